@@ -1,0 +1,81 @@
+// The console the program talks through: the screen model plus where it is shown (a
+// terminal, a plain transcript, or nowhere in unit tests) and where keys come from.
+//
+// A keyboard break (Ctrl-C, SIGINT) is acted on at the next key read or screen write:
+// "^C" and a line end are written at the cursor and KeyboardBreak is thrown. The end of
+// the input while the program waits for a key or a line is handled the same way.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/screen_model.h"
+
+namespace loftwick {
+
+inline constexpr int kEndOfInput = -1;
+
+// Where keys come from: a raw terminal, a pipe, or a script in tests.
+class KeyInput {
+ public:
+  virtual ~KeyInput() = default;
+  // One key as a byte, or kEndOfInput. Blocks until a key is there.
+  virtual int ReadKey() = 0;
+  // True once a break (Ctrl-C, SIGINT) has come and not yet been acted on.
+  virtual bool BreakPending() = 0;
+  // Drops keys typed ahead (a break discards them).
+  virtual void DropPendingKeys() = 0;
+};
+
+// Where the screen is shown.
+class ScreenSink {
+ public:
+  virtual ~ScreenSink() = default;
+  // Brings what is shown up to date with the model (a terminal redraws what changed).
+  virtual void Show(const ScreenModel& screen) = 0;
+  // Called at most once, as the program ends: leave the last screen visible and give the
+  // terminal back in the state it was found in.
+  virtual void Finish(const ScreenModel& screen) = 0;
+};
+
+class Console {
+ public:
+  // `sink` may be null (nothing shown). `input` may be null: every read is then the end
+  // of the input.
+  Console(ScreenSink* sink, KeyInput* input);
+
+  void Clear();
+  void SetCursor(int column, int row);
+  void SetColour(uint8_t attr);
+  void Write(std::string_view text);
+  void WriteLine(std::string_view text);  // the text, then a line end
+  void WriteNumber(long value);           // decimal, a minus sign when negative
+  void LineEnd();
+  // Typed line with echo in the current colour and Backspace editing; Enter ends it and
+  // moves the cursor to column 1 of the next row.
+  std::string ReadLine();
+  // One key, not shown and not used.
+  void WaitKey();
+  // Shows the screen now (before a pause, say). Writes also show it when enough time has
+  // gone by, so long runs stay visible without redrawing on every piece of text.
+  void Flush();
+  // The program ends: show the last screen and give the terminal back.
+  void Finish();
+
+  ScreenModel& screen() { return screen_; }
+  const ScreenModel& screen() const { return screen_; }
+
+ private:
+  void CheckBreak();
+  [[noreturn]] void Break();
+  void MaybeShow();
+
+  ScreenModel screen_;
+  ScreenSink* sink_;
+  KeyInput* input_;
+  bool finished_ = false;
+  unsigned writes_since_show_ = 0;
+};
+
+}  // namespace loftwick

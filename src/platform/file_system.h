@@ -1,0 +1,74 @@
+// The DOS view of a file system that the rest of the program works through.
+//
+// Paths are texts as the host BBS and the sysop write them: DOS form ("C:\BBS\DATA\",
+// drive letters mapped by LOFTWICK_DRIVES) or native form ("/srv/bbs/data/"). Names match
+// without regard to case. Every failure comes back as an IoStatus carrying the DOS error
+// number (2 file not found, 3 path not found, 4 too many open files, 5 access denied,
+// 101 short write); nothing here ends the program.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/io_status.h"
+
+namespace loftwick {
+
+enum class OpenMode {
+  kRecordShared,  // read and write, deny-none sharing (DOS mode 66): no lock is taken
+  kReadOnly,      // text files: loftwick.cfg, the listing
+  kLogAppend,     // read and write, every write lands at the end; never created
+};
+
+// What tells whether a file changed since it was last looked at.
+struct FileStamp {
+  int64_t size = 0;
+  int64_t modified_ns = 0;
+  uint64_t identity = 0;  // device and inode folded together: a replaced file differs
+  bool operator==(const FileStamp&) const = default;
+};
+
+// One open file. Reads and writes happen at the current position and move it; a write
+// is one system call, so a record is written whole or not at all.
+class File {
+ public:
+  virtual ~File() = default;
+  virtual IoStatus Seek(int64_t offset) = 0;
+  // Reads up to `size` bytes; `*got` < size only at the end of the file.
+  virtual IoStatus Read(void* buffer, size_t size, size_t* got) = 0;
+  // Writes `size` bytes; a short write is reported as error 101 with `*written` set.
+  virtual IoStatus Write(const void* buffer, size_t size, size_t* written) = 0;
+  virtual IoStatus Size(int64_t* size) = 0;
+  virtual IoStatus Truncate(int64_t size) = 0;
+  virtual IoStatus Stamp(FileStamp* stamp) = 0;
+  // Puts what was written on disk.
+  virtual IoStatus Sync() = 0;
+  // Closing twice is allowed; the second close does nothing.
+  virtual IoStatus Close() = 0;
+};
+
+// A directory search hit: the name as DOS reports it (8.3, upper case, at most 12
+// characters) and the size in bytes.
+struct FoundFile {
+  std::string name;
+  uint32_t size = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens an existing file. A missing file is error 2, a missing directory error 3.
+  virtual IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) = 0;
+  // Creates an empty file, opened for reading and writing with deny-none sharing. The
+  // new name is written in upper case in its directory, as DOS names it.
+  virtual IoStatus Create(const std::string& path, std::unique_ptr<File>* file) = 0;
+  // Searches for one ordinary file (attribute 0: no directory, hidden or system file).
+  // A name with "*", "?", "/", "\" or ":" in its last component is never found.
+  virtual IoStatus FindFile(const std::string& path, FoundFile* found) = 0;
+  // The machine's own path for a DOS path, for messages; the path itself when unmapped.
+  virtual std::string NativePath(const std::string& path) = 0;
+};
+
+}  // namespace loftwick

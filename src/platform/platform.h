@@ -1,0 +1,16 @@
+// The machine's side of the program, handed to every stage that needs it.
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+
+namespace loftwick {
+
+struct Platform {
+  Console& console;
+  FileSystem& fs;
+  Clock& clock;
+};
+
+}  // namespace loftwick

@@ -31,10 +31,13 @@ struct IoFailureStop {
   std::string os_message;  // the operating system's words, for standard error
 };
 
-// A break from the keyboard (Ctrl-C), or the end of the input while the program waits
-// for it: "^C" and a line end have been written; the program ends with exit code 255.
-struct KeyboardBreak {};
-
 inline constexpr int kBreakExitCode = 255;
+
+// A break from the keyboard (Ctrl-C, SIGINT), or the end of the input while the program
+// waits for it: "^C" and a line end have been written; the program ends with exit code 255.
+// SIGTERM and SIGHUP end the program the same way, with 128 + the signal's number.
+struct KeyboardBreak {
+  int exit_code = kBreakExitCode;
+};
 
 }  // namespace loftwick

@@ -1,0 +1,49 @@
+// Record files: fixed-size records with no header. Record n starts at byte n * size; the
+// record count is the file's length divided by the record size, the remainder dropped.
+//
+// The functions here report failures as IoStatus and end nothing themselves; `Require`
+// turns a failure of a required operation into the IoFailureStop.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "platform/stops.h"
+
+namespace loftwick {
+
+IoStatus CountRecords(File& file, size_t record_size, int64_t* count);
+
+// Positions at record `number` and reads one whole record into `out`. A negative number is
+// a failed positioning; a read that delivers less than one record is error 100.
+IoStatus ReadRecord(File& file, size_t record_size, int64_t number, uint8_t* out);
+
+// Takes the record count, positions at that record (the end of the file, or the start of
+// a partial record at its end) and writes the record in one call. `*number` receives the
+// record number written to. A short write is error 101.
+IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, int64_t* number);
+
+// Opens an existing record file with the deny-none record mode; only a missing file (error
+// 2) is created empty. A file that exists but cannot be opened is never replaced.
+IoStatus OpenOrCreateRecordFile(FileSystem& fs, const std::string& path,
+                                std::unique_ptr<File>* file);
+
+// Ends the program with the IoFailureStop when `status` is a failure.
+void Require(const IoStatus& status, FailurePlace place, std::string_view path,
+             std::string_view operation);
+
+template <typename Record>
+IoStatus ReadRecord(File& file, int64_t number, Record* record) {
+  return ReadRecord(file, Record::kSize, number, record->data());
+}
+
+template <typename Record>
+IoStatus AppendRecord(File& file, const Record& record, int64_t* number) {
+  return AppendRecord(file, Record::kSize, record.data(), number);
+}
+
+}  // namespace loftwick

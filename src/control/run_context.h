@@ -46,8 +46,8 @@ struct RunContext {
   int16_t area_number = 0;
   FileAreaRecord area;
   std::string plain_area_name;
-  std::string dir_path;                // DataPath + AreaFileName + ".dir"
-  std::unique_ptr<File> dir_file;      // open from the area choice to the end of the run
+  std::string dir_path;            // DataPath + AreaFileName + ".dir"
+  std::unique_ptr<File> dir_file;  // open from the area choice to the end of the run
 
   // The listing stage. The listing is read once, whole, when it is opened.
   bool listing_missing = false;

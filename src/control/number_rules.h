@@ -1,0 +1,24 @@
+// How every number is read from text: the command line's parameters, the lines of
+// loftwick.cfg and the typed answers. Leading blanks are skipped, then an optional sign,
+// then decimal digits or "$" and hexadecimal digits; the number must reach the end of the
+// text. Anything else is not a number (the callers then take 0).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace loftwick {
+
+// The value of `text`, or nullopt when it is not a number. Values too large for 64 bits
+// come back as the largest value of their sign, so that every range test refuses them.
+std::optional<int64_t> ParseNumber(std::string_view text);
+
+// A number for a field of the given range: the value, or 0 when the text is not a number.
+// `in_range` (optional) tells whether the value fitted; when it did not, 0 is returned.
+int64_t NumberInRange(std::string_view text, int64_t low, int64_t high, bool* in_range = nullptr);
+
+inline constexpr int64_t kInt16Low = -32768;
+inline constexpr int64_t kInt16High = 32767;
+
+}  // namespace loftwick

@@ -13,9 +13,10 @@ namespace loftwick {
 
 inline constexpr int kDefaultPauseMilliseconds = 500;
 
-// What one upload run saw, for the transcript's closing summary.
+// What the upload runs of this program run saw, for the transcript's closing summary.
 struct RunTally {
   int64_t entries_read = 0;
+  int64_t files_added = 0;
   int64_t files_missing = 0;
   int64_t already_listed = 0;
 };

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Builds a small Renegade BBS tree and a CD beside it, fresh, for trying LOFTWICK.
+
+    make_sample_bbs.py WORKDIR
+
+WORKDIR/c      stands for the BBS's drive C: (C:\\RG\\ holds renegade.dat, DATA\\, LOGS\\)
+WORKDIR/cdrom  stands for the CD in drive D: (D:\\GAMES\\ holds the files and FILES.BBS)
+WORKDIR/loftwick.cfg and WORKDIR/drives.env (the LOFTWICK_DRIVES setting for this tree).
+
+The host files are written byte by byte from their record layouts.
+"""
+import os
+import shutil
+import struct
+import sys
+
+BBS_CONFIG_SIZE = 9471
+USER_SIZE = 1567
+AREA_SIZE = 237
+ENTRY_SIZE = 146
+
+
+def counted(text, width=None):
+    """A counted string: length byte, characters, zero fill to width + 1 bytes."""
+    data = text.encode("cp437")
+    if width is None:
+        width = len(data)
+    return bytes([len(data)]) + data + bytes(width - len(data))
+
+
+def put(record, offset, data):
+    record[offset:offset + len(data)] = data
+
+
+def bbs_config():
+    record = bytearray(BBS_CONFIG_SIZE)
+    put(record, 0, counted("C:\\RG\\DATA\\"))
+    put(record, 123, counted("C:\\RG\\LOGS\\"))
+    record[1026] = 0   # StripLogColours: keep the colour codes
+    record[2258] = 1   # UseFilePoints
+    record[2260] = 10  # KbPerFilePoint
+    return bytes(record)
+
+
+def user(name):
+    record = bytearray(USER_SIZE)
+    put(record, 0, counted(name))
+    return bytes(record)
+
+
+def area(name, file_name, path):
+    record = bytearray(AREA_SIZE)
+    put(record, 0, counted(name, 40))
+    put(record, 41, counted(file_name, 12))
+    put(record, 54, counted(path))
+    return bytes(record)
+
+
+def entry(name, description, size):
+    """An existing .dir record, as the BBS would have stored it."""
+    base, _, ext = name.partition(".")
+    padded = base.ljust(8) + "." + ext.ljust(3)
+    record = bytearray(ENTRY_SIZE)
+    put(record, 0, counted(padded, 12))
+    put(record, 13, counted(description, 60))
+    put(record, 74, struct.pack("<hHBHH", 1, 3, size % 128 or size % 256, size // 128, 1))
+    put(record, 83, counted("Jane Sysop", 36))
+    put(record, 120, counted("03/14/95", 8))
+    put(record, 129, struct.pack("<hiB", 3724, -1, 0))
+    return bytes(record)
+
+
+AREAS = [
+    ("|09General |14Uploads", "GENERAL", "C:\\RG\\FILES\\GENERAL\\"),
+    ("^3Utilities", "UTILS", "C:\\RG\\FILES\\UTILS\\"),
+    ("CD-ROM ^4Games", "CDGAMES", "D:\\GAMES\\"),
+]
+
+# name, size, listing text (continuation lines as the CD's FILES.BBS has them)
+CD_FILES = [
+    ("DOOMSHR.ZIP", 2394102, ["DOOMSHR.ZIP 12/10/93 DOOM v1.2 shareware episode. Knee-deep",
+                              "                     | in the dead: three levels of demons,",
+                              "                     | shotguns and the BFG 9000."]),
+    ("TETRIX.ZIP", 48213, ["TETRIX.ZIP  01/12/94 Falling-blocks puzzle with sound"]),
+    ("CHESS.ARJ", 131072, ["CHESS.ARJ   02/01/94 Chess against the computer, eight levels of",
+                           "   play, opening book of 3000 positions and a take-back key."]),
+    ("STARTREK.ZIP", 884, ["STARTREK.ZIP 11/30/93 The classic text Star Trek game"]),
+    ("MISSING.ZIP", None, ["MISSING.ZIP 01/01/94 Listed on the CD but not on it"]),
+    ("LANDER.LZH", 256, ["LANDER.LZH  03/03/94 Lunar lander"]),
+    ("README", 1000, ["README      03/04/94 Read me first"]),
+    ("ROGUE.ZIP", 77777, ["ROGUE.ZIP   04/04/94 Dungeons, a long description that goes over the",
+                          "                     | limit of forty seven characters and then",
+                          "                     | continues for a while so that we see several",
+                          "                     | extended lines being filled with text."]),
+]
+
+EXISTING_GAMES = [("TETRIX.ZIP", "Falling-blocks puzzle", 48213)]
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def file_bytes(name, size):
+    seed = name.encode()
+    return (seed * (size // len(seed) + 1))[:size]
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    work = os.path.abspath(sys.argv[1])
+    shutil.rmtree(work, ignore_errors=True)
+    c = os.path.join(work, "c")
+    cd = os.path.join(work, "cdrom")
+    write(os.path.join(c, "RG", "RENEGADE.DAT"), bbs_config())
+    write(os.path.join(c, "RG", "DATA", "USERS.DAT"), user("Jane Sysop") + user("Upload Bot"))
+    write(os.path.join(c, "RG", "DATA", "FBASES.DAT"), b"".join(area(*a) for a in AREAS))
+    write(os.path.join(c, "RG", "DATA", "GENERAL.DIR"), b"")
+    write(os.path.join(c, "RG", "DATA", "CDGAMES.DIR"),
+          b"".join(entry(*e) for e in EXISTING_GAMES))
+    write(os.path.join(c, "RG", "LOGS", "SYSOP.LOG"), b" \r\nSysop logged on at 9:00 am\r\n")
+    os.makedirs(os.path.join(c, "RG", "FILES", "GENERAL"), exist_ok=True)
+    listing = []
+    for name, size, lines in CD_FILES:
+        if size is not None:
+            write(os.path.join(cd, "GAMES", name), file_bytes(name, size))
+        listing.extend(lines)
+    write(os.path.join(cd, "GAMES", "FILES.BBS"), ("\r\n".join(listing) + "\r\n").encode("cp437"))
+    # loftwick.cfg: where renegade.dat lives, the least file points, the uploader's record.
+    write(os.path.join(work, "loftwick.cfg"), b"C:\\RG\\\r\n1\r\n0\r\n")
+    write(os.path.join(work, "drives.env"), f"C={c};D={cd}\n".encode())
+    print(work)
+
+
+if __name__ == "__main__":
+    main()

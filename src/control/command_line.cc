@@ -1,0 +1,33 @@
+#include "control/command_line.h"
+
+#include "control/number_rules.h"
+
+namespace loftwick {
+
+std::string OutOfRangeText(const std::string& item, const std::string& value, long low,
+                           long high) {
+  return item + " " + value + " is out of range (" + std::to_string(low) + " to " +
+         std::to_string(high) + ")";
+}
+
+bool ReadCommandLine(const std::vector<std::string>& args, RunContext& ctx, std::string* problem) {
+  // The host splits its command tail at blanks, so it never sees an empty parameter.
+  std::vector<std::string> words;
+  for (const std::string& arg : args) {
+    if (!arg.empty()) words.push_back(arg);
+  }
+  auto word = [&](size_t i) { return i < words.size() ? words[i] : std::string(); };
+  ctx.parameter1 = word(0);
+  ctx.parameter3 = word(2);
+  bool in_range = true;
+  ctx.command_line_area_number =
+      static_cast<int16_t>(NumberInRange(word(1), kInt16Low, kInt16High, &in_range));
+  if (!in_range) {
+    *problem = OutOfRangeText("The area number", word(1), kInt16Low, kInt16High);
+    return false;
+  }
+  ctx.unattended_mode = !ctx.parameter1.empty() && ctx.command_line_area_number > 0;
+  return true;
+}
+
+}  // namespace loftwick

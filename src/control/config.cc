@@ -1,0 +1,64 @@
+#include "control/config.h"
+
+#include <memory>
+
+#include "bbsdata/record_file.h"
+#include "control/command_line.h"
+#include "control/number_rules.h"
+#include "control/read_text_file.h"
+#include "platform/text_lines.h"
+
+namespace loftwick {
+namespace {
+
+constexpr FailurePlace kConfigOpen{kControlSegment, 0x0010};
+constexpr FailurePlace kConfigRead{kControlSegment, 0x0011};
+constexpr FailurePlace kConfigClose{kControlSegment, 0x0012};
+constexpr FailurePlace kBbsConfigOpen{kControlSegment, 0x0020};
+constexpr FailurePlace kBbsConfigRead{kControlSegment, 0x0021};
+constexpr FailurePlace kBbsConfigClose{kControlSegment, 0x0022};
+
+// Takes one numeric line; false (and the problem) when it is a number out of range.
+bool TakeNumber(const std::string& line, const char* item, int64_t low, int64_t high,
+                int64_t* value, std::string* problem) {
+  bool in_range = true;
+  *value = NumberInRange(line, low, high, &in_range);
+  if (!in_range) *problem = OutOfRangeText(item, line, low, high);
+  return in_range;
+}
+
+}  // namespace
+
+bool ReadConfigFile(RunContext& ctx, Platform& platform, std::string* problem) {
+  std::string text;
+  ReadTextFile(platform.fs, kConfigFileName, &text,
+               TextFilePlaces{kConfigOpen, kConfigRead, kConfigClose});
+  TextLines lines(text);
+  ctx.bbs_home_path = lines.Next();
+  std::string min_points_line = lines.Next();
+  std::string uploader_line = lines.Next();
+  int64_t min_points = 0;
+  int64_t uploader = 0;
+  if (!TakeNumber(min_points_line, "MinFilePoints (line 2 of loftwick.cfg)", 0, 255, &min_points,
+                  problem) ||
+      !TakeNumber(uploader_line, "UploaderNumber (line 3 of loftwick.cfg)", kInt16Low,
+                  kInt16High, &uploader, problem)) {
+    return false;
+  }
+  ctx.min_file_points = static_cast<uint8_t>(min_points);
+  ctx.uploader_number = static_cast<int16_t>(uploader);
+  return true;
+}
+
+void ReadBbsConfig(RunContext& ctx, Platform& platform) {
+  std::string path = ctx.bbs_home_path + kBbsConfigFileName;
+  std::unique_ptr<File> file;
+  Require(platform.fs.Open(path, OpenMode::kRecordShared, &file), kBbsConfigOpen, path, "open");
+  Require(ReadRecord(*file, 0, &ctx.bbs_config), kBbsConfigRead, path, "read");
+  Require(file->Close(), kBbsConfigClose, path, "close");
+  ctx.data_path = ctx.bbs_config.DataPath();
+  ctx.logs_path = ctx.bbs_config.LogsPath();
+  ctx.strip_log_colours = ctx.bbs_config.StripLogColours();
+}
+
+}  // namespace loftwick

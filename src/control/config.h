@@ -1,0 +1,28 @@
+// What the program takes from its own loftwick.cfg and from the BBS's renegade.dat, once,
+// at start-up.
+//
+// loftwick.cfg, in the current directory, three text lines:
+//   1  BbsHomePath     directory of renegade.dat, with its trailing separator
+//   2  MinFilePoints   0 to 255: the least file points of a new entry
+//   3  UploaderNumber  users.dat record of the uploader, -32768 to 32767
+#pragma once
+
+#include <string>
+
+#include "control/run_context.h"
+#include "platform/platform.h"
+
+namespace loftwick {
+
+inline constexpr char kConfigFileName[] = "loftwick.cfg";
+inline constexpr char kBbsConfigFileName[] = "renegade.dat";
+
+// Reads loftwick.cfg into ctx. A file that cannot be opened or read is the IoFailureStop.
+// Returns false when a number lies outside its range, with `*problem` saying which.
+bool ReadConfigFile(RunContext& ctx, Platform& platform, std::string* problem);
+
+// Reads record 0 of BbsHomePath + "renegade.dat" and takes DataPath, LogsPath and
+// StripLogColours from it. Every failure is the IoFailureStop (a short file: 100).
+void ReadBbsConfig(RunContext& ctx, Platform& platform);
+
+}  // namespace loftwick

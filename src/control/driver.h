@@ -1,0 +1,23 @@
+// The program driver: the start-up once, then the cycle that gathers a listing, a field
+// count and a file area, hands them to the upload run, shows the result and writes the
+// log's summary line. Unattended mode ends after one cycle; the other modes wait for a key
+// and begin again.
+//
+// The driver returns the exit code of every orderly end. The IoFailureStop and the
+// keyboard break come out of it as exceptions (platform/stops.h) for main to report.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "control/run_context.h"
+#include "platform/platform.h"
+
+namespace loftwick {
+
+// The exit code of an orderly end that refused a number outside its range.
+inline constexpr int kOutOfRangeExitCode = 1;
+
+int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform);
+
+}  // namespace loftwick

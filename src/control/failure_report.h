@@ -1,0 +1,17 @@
+// The report of an IoFailureStop: on standard output the host's own form,
+// "Runtime error 002 at 0002:0010." and CR LF, and on standard error one line that names
+// the file, the operation and the operating system's words, so a sysop can act on it.
+#pragma once
+
+#include <string>
+
+#include "platform/stops.h"
+
+namespace loftwick {
+
+std::string RuntimeErrorText(const IoFailureStop& stop);
+
+// `native_path` is the machine's path of the file (empty when it is the same).
+std::string FailureDetailText(const IoFailureStop& stop, const std::string& native_path);
+
+}  // namespace loftwick

@@ -1,0 +1,92 @@
+#include "control/listing_prompt.h"
+
+#include <memory>
+
+#include "bbsdata/record_file.h"
+#include "control/number_rules.h"
+#include "control/screens.h"
+#include "platform/read_all.h"
+#include "platform/text_lines.h"
+
+namespace loftwick {
+namespace {
+
+constexpr FailurePlace kSampleRead{kControlSegment, 0x0040};
+constexpr FailurePlace kSampleClose{kControlSegment, 0x0041};
+
+constexpr size_t kSampleWidth = 79;
+
+void ShowListingPrompt(Console& console) {
+  console.SetCursor(1, 12);
+  console.SetColour(kLightBlue);
+  console.Write("Enter Complete Path & Filename to CD's (");
+  console.SetColour(kLightCyan);
+  console.Write("FILES.BBS, or equal");
+  console.SetColour(kLightBlue);
+  console.Write(") file, (");
+  console.SetColour(kLightCyan);
+  console.Write("Q");
+  console.SetColour(kLightBlue);
+  console.Write(")uit,");
+  console.LineEnd();
+  console.Write("Path & Filename : ");
+  console.SetColour(kLightCyan);
+}
+
+// The explanation screen; leaves the cursor after "Fields BEFORE Description: ".
+void ShowExplanation(Console& console, std::string_view sample_line) {
+  BeginScreen(console);
+  console.SetCursor(1, 8);
+  console.SetColour(kYellow);
+  console.Write(sample_line.substr(0, kSampleWidth));
+  console.SetCursor(1, 10);
+  console.SetColour(kLightBlue);
+  console.WriteLine("By checking the above line (which is the first line in the File you");
+  console.WriteLine("specified), how many Fields are BEFORE the Description. Example:");
+  console.WriteLine("");
+  console.WriteLine("If the above line looked like this:");
+  console.SetColour(kYellow);
+  console.WriteLine("FILENAME.ZIP 01/12/94 I am the description for this file.");
+  console.SetColour(kLightBlue);
+  console.WriteLine("");
+  console.WriteLine("You would specify \"2\" for Fields BEFORE the Description, because");
+  console.WriteLine("the filename is 1 Field and the date would be the second Field.");
+  console.WriteLine("");
+  console.Write("Fields BEFORE Description: ");
+}
+
+}  // namespace
+
+std::string FindSampleLine(std::string_view text) {
+  TextLines lines(text);
+  while (!lines.AtEnd()) {
+    std::string line = lines.Next();
+    if (!line.empty() && line[0] != ' ') return line;
+  }
+  return {};
+}
+
+std::optional<int> RunListingPrompt(RunContext& ctx, Platform& platform) {
+  Console& console = platform.console;
+  ShowListingPrompt(console);
+  std::string answer = console.ReadLine();
+  if (answer.empty() || answer == "Q" || answer == "q") return 0;
+  ctx.list_path = answer;
+
+  std::unique_ptr<File> file;
+  if (!platform.fs.Open(ctx.list_path, OpenMode::kReadOnly, &file).ok()) {
+    MessageScreen(console, ctx.list_path + " DOES NOT exist!!!");
+    return 0;
+  }
+  std::string text;
+  Require(ReadAll(*file, &text), kSampleRead, ctx.list_path, "read");
+  Require(file->Close(), kSampleClose, ctx.list_path, "close");
+
+  ShowExplanation(console, FindSampleLine(text));
+  // A typed number outside the field's range counts as no number at all.
+  ctx.fields_before_description =
+      static_cast<int16_t>(NumberInRange(console.ReadLine(), kInt16Low, kInt16High));
+  return std::nullopt;
+}
+
+}  // namespace loftwick

@@ -1,0 +1,84 @@
+// loftwick: enters every file of a CD's listing into a file area of a Renegade BBS.
+//
+// main builds the machine's side (console, file system, clock) and the one run context,
+// runs the driver, and is the one place where the two abrupt ends become a report and an
+// exit code, after the terminal has been given back.
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/driver.h"
+#include "control/failure_report.h"
+#include "control/help.h"
+#include "control/number_rules.h"
+#include "control/run_context.h"
+#include "control/run_summary.h"
+#include "platform/clock_posix.h"
+#include "platform/dos_path.h"
+#include "platform/file_system_posix.h"
+#include "platform/process_console.h"
+
+namespace loftwick {
+namespace {
+
+constexpr char kPauseSetting[] = "LOFTWICK_PAUSE_MS";
+
+// LOFTWICK_PAUSE_MS: the wait after a missing or already listed file, 0 for none.
+int PauseSetting(std::vector<std::string>* problems) {
+  const char* text = std::getenv(kPauseSetting);
+  if (!text) return kDefaultPauseMilliseconds;
+  std::optional<int64_t> value = ParseNumber(text);
+  if (!value || *value < 0 || *value > 60000) {
+    problems->push_back(std::string(kPauseSetting) + "=" + text +
+                        " is not a number of milliseconds from 0 to 60000; using 500");
+    return kDefaultPauseMilliseconds;
+  }
+  return static_cast<int>(*value);
+}
+
+DriveMap DriveSetting(std::vector<std::string>* problems) {
+  const char* text = std::getenv(kDrivesSetting);
+  return DriveMap::Parse(text ? text : "", problems);
+}
+
+int Run(const std::vector<std::string>& args) {
+  std::vector<std::string> problems;
+  PosixFileSystem fs(DriveSetting(&problems));
+  SystemClock clock;
+  auto ctx = std::make_unique<RunContext>();
+  ctx->pause_milliseconds = PauseSetting(&problems);
+  ProcessConsole process_console;
+  Platform platform{process_console.console(), fs, clock};
+  RunSummary summary(clock);
+
+  int code = 0;
+  std::string report;
+  std::string detail;
+  try {
+    code = RunProgram(args, *ctx, platform);
+  } catch (const IoFailureStop& stop) {
+    code = stop.code;
+    report = RuntimeErrorText(stop);
+    detail = FailureDetailText(stop, fs.NativePath(stop.path));
+  } catch (const KeyboardBreak& stop) {
+    code = stop.exit_code;
+  }
+  process_console.Finish();
+  std::cout << report << std::flush;
+  if (!process_console.is_terminal()) std::cout << summary.Text(*ctx) << std::flush;
+  for (const std::string& problem : problems) std::cerr << "loftwick: " << problem << "\n";
+  for (const std::string& warning : fs.TakeWarnings()) std::cerr << "loftwick: " << warning << "\n";
+  std::cerr << detail << std::flush;
+  return code;
+}
+
+}  // namespace
+}  // namespace loftwick
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (std::optional<int> code = loftwick::RunInfoOption(args, std::cout)) return *code;
+  return loftwick::Run(args);
+}

@@ -1,0 +1,26 @@
+// The closing line of a transcript: what the run read and did, and how long it took, so a
+// log of an unattended run ends with its result in one line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "control/run_context.h"
+#include "platform/clock.h"
+
+namespace loftwick {
+
+class RunSummary {
+ public:
+  explicit RunSummary(Clock& clock) : clock_(clock), start_ms_(clock.SteadyMilliseconds()) {}
+  std::string Text(const RunContext& ctx);
+
+ private:
+  Clock& clock_;
+  int64_t start_ms_;
+};
+
+// The line itself, for a tally and an elapsed time in milliseconds.
+std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms);
+
+}  // namespace loftwick

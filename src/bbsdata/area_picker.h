@@ -3,23 +3,18 @@
 // its .dir file for the upload run.
 #pragma once
 
-#include <string>
-#include <string_view>
-
+#include "bbsdata/colour_codes.h"  // StripColourCodes, for the area names
 #include "control/run_context.h"
 #include "platform/platform.h"
 
 namespace loftwick {
 
 enum class PickResult {
-  kAreaTaken,    // ctx.area, ctx.plain_area_name, ctx.dir_path and ctx.dir_file are set
-  kBackToStart,  // the operator answered Q: the cycle begins again
+  kAreaTaken,    // ctx.area_number, ctx.area, ctx.plain_area_name, ctx.dir_path and
+                 // ctx.dir_file are set, fbases.dat is closed and the screen cleared
+  kBackToStart,  // the operator answered Q: the cycle begins again (fbases.dat closed)
 };
 
 PickResult PickArea(RunContext& ctx, Platform& platform);
-
-// Removes the host's colour codes: every "|" with the two characters after it, then every
-// "^" with the one character after it.
-std::string StripColourCodes(std::string_view text);
 
 }  // namespace loftwick

@@ -4,9 +4,13 @@
 
 namespace loftwick::field {
 
-uint8_t GetU8(const uint8_t* record, size_t offset) { return record[offset]; }
+uint8_t GetU8(const uint8_t* record, size_t offset) {
+  return record[offset];
+}
 
-void SetU8(uint8_t* record, size_t offset, uint8_t value) { record[offset] = value; }
+void SetU8(uint8_t* record, size_t offset, uint8_t value) {
+  record[offset] = value;
+}
 
 uint16_t GetU16(const uint8_t* record, size_t offset) {
   return static_cast<uint16_t>(record[offset] | (record[offset + 1] << 8));

@@ -1,0 +1,181 @@
+#include "bbsdata/area_picker.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "bbsdata/record_file.h"
+#include "bbsdata/records.h"
+#include "control/number_rules.h"
+#include "control/screens.h"
+
+namespace loftwick {
+namespace {
+
+constexpr int kFirstListRow = 7;
+constexpr int kAreasPerPage = 17;  // rows 7 to 23; row 24 stays empty
+constexpr int kPromptRow = 25;
+constexpr int kFileNameColumn = 15;
+constexpr int kAreaNameColumn = 36;
+
+// Call sites of the picker's required file operations.
+constexpr FailurePlace kAreasOpen{kBbsDataSegment, 0x0010};
+constexpr FailurePlace kAreasCount{kBbsDataSegment, 0x0011};
+constexpr FailurePlace kAreasReadForList{kBbsDataSegment, 0x0012};
+constexpr FailurePlace kAreasReadChosen{kBbsDataSegment, 0x0013};
+constexpr FailurePlace kAreasCloseOnQuit{kBbsDataSegment, 0x0014};
+constexpr FailurePlace kAreasCloseOnTake{kBbsDataSegment, 0x0015};
+constexpr FailurePlace kDirOpen{kBbsDataSegment, 0x0016};
+
+// fbases.dat while the picker has it open. Nothing of it is held between pages: the
+// number of areas is taken from the file's size at every test and the records are read
+// again for every page, so areas the sysop adds meanwhile show up.
+class AreaFile {
+ public:
+  AreaFile(FileSystem& fs, std::string path) : path_(std::move(path)) {
+    Require(fs.Open(path_, OpenMode::kRecordShared, &file_), kAreasOpen, path_, "open");
+  }
+
+  int64_t Count() {
+    int64_t count = 0;
+    Require(CountRecords(*file_, FileAreaRecord::kSize, &count), kAreasCount, path_, "size");
+    return count;
+  }
+
+  FileAreaRecord Read(int64_t number, FailurePlace place) {
+    FileAreaRecord record;
+    Require(ReadRecord(*file_, number, &record), place, path_, "read");
+    return record;
+  }
+
+  void Close(FailurePlace place) { Require(file_->Close(), place, path_, "close"); }
+
+ private:
+  std::string path_;
+  std::unique_ptr<File> file_;
+};
+
+void ShowFirstPageHead(Console& console) {
+  ShowTitle(console);
+  ShowAreaHeader(console);
+}
+
+void ShowNextPageHead(Console& console) {
+  console.Clear();
+  ShowFirstPageHead(console);
+}
+
+void WriteListLine(Console& console, int row, int64_t area_number, const FileAreaRecord& area) {
+  console.SetCursor(1, row);
+  console.SetColour(kLightGrey);
+  console.WriteNumber(static_cast<long>(area_number));
+  console.Write("   ");
+  console.SetCursor(kFileNameColumn, row);
+  console.SetColour(kRed);
+  console.Write(area.AreaFileName());
+  console.Write("        ");
+  // A long name and its 40 blanks run past column 80 onto the next row; the next line,
+  // or the blank row 24, covers what lands there.
+  console.SetCursor(kAreaNameColumn, row);
+  console.SetColour(kCyan);
+  console.Write(StripColourCodes(area.AreaName()));
+  console.Write(std::string(40, ' '));
+}
+
+// Lists areas from the list position on, at most one page of them, moving the list
+// position and the screen row past what was listed.
+void ListPage(Console& console, AreaFile& areas, int64_t* list_position, int* screen_row) {
+  for (int rows_on_page = 0; rows_on_page < kAreasPerPage && *list_position < areas.Count();
+       ++rows_on_page) {
+    FileAreaRecord area = areas.Read(*list_position, kAreasReadForList);
+    WriteListLine(console, *screen_row, *list_position + 1, area);
+    ++*screen_row;
+    ++*list_position;
+  }
+}
+
+std::string AskForArea(Console& console) {
+  struct Piece {
+    uint8_t colour;
+    const char* text;
+  };
+  static constexpr Piece kPrompt[] = {
+      {kLightBlue, "Upload CD to File Area ("},
+      {kLightCyan, "##"},
+      {kLightBlue, "), ("},
+      {kLightCyan, "Q"},
+      {kLightBlue, ")uit, <"},
+      {kLightCyan, "CR"},
+      {kLightBlue, ">=Continue Listing :"},
+  };
+  console.SetCursor(1, kPromptRow);
+  for (const Piece& piece : kPrompt) {
+    console.SetColour(piece.colour);
+    console.Write(piece.text);
+  }
+  console.SetColour(kLightCyan);
+  return console.ReadLine();
+}
+
+// Pages through the areas until the operator takes one (its number) or answers Q.
+std::optional<int16_t> ChooseFromList(Console& console, AreaFile& areas) {
+  int64_t list_position = 0;
+  int screen_row = kFirstListRow;
+  for (;;) {
+    ListPage(console, areas, &list_position, &screen_row);
+    const std::string answer = AskForArea(console);
+    // A number outside the 16-bit range counts as 0, like text.
+    const int64_t number = NumberInRange(answer, kInt16Low, kInt16High);
+    if (answer == "q" || answer == "Q") return std::nullopt;
+    if (number > areas.Count()) {
+      ShowNextPageHead(console);  // the first page again
+      list_position = 0;
+    } else if (number >= 1) {
+      return static_cast<int16_t>(number);
+    } else {
+      ShowNextPageHead(console);
+      if (list_position >= areas.Count()) list_position = 0;  // all listed: the first page
+    }
+    screen_row = kFirstListRow;
+  }
+}
+
+// Loads the chosen area's record, closes fbases.dat and opens the area's .dir file, made
+// empty when it is missing.
+void TakeArea(RunContext& ctx, FileSystem& fs, AreaFile& areas, int16_t area_number) {
+  ctx.area = areas.Read(int64_t{area_number} - 1, kAreasReadChosen);
+  areas.Close(kAreasCloseOnTake);
+  ctx.area_number = area_number;
+  ctx.dir_path = ctx.data_path + ctx.area.AreaFileName() + ".dir";
+  std::unique_ptr<File> dir_file;
+  Require(OpenOrCreateRecordFile(fs, ctx.dir_path, &dir_file), kDirOpen, ctx.dir_path, "open");
+  ctx.dir_file = std::move(dir_file);
+  ctx.plain_area_name = StripColourCodes(ctx.area.AreaName());
+}
+
+}  // namespace
+
+PickResult PickArea(RunContext& ctx, Platform& platform) {
+  Console& console = platform.console;
+  console.Clear();
+  AreaFile areas(platform.fs, ctx.data_path + "fbases.dat");
+  ShowFirstPageHead(console);
+  // Unattended, the command line names the area; it is not compared with the number of
+  // areas, so one past the end fails at the read.
+  int16_t area_number = ctx.command_line_area_number;
+  if (!ctx.unattended_mode) {
+    std::optional<int16_t> chosen = ChooseFromList(console, areas);
+    if (!chosen) {
+      areas.Close(kAreasCloseOnQuit);
+      return PickResult::kBackToStart;
+    }
+    area_number = *chosen;
+  }
+  console.Clear();
+  TakeArea(ctx, platform.fs, areas, area_number);
+  return PickResult::kAreaTaken;
+}
+
+}  // namespace loftwick

@@ -1,0 +1,178 @@
+#include "platform/dos_path.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace loftwick {
+namespace {
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char AsciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+int DriveIndex(char letter) {
+  return AsciiUpper(letter) - 'A';
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+std::string BadItemProblem(std::string_view item, const char* why) {
+  return std::string(kDrivesSetting) + ": cannot use \"" + std::string(item) + "\" (" + why +
+         "); write LETTER=DIRECTORY, as in C=/srv/bbs/c";
+}
+
+// Takes one "C=/dir" item; returns false with a problem line when it cannot.
+bool ParseItem(std::string_view item, char* letter, std::string* directory, std::string* problem) {
+  size_t equals = item.find('=');
+  if (equals == std::string_view::npos) {
+    *problem = BadItemProblem(item, "no \"=\"");
+    return false;
+  }
+  std::string_view drive = TrimBlanks(item.substr(0, equals));
+  std::string_view root = TrimBlanks(item.substr(equals + 1));
+  if (drive.size() == 2 && drive[1] == ':') drive.remove_suffix(1);
+  if (drive.size() != 1 || !IsAsciiLetter(drive[0])) {
+    *problem = BadItemProblem(item, "the drive is not one letter");
+    return false;
+  }
+  if (root.empty()) {
+    *problem = BadItemProblem(item, "no directory");
+    return false;
+  }
+  *letter = AsciiUpper(drive[0]);
+  *directory = std::string(root);
+  return true;
+}
+
+bool IsSeparator(char c) {
+  return c == '/' || c == '\\';
+}
+
+std::string WithForwardSlashes(std::string_view path) {
+  std::string out(path);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+bool IsNameCharacter(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  if (byte >= 128) return true;
+  if (IsAsciiLetter(c) || (c >= '0' && c <= '9')) return true;
+  return std::strchr("!#$%&'()-@^_`{}~", c) != nullptr && c != '\0';
+}
+
+bool IsNamePart(std::string_view part, size_t max_length) {
+  return !part.empty() && part.size() <= max_length &&
+         std::all_of(part.begin(), part.end(), IsNameCharacter);
+}
+
+}  // namespace
+
+DriveMap DriveMap::Parse(std::string_view setting, std::vector<std::string>* problems) {
+  DriveMap map;
+  while (true) {
+    size_t end = setting.find(';');
+    std::string_view item = TrimBlanks(setting.substr(0, end));
+    char letter = 0;
+    std::string directory, problem;
+    if (item.empty()) {
+      // Empty items ("C=/c;;" or a trailing ";") say nothing.
+    } else if (!ParseItem(item, &letter, &directory, &problem)) {
+      problems->push_back(problem);
+    } else {
+      if (map.Root(letter)) {
+        problems->push_back(std::string(kDrivesSetting) + ": drive " + letter +
+                            ": is given twice; the last directory counts");
+      }
+      map.Set(letter, directory);
+    }
+    if (end == std::string_view::npos) break;
+    setting.remove_prefix(end + 1);
+  }
+  return map;
+}
+
+void DriveMap::Set(char letter, std::string directory) {
+  if (IsAsciiLetter(letter)) roots_[DriveIndex(letter)] = std::move(directory);
+}
+
+std::optional<std::string> DriveMap::Root(char letter) const {
+  if (!IsAsciiLetter(letter)) return std::nullopt;
+  return roots_[DriveIndex(letter)];
+}
+
+bool HasDriveLetter(std::string_view path) {
+  return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':';
+}
+
+IoStatus ToNativePath(const DriveMap& drives, std::string_view path, std::string* native) {
+  if (!HasDriveLetter(path)) {
+    *native = WithForwardSlashes(path);
+    return IoStatus::Ok();
+  }
+  char letter = AsciiUpper(path[0]);
+  std::optional<std::string> root = drives.Root(letter);
+  if (!root) {
+    native->clear();
+    return IoStatus::Error(kDosPathNotFound, std::string("drive ") + letter +
+                                                 ": is not mapped; set " + kDrivesSetting + "=" +
+                                                 letter + "=/path");
+  }
+  std::string rest = WithForwardSlashes(path.substr(2));
+  std::string base = *root;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  if (base != "/") base += '/';
+  size_t skip = 0;
+  while (skip < rest.size() && rest[skip] == '/') ++skip;
+  *native = base + rest.substr(skip);
+  return IoStatus::Ok();
+}
+
+std::string DosUpper(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), AsciiUpper);
+  return out;
+}
+
+bool DosNamesEqual(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return AsciiUpper(x) == AsciiUpper(y);
+         });
+}
+
+bool IsDosFileName(std::string_view name) {
+  size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return IsNamePart(name, 8);
+  return IsNamePart(name.substr(0, dot), 8) && IsNamePart(name.substr(dot + 1), 3);
+}
+
+bool IsDosDeviceName(std::string_view name) {
+  std::string base = DosUpper(name.substr(0, name.find('.')));
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CLOCK$") {
+    return true;
+  }
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
+bool IsSearchableName(std::string_view name) {
+  return IsDosFileName(name) && !IsDosDeviceName(name);
+}
+
+std::string_view LastPathComponent(std::string_view path) {
+  size_t start = HasDriveLetter(path) ? 2 : 0;
+  for (size_t i = path.size(); i > start; --i) {
+    if (IsSeparator(path[i - 1])) return path.substr(i);
+  }
+  return path.substr(start);
+}
+
+}  // namespace loftwick

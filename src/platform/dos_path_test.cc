@@ -1,0 +1,198 @@
+#include "platform/dos_path.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace loftwick {
+namespace {
+
+TEST(DriveMap, ParsesTheSetting) {
+  struct Case {
+    const char* name;
+    const char* setting;
+    std::vector<std::pair<char, std::string>> roots;  // letters asked, "" for unmapped
+    size_t problems;
+  };
+  const Case cases[] = {
+      {"two drives", "C=/srv/bbs/c;D=/media/cdrom", {{'C', "/srv/bbs/c"}, {'d', "/media/cdrom"}},
+       0},
+      {"lower-case letter", "c=/x", {{'C', "/x"}}, 0},
+      {"blanks around items and parts", "  C = /srv/c  ; D=/d ", {{'C', "/srv/c"}, {'D', "/d"}},
+       0},
+      {"colon after the letter", "E:=/e", {{'E', "/e"}}, 0},
+      {"blank inside a directory kept", "C=/srv/my bbs", {{'C', "/srv/my bbs"}}, 0},
+      {"empty items passed over", ";C=/c;;", {{'C', "/c"}}, 0},
+      {"empty setting", "", {{'C', ""}}, 0},
+      {"no equals sign", "C/srv;D=/d", {{'C', ""}, {'D', "/d"}}, 1},
+      {"two letters", "CD=/srv", {{'C', ""}, {'D', ""}}, 1},
+      {"not a letter", "1=/srv", {{'C', ""}}, 1},
+      {"no directory", "C=  ", {{'C', ""}}, 1},
+      {"letter given twice keeps the last", "C=/one;c=/two", {{'C', "/two"}}, 1},
+      {"unmapped letters stay unmapped", "C=/c", {{'Z', ""}, {'A', ""}}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> problems;
+    DriveMap map = DriveMap::Parse(c.setting, &problems);
+    EXPECT_EQ(problems.size(), c.problems) << c.name;
+    for (const auto& [letter, root] : c.roots) {
+      EXPECT_EQ(map.Root(letter).value_or(""), root) << c.name << " drive " << letter;
+    }
+  }
+}
+
+TEST(DriveMap, ProblemNamesTheSettingAndTheItem) {
+  std::vector<std::string> problems;
+  DriveMap::Parse("C/srv", &problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("LOFTWICK_DRIVES"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("\"C/srv\""), std::string::npos) << problems[0];
+}
+
+TEST(ToNativePath, MapsDrivesAndSeparators) {
+  DriveMap drives;
+  drives.Set('C', "/srv/bbs/c");
+  drives.Set('d', "/media/cdrom/");
+  drives.Set('R', "/");
+  struct Case {
+    const char* path;
+    const char* native;
+  };
+  const Case cases[] = {
+      {"C:\\BBS\\DATA\\USERS.DAT", "/srv/bbs/c/BBS/DATA/USERS.DAT"},
+      {"c:\\bbs\\", "/srv/bbs/c/bbs/"},
+      {"D:\\FILES.BBS", "/media/cdrom/FILES.BBS"},
+      {"C:BBS\\X", "/srv/bbs/c/BBS/X"},
+      {"C:", "/srv/bbs/c/"},
+      {"C:\\", "/srv/bbs/c/"},
+      {"C:/mixed\\seps", "/srv/bbs/c/mixed/seps"},
+      {"R:\\X", "/X"},
+      {"/srv/bbs/data/", "/srv/bbs/data/"},
+      {"relative\\dir\\file", "relative/dir/file"},
+      {"loftwick.cfg", "loftwick.cfg"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::string native;
+    IoStatus status = ToNativePath(drives, c.path, &native);
+    EXPECT_TRUE(status.ok()) << c.path << ": " << status.message;
+    EXPECT_EQ(native, c.native) << c.path;
+  }
+}
+
+TEST(ToNativePath, KeepsALongPathWhole) {
+  DriveMap drives;
+  drives.Set('C', "/c");
+  std::string long_dir(120, 'A');
+  std::string native;
+  ASSERT_TRUE(ToNativePath(drives, "C:\\" + long_dir + "\\X.DIR", &native).ok());
+  EXPECT_EQ(native, "/c/" + long_dir + "/X.DIR");
+}
+
+TEST(ToNativePath, UnmappedDriveIsPathNotFoundNamingTheSetting) {
+  DriveMap drives;
+  drives.Set('C', "/c");
+  std::string native = "stale";
+  IoStatus status = ToNativePath(drives, "d:\\FILES\\", &native);
+  EXPECT_EQ(status.code, kDosPathNotFound);
+  EXPECT_EQ(status.message, "drive D: is not mapped; set LOFTWICK_DRIVES=D=/path");
+  EXPECT_EQ(native, "");
+}
+
+TEST(DosNames, EightDotThreeForm) {
+  struct Case {
+    const char* name;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"GAME.ZIP", true},
+      {"game.zip", true},
+      {"README", true},
+      {"ABCDEFGH.ZIP", true},
+      {"A.B", true},
+      {"A", true},
+      {"!#$%&'()", true},
+      {"-@^_`{}~.X", true},
+      {"\x80\xff.\x99", true},
+      {"ABCDEFGHI.ZIP", false},  // name part of 9
+      {"GAME.ZIPX", false},      // extension of 4
+      {"", false},
+      {".ZIP", false},       // no name part
+      {"GAME.", false},      // a dot without an extension
+      {"A.B.C", false},      // a second dot
+      {"MY GAME.ZIP", false},
+      {"GAME*.ZIP", false},
+      {"GAME?.ZIP", false},
+      {"A/B", false},
+      {"A\\B", false},
+      {"C:GAME", false},
+      {"A+B", false},
+      {"A,B", false},
+      {"A;B", false},
+      {"A=B", false},
+      {"A[B]", false},
+      {"A\"B", false},
+      {"A<B>", false},
+      {"A|B", false},
+      {".", false},
+      {"..", false},
+      {"TAB\tX", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsDosFileName(c.name), c.valid) << c.name;
+  EXPECT_FALSE(IsDosFileName(std::string("A\0B", 3)));
+}
+
+TEST(DosNames, DeviceNames) {
+  struct Case {
+    const char* name;
+    bool device;
+  };
+  const Case cases[] = {
+      {"CON", true},      {"con", true},       {"PRN", true},       {"AUX", true},
+      {"NUL", true},      {"COM1", true},      {"com9", true},      {"LPT1", true},
+      {"LPT9", true},     {"CLOCK$", true},    {"AUX.TXT", true},   {"nul.zip", true},
+      {"COM0", false},    {"COM10", false},    {"LPT", false},      {"CONS", false},
+      {"CON1", false},    {"NULL.ZIP", false}, {"XCON", false},     {"CLOCK", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsDosDeviceName(c.name), c.device) << c.name;
+}
+
+TEST(DosNames, SearchableNames) {
+  struct Case {
+    const char* name;
+    bool searchable;
+  };
+  const Case cases[] = {
+      {"GAME.ZIP", true}, {"readme", true},    {"AUX", false},      {"con.txt", false},
+      {"..", false},      {".", false},        {"*.*", false},      {"GAME?.ZIP", false},
+      {"..\\X", false},   {"../X", false},     {"C:X", false},      {"", false},
+      {".hidden", false}, {"LONGNAME.TEXT", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSearchableName(c.name), c.searchable) << c.name;
+}
+
+TEST(DosNames, UpperCaseAndComparison) {
+  EXPECT_EQ(DosUpper("game.zip"), "GAME.ZIP");
+  EXPECT_EQ(DosUpper("\x82t\xe9"), "\x82T\xe9");  // code-page bytes stay as they are
+  EXPECT_TRUE(DosNamesEqual("users.dat", "USERS.DAT"));
+  EXPECT_FALSE(DosNamesEqual("users.dat", "users.da"));
+  EXPECT_FALSE(DosNamesEqual("\xe9", "\xc9"));
+}
+
+TEST(LastPathComponent, TakesWhatFollowsTheLastSeparator) {
+  struct Case {
+    const char* path;
+    const char* last;
+  };
+  const Case cases[] = {
+      {"C:\\AREA\\GAME.ZIP", "GAME.ZIP"}, {"/srv/area/game.zip", "game.zip"},
+      {"C:\\AREA\\", ""},                 {"C:GAME.ZIP", "GAME.ZIP"},
+      {"GAME.ZIP", "GAME.ZIP"},           {"C:\\AREA\\..", ".."},
+      {"mixed/and\\back", "back"},        {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LastPathComponent(c.path), c.last) << c.path;
+}
+
+}  // namespace
+}  // namespace loftwick

@@ -1,0 +1,73 @@
+// An in-memory DOS file tree for the unit tests of every subsystem.
+//
+// Paths are taken as the program gives them: "\" and "/" are alike, a drive letter
+// ("C:") is the first component, names match without regard to case and keep the case
+// they were created with. Directories come from AddDirectory or from the paths of
+// AddFile. All handles of one file share its bytes, as handles of one disk file do.
+//
+// Every call is written to log() as one line, for tests that check the order of work:
+//   "open PATH", "create PATH", "find PATH", "seek PATH 292", "read PATH 146@292",
+//   "write PATH 146@292", "size PATH", "truncate PATH 10", "stamp PATH", "sync PATH",
+//   "close PATH"; a call that fails ends with " !N" (its DOS error number). PATH is the
+//   text the file was opened or created with.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace loftwick {
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  MemoryFileSystem();
+  ~MemoryFileSystem() override;
+
+  // Missing file 2; missing directory (or a file where a directory should be) 3; a
+  // directory 5; a read-only file opened in kRecordShared or kLogAppend 5.
+  IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
+  // Names the new file in upper case; an existing file is opened as it is, never emptied.
+  IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
+  // Finds an ordinary file (not a directory, not hidden) of a searchable 8.3 name and
+  // reports its name in upper case. A miss is error 2 (error 3 for a missing directory).
+  IoStatus FindFile(const std::string& path, FoundFile* found) override;
+  std::string NativePath(const std::string& path) override { return path; }
+
+  // Test set-up. A file added where one exists replaces its bytes in place: handles
+  // open on it see the new bytes, as with another program writing to it.
+  void AddFile(const std::string& path, std::string bytes);
+  // A hidden file: it can be opened but the directory search does not see it.
+  void AddHidden(const std::string& path, std::string bytes);
+  void AddDirectory(const std::string& path);
+  // Appends bytes to an existing file, as a program beside ours would.
+  void AppendBytes(const std::string& path, const std::string& bytes);
+  void SetReadOnly(const std::string& path, bool read_only = true);
+  void RemoveFile(const std::string& path);
+
+  // Inspection.
+  bool Exists(const std::string& path) const;  // a file or a directory
+  // The bytes of a file; a missing file fails the test and gives "".
+  std::string Contents(const std::string& path) const;
+  // The names in a directory as they are written there, in no particular case.
+  std::vector<std::string> Names(const std::string& directory) const;
+  const std::vector<std::string>& log() const { return *log_; }
+  void ClearLog() { log_->clear(); }
+
+  struct Node;
+
+ private:
+  struct Lookup;
+  Lookup Resolve(const std::string& path) const;
+  std::shared_ptr<Node> AddNode(const std::string& path, bool directory);
+  IoStatus Logged(std::string line, IoStatus status);
+
+  std::map<std::string, std::shared_ptr<Node>> nodes_;  // by upper-case normalised path
+  std::shared_ptr<std::vector<std::string>> log_;
+  uint64_t next_identity_ = 1;
+};
+
+}  // namespace loftwick

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/screen_model.h"
+#include "platform/stops.h"
 
 namespace loftwick {
 
@@ -26,6 +27,9 @@ class KeyInput {
   virtual bool BreakPending() = 0;
   // Drops keys typed ahead (a break discards them).
   virtual void DropPendingKeys() = 0;
+  // The exit code of the pending break: 255 for a keyboard break, 128 + the signal's
+  // number when SIGTERM or SIGHUP asked the program to end.
+  virtual int BreakExitCode() { return kBreakExitCode; }
 };
 
 // Where the screen is shown.
@@ -33,7 +37,10 @@ class ScreenSink {
  public:
   virtual ~ScreenSink() = default;
   // Brings what is shown up to date with the model (a terminal redraws what changed).
+  // May hold back a redraw that comes too soon after the last one.
   virtual void Show(const ScreenModel& screen) = 0;
+  // Brings what is shown up to date at once (before a key read or a pause).
+  virtual void ShowNow(const ScreenModel& screen) { Show(screen); }
   // Called at most once, as the program ends: leave the last screen visible and give the
   // terminal back in the state it was found in.
   virtual void Finish(const ScreenModel& screen) = 0;
@@ -70,12 +77,19 @@ class Console {
   void CheckBreak();
   [[noreturn]] void Break();
   void MaybeShow();
+  void ShowNow();
+  // The next key, break checked first; the LF of a CR LF pair is passed over.
+  int NextKey();
+  // Reads the rest of an escape sequence whose ESC has been read; yields the key to act
+  // on after it, or 0 when the sequence was swallowed whole.
+  int SwallowEscape();
 
   ScreenModel screen_;
   ScreenSink* sink_;
   KeyInput* input_;
   bool finished_ = false;
-  unsigned writes_since_show_ = 0;
+  bool after_cr_ = false;     // the last key was the CR of an Enter
+  bool break_taken_ = false;  // a break has been acted on: the program is ending
 };
 
 }  // namespace loftwick

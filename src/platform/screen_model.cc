@@ -1,0 +1,100 @@
+#include "platform/screen_model.h"
+
+#include <algorithm>
+
+namespace loftwick {
+
+ScreenModel::ScreenModel() {
+  Clear();
+}
+
+void ScreenModel::Clear() {
+  FinishPendingRows();
+  for (auto& row : frame_) row.fill(Cell{' ', colour_});
+  column_ = 1;
+  row_ = 1;
+}
+
+void ScreenModel::SetCursor(int column, int row) {
+  row = std::clamp(row, 1, kScreenRows);
+  if (row != row_ && pending_[row_ - 1]) FinishRow(row_, false);
+  column_ = std::clamp(column, 1, kScreenColumns);
+  row_ = row;
+}
+
+void ScreenModel::SetColour(uint8_t attr) {
+  colour_ = attr;
+}
+
+void ScreenModel::Write(std::string_view bytes) {
+  for (char ch : bytes) PutChar(static_cast<uint8_t>(ch));
+}
+
+void ScreenModel::LineEnd() {
+  FinishRow(row_, true);
+  column_ = 1;
+  NextRow();
+}
+
+void ScreenModel::EraseBack() {
+  if (column_ > 1) {
+    --column_;
+  } else if (row_ > 1) {
+    --row_;
+    column_ = kScreenColumns;
+  } else {
+    return;
+  }
+  frame_[row_ - 1][column_ - 1] = Cell{' ', colour_};
+}
+
+std::string ScreenModel::RowText(int row) const {
+  std::string text;
+  text.reserve(kScreenColumns);
+  for (const Cell& cell : frame_[row - 1]) text.push_back(static_cast<char>(cell.ch));
+  return text;
+}
+
+std::string ScreenModel::RowTextTrimmed(int row) const {
+  std::string text = RowText(row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+void ScreenModel::FinishPendingRows() {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    if (pending_[row - 1]) FinishRow(row, false);
+  }
+}
+
+void ScreenModel::PutChar(uint8_t ch) {
+  frame_[row_ - 1][column_ - 1] = Cell{ch, colour_};
+  if (ch != ' ') pending_[row_ - 1] = true;
+  if (column_ < kScreenColumns) {
+    ++column_;
+    return;
+  }
+  // Writing the last column moves the cursor on at once, as the host's console does, so
+  // text that fills row 25 to its end scrolls the screen.
+  if (pending_[row_ - 1]) FinishRow(row_, false);
+  column_ = 1;
+  NextRow();
+}
+
+void ScreenModel::NextRow() {
+  if (row_ < kScreenRows) {
+    ++row_;
+    return;
+  }
+  std::move(frame_.begin() + 1, frame_.end(), frame_.begin());
+  frame_.back().fill(Cell{' ', colour_});
+  std::move(pending_.begin() + 1, pending_.end(), pending_.begin());
+  pending_.back() = false;
+}
+
+void ScreenModel::FinishRow(int row, bool explicit_end) {
+  pending_[row - 1] = false;
+  if (listener_ != nullptr) listener_->RowFinished(RowText(row), explicit_end);
+}
+
+}  // namespace loftwick

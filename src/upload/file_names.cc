@@ -1,0 +1,28 @@
+#include "upload/file_names.h"
+
+#include <algorithm>
+
+namespace loftwick {
+
+std::string PaddedFileName(std::string_view plain) {
+  std::string name(plain.substr(0, kPaddedNameLength));
+  if (name.find('.') == std::string::npos) name = (name + ".   ").substr(0, kPaddedNameLength);
+  size_t dot = name.find('.');
+  if (dot == std::string::npos) return name;  // a 12-character name without a dot
+  // The extension part, dot included, takes 4 characters; the name part is filled up to
+  // bring the whole to 12. A name part of more than 8 characters leaves no room: cut.
+  if (name.size() - dot < 4) name.append(4 - (name.size() - dot), ' ');
+  if (name.size() < kPaddedNameLength) name.insert(dot, kPaddedNameLength - name.size(), ' ');
+  return name.substr(0, kPaddedNameLength);
+}
+
+std::string CompactFileName(std::string_view stored) {
+  std::string name;
+  std::copy_if(stored.begin(), stored.end(), std::back_inserter(name),
+               [](char c) { return c != ' '; });
+  size_t dot = name.find('.');
+  if (dot != std::string::npos && dot + 1 == name.size()) name.erase(dot);
+  return name;
+}
+
+}  // namespace loftwick

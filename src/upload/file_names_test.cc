@@ -1,0 +1,60 @@
+#include "upload/file_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace loftwick {
+namespace {
+
+TEST(FileNames, PaddedFileName) {
+  struct Case {
+    const char* plain;
+    const char* padded;
+  };
+  const Case cases[] = {
+      {"FOO.ZIP", "FOO     .ZIP"},      {"README", "README  .   "},
+      {"A.B", "A       .B  "},          {"X.Y", "X       .Y  "},
+      {"ABCDEFGH.ZIP", "ABCDEFGH.ZIP"}, {"ABCDEFGH", "ABCDEFGH.   "},
+      {"foo.zip", "foo     .zip"},      {"A", "A       .   "},
+      {"GAME.C", "GAME    .C  "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PaddedFileName(c.plain), c.padded) << c.plain;
+    EXPECT_EQ(CompactFileName(c.padded), c.plain) << c.padded;
+  }
+}
+
+TEST(FileNames, PaddedFileNameOfNamesThatAreNot83StaysTwelveCharacters) {
+  for (const char* name : {"ABCDEFGHI.Z", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL", "A.BCDEFGHIJKLM"}) {
+    EXPECT_EQ(PaddedFileName(name).size(), 12u) << name;
+  }
+}
+
+TEST(FileNames, CompactFileName) {
+  struct Case {
+    const char* stored;
+    const char* compact;
+  };
+  const Case cases[] = {
+      {"FOO     .ZIP", "FOO.ZIP"},
+      {"README  .   ", "README"},
+      {"FOO.ZIP", "FOO.ZIP"},
+      {"A B.C", "AB.C"},
+      {"A.B.", "A.B."},
+      {"", ""},
+      {".", ""},
+      {"   .   ", ""},
+      {"README.", "README"},
+      {"foo     .zip", "foo.zip"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CompactFileName(c.stored), c.compact) << c.stored;
+}
+
+TEST(FileNames, LetterCaseIsKept) {
+  EXPECT_NE(PaddedFileName("foo.zip"), PaddedFileName("FOO.ZIP"));
+  EXPECT_NE(CompactFileName("foo     .zip"), "FOO.ZIP");
+}
+
+}  // namespace
+}  // namespace loftwick

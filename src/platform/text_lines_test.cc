@@ -28,8 +28,14 @@ TEST(TextLines, LineEnds) {
       {"lf only file is one line", "a\nb\nc\n", {"a\nb\nc\n"}},
       {"last line without end", "a\r\nlast", {"a", "last"}},
       {"empty lines", "\r\n\r\nx", {"", "", "x"}},
-      {"ctrl-z ends the text", std::string("a\r\nb\x1a" "c\r\nd"), {"a", "b"}},
-      {"ctrl-z at start", std::string("\x1a" "abc"), {}},
+      {"ctrl-z ends the text",
+       std::string("a\r\nb\x1a"
+                   "c\r\nd"),
+       {"a", "b"}},
+      {"ctrl-z at start",
+       std::string("\x1a"
+                   "abc"),
+       {}},
       {"empty", "", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(AllLines(c.text), c.lines) << c.name;

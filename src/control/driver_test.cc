@@ -1,0 +1,206 @@
+#include "control/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control/run_context.h"
+#include "platform/console.h"
+#include "platform/stops.h"
+#include "support/fixed_clock.h"
+#include "support/memory_file_system.h"
+#include "support/scripted_keys.h"
+
+namespace loftwick {
+namespace {
+
+std::string Counted(const std::string& text, size_t width) {
+  std::string out(1, static_cast<char>(text.size()));
+  out += text;
+  out.resize(width + 1, '\0');
+  return out;
+}
+
+// A BBS in memory: loftwick.cfg in the current directory, renegade.dat in C:\RG\, the
+// data files in C:\RG\DATA\ and one area whose files lie in C:\CD\.
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs_.AddFile("loftwick.cfg", "C:\\RG\\\r\n1\r\n0\r\n");
+    std::string config(9471, '\0');
+    config.replace(0, 12, Counted("C:\\RG\\DATA\\", 11));
+    config.replace(123, 12, Counted("C:\\RG\\LOGS\\", 11));
+    fs_.AddFile("C:\\RG\\RENEGADE.DAT", config);
+    fs_.AddFile("C:\\RG\\LOGS\\SYSOP.LOG", "");
+    std::string user(1567, '\0');
+    user.replace(0, 6, Counted("SYSOP", 5));
+    fs_.AddFile("C:\\RG\\DATA\\USERS.DAT", user);
+    std::string area(237, '\0');
+    area.replace(0, 41, Counted("Games", 40));
+    area.replace(41, 13, Counted("GAMES", 12));
+    area.replace(54, 8, Counted("C:\\CD\\", 6));
+    fs_.AddFile("C:\\RG\\DATA\\FBASES.DAT", area);
+    fs_.AddFile("C:\\CD\\FILES.BBS", "\r\n   indented\r\nGAME.ZIP 01/12/94 A game\r\n");
+  }
+
+  int Run(const std::vector<std::string>& args, const std::string& keys) {
+    keys_ = ScriptedKeys(keys);
+    return RunProgram(args, ctx_, platform_);
+  }
+
+  std::string Row(int row) { return console_.screen().RowTextTrimmed(row); }
+  uint8_t Colour(int column, int row) { return console_.screen().At(column, row).attr; }
+
+  MemoryFileSystem fs_;
+  FixedClock clock_{MakeDateTime(1995, 4, 10, 9, 5)};
+  ScriptedKeys keys_;
+  Console console_{nullptr, &keys_};
+  Platform platform_{console_, fs_, clock_};
+  RunContext ctx_;
+};
+
+TEST_F(DriverTest, ListingPromptLayoutAndColours) {
+  EXPECT_EQ(Run({}, "q\r"), 0);
+  EXPECT_EQ(Row(1), "LOFTWICK v3.1 (04-10-95)");
+  EXPECT_EQ(Colour(1, 1), 9);
+  EXPECT_EQ(Colour(15, 1), 11);
+  EXPECT_EQ(Row(12), "Enter Complete Path & Filename to CD's (FILES.BBS, or equal) file, (Q)uit,");
+  EXPECT_EQ(Colour(1, 12), 9);
+  EXPECT_EQ(Colour(41, 12), 11);  // FILES.BBS, or equal
+  EXPECT_EQ(Colour(60, 12), 9);   // ) file, (
+  EXPECT_EQ(Colour(69, 12), 11);  // Q
+  EXPECT_EQ(Colour(70, 12), 9);   // )uit,
+  EXPECT_EQ(Row(13), "Path & Filename : q");
+  EXPECT_EQ(Colour(19, 13), 11);  // the typed answer
+}
+
+TEST_F(DriverTest, QuitAnswersEndAtOnceAndOthersArePaths) {
+  struct Case {
+    const char* keys;
+    int code;
+    const char* row12;
+  };
+  const Case cases[] = {
+      {"Q\r", 0, "Enter Complete Path"},       {"q\r", 0, "Enter Complete Path"},
+      {"\r", 0, "Enter Complete Path"},        {" q\r", 0, " q DOES NOT exist!!!"},
+      {"QUIT\r", 0, "QUIT DOES NOT exist!!!"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    EXPECT_EQ(Run({}, c.keys), c.code) << c.keys;
+    EXPECT_EQ(Row(12).substr(0, std::string(c.row12).size()), c.row12) << c.keys;
+  }
+}
+
+TEST_F(DriverTest, ExplanationScreenShowsTheSampleLine) {
+  EXPECT_EQ(Run({}, "C:\\CD\\FILES.BBS\r0\r"), 0);
+  // The fields answer 0 ends with the message; look at the explanation screen by asking
+  // again and breaking at the fields prompt.
+  SetUp();
+  keys_ = ScriptedKeys("C:\\CD\\FILES.BBS\r");
+  EXPECT_THROW(RunProgram({}, ctx_, platform_), KeyboardBreak);  // input ends at the prompt
+  EXPECT_EQ(Row(8), "GAME.ZIP 01/12/94 A game");
+  EXPECT_EQ(Colour(1, 8), 14);
+  EXPECT_EQ(Row(10), "By checking the above line (which is the first line in the File you");
+  EXPECT_EQ(Row(11), "specified), how many Fields are BEFORE the Description. Example:");
+  EXPECT_EQ(Row(12), "");
+  EXPECT_EQ(Row(13), "If the above line looked like this:");
+  EXPECT_EQ(Row(14), "FILENAME.ZIP 01/12/94 I am the description for this file.");
+  EXPECT_EQ(Colour(1, 14), 14);
+  EXPECT_EQ(Row(16), "You would specify \"2\" for Fields BEFORE the Description, because");
+  EXPECT_EQ(Row(17), "the filename is 1 Field and the date would be the second Field.");
+  EXPECT_EQ(Row(19).substr(0, 27), "Fields BEFORE Description: ");
+  EXPECT_EQ(Colour(1, 19), 9);
+}
+
+TEST_F(DriverTest, FieldsOfZeroOrLessEndWithTheMessage) {
+  const char* answers[] = {"0\r", "-1\r", "abc\r", "\r", "2 \r", "40000\r"};
+  for (const char* answer : answers) {
+    SetUp();
+    EXPECT_EQ(Run({}, std::string("C:\\CD\\FILES.BBS\r") + answer), 0) << answer;
+    EXPECT_EQ(Row(12), "There is always at least \"1\" Field before the Description!!!") << answer;
+    EXPECT_EQ(Colour(1, 12), 7);
+  }
+}
+
+TEST_F(DriverTest, MissingListingAtThePrompt) {
+  EXPECT_EQ(Run({}, "C:\\CD\\NOPE.BBS\r"), 0);
+  EXPECT_EQ(Row(12), "C:\\CD\\NOPE.BBS DOES NOT exist!!!");
+  EXPECT_EQ(Colour(1, 12), 7);
+}
+
+TEST_F(DriverTest, UnattendedWithoutFieldsEndsBeforeAnyArea) {
+  EXPECT_EQ(Run({"C:\\CD\\FILES.BBS", "1"}, ""), 0);
+  EXPECT_EQ(Row(12), "There is always at least \"1\" Field before the Description!!!");
+  EXPECT_FALSE(fs_.Exists("C:\\RG\\DATA\\GAMES.DIR"));
+}
+
+TEST_F(DriverTest, StartupFailuresAreIoFailureStops) {
+  struct Case {
+    const char* name;
+    void (*damage)(MemoryFileSystem&);
+    int code;
+  };
+  const Case cases[] = {
+      {"missing loftwick.cfg", [](MemoryFileSystem& fs) { fs.RemoveFile("loftwick.cfg"); }, 2},
+      {"missing renegade.dat", [](MemoryFileSystem& fs) { fs.RemoveFile("C:\\RG\\RENEGADE.DAT"); },
+       2},
+      {"short renegade.dat",
+       [](MemoryFileSystem& fs) { fs.AddFile("C:\\RG\\RENEGADE.DAT", std::string(9470, 'x')); },
+       100},
+      {"empty renegade.dat", [](MemoryFileSystem& fs) { fs.AddFile("C:\\RG\\RENEGADE.DAT", ""); },
+       100},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.damage(fs_);
+    try {
+      Run({}, "q\r");
+      ADD_FAILURE() << c.name << ": no stop";
+    } catch (const IoFailureStop& stop) {
+      EXPECT_EQ(stop.code, c.code) << c.name;
+    }
+  }
+}
+
+TEST_F(DriverTest, NumbersOutOfRangeAreRefused) {
+  struct Case {
+    const char* cfg;
+    std::vector<std::string> args;
+    const char* item;
+  };
+  const Case cases[] = {
+      {"C:\\RG\\\r\n256\r\n0\r\n", {}, "MinFilePoints"},
+      {"C:\\RG\\\r\n-1\r\n0\r\n", {}, "MinFilePoints"},
+      {"C:\\RG\\\r\n1\r\n32768\r\n", {}, "UploaderNumber"},
+      {"C:\\RG\\\r\n1\r\n0\r\n", {"C:\\CD\\FILES.BBS", "40000", "2"}, "area number"},
+      {"C:\\RG\\\r\n1\r\n0\r\n", {"C:\\CD\\FILES.BBS", "1", "$10000"}, "FieldsBeforeDescription"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    fs_.AddFile("loftwick.cfg", c.cfg);
+    EXPECT_EQ(Run(c.args, ""), kOutOfRangeExitCode) << c.item;
+    EXPECT_NE(Row(12).find(c.item), std::string::npos) << Row(12);
+  }
+}
+
+TEST_F(DriverTest, ConfigLinesMissingOrSpoiltReadAsZero) {
+  fs_.AddFile("loftwick.cfg", "C:\\RG\\\r\n5 \r\n");
+  EXPECT_EQ(Run({}, "q\r"), 0);
+  EXPECT_EQ(ctx_.bbs_home_path, "C:\\RG\\");
+  EXPECT_EQ(ctx_.min_file_points, 0);
+  EXPECT_EQ(ctx_.uploader_number, 0);
+  EXPECT_EQ(ctx_.data_path, "C:\\RG\\DATA\\");
+  EXPECT_EQ(ctx_.logs_path, "C:\\RG\\LOGS\\");
+}
+
+TEST_F(DriverTest, BreakAtThePromptEndsWithCaretC) {
+  keys_ = ScriptedKeys("C:\\");
+  keys_.BreakAfter(3);
+  EXPECT_THROW(RunProgram({}, ctx_, platform_), KeyboardBreak);
+  EXPECT_NE(console_.screen().RowTextTrimmed(13).find("^C"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace loftwick

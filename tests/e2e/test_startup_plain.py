@@ -1,0 +1,87 @@
+"""The program's own ends without a terminal: the transcript and the exit codes."""
+import unittest
+
+from bbstree import Tree
+
+NO_FIELDS = 'There is always at least "1" Field before the Description!!!'
+
+
+class StartupWithoutTerminal(unittest.TestCase):
+    def setUp(self):
+        self.tree = Tree()
+        self.tree.listing(["", "   indented", "GAME.ZIP 01/12/94 A game"])
+
+    def tearDown(self):
+        self.tree.cleanup()
+
+    def test_transcript_has_no_escape_sequences_and_one_line_per_screen_line(self):
+        code, out, _ = self.tree.run(stdin=b"q\n")
+        self.assertEqual(code, 0)
+        self.assertNotIn("\x1b", out)
+        lines = out.splitlines()
+        self.assertIn("LOFTWICK v3.1 (04-10-95)", lines)
+        self.assertIn("Enter Complete Path & Filename to CD's (FILES.BBS, or equal) file, (Q)uit,",
+                      lines)
+        self.assertIn("Path & Filename : q", lines)
+
+    def test_quit_answers(self):
+        for answer in (b"Q\n", b"q\n", b"\n", b"q\r\n"):
+            code, out, _ = self.tree.run(stdin=answer)
+            self.assertEqual(code, 0, answer)
+            self.assertNotIn("DOES NOT exist", out, answer)
+
+    def test_missing_listing_at_the_prompt(self):
+        code, out, _ = self.tree.run(stdin=b"D:\\FILES\\NOPE.BBS\n")
+        self.assertEqual(code, 0)
+        self.assertIn("D:\\FILES\\NOPE.BBS DOES NOT exist!!!", out.splitlines())
+
+    def test_explanation_screen_and_fields_answers(self):
+        for answer in (b"0\n", b"-1\n", b"abc\n", b"2 \n"):
+            code, out, _ = self.tree.run(stdin=b"D:\\FILES\\FILES.BBS\n" + answer)
+            self.assertEqual(code, 0, answer)
+            lines = out.splitlines()
+            self.assertIn("GAME.ZIP 01/12/94 A game", lines)
+            self.assertIn("If the above line looked like this:", lines)
+            self.assertIn(("Fields BEFORE Description: " + answer.decode()).rstrip(), lines)
+            self.assertEqual(lines[-1], NO_FIELDS)
+
+    def test_end_of_input_while_waiting_ends_with_255(self):
+        code, out, _ = self.tree.run(stdin=b"")
+        self.assertEqual(code, 255)
+        self.assertIn("^C", out)
+
+    def test_unattended_without_fields(self):
+        code, out, _ = self.tree.run("D:\\FILES\\FILES.BBS", "1")
+        self.assertEqual(code, 0)
+        self.assertIn(NO_FIELDS, out)
+        self.assertFalse(self.tree.exists("c/RG/DATA/GAMES.DIR"))
+
+    def test_startup_failures_report_runtime_errors(self):
+        cases = [
+            ("missing loftwick.cfg", lambda t: __import__("os").remove(t.path("loftwick.cfg")), 2),
+            ("short renegade.dat", lambda t: t.write("c/RG/RENEGADE.DAT", b"x" * 100), 100),
+            ("missing renegade.dat",
+             lambda t: __import__("os").remove(t.path("c/RG/RENEGADE.DAT")), 2),
+        ]
+        for name, damage, number in cases:
+            with self.subTest(name):
+                tree = Tree()
+                try:
+                    damage(tree)
+                    code, out, err = tree.run(stdin=b"q\n")
+                    self.assertEqual(code, number)
+                    self.assertRegex(out, r"Runtime error %03d at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n"
+                                     % number)
+                    self.assertIn("loftwick:", err)
+                finally:
+                    tree.cleanup()
+
+    def test_unmapped_drive_names_the_setting(self):
+        self.tree.env["LOFTWICK_DRIVES"] = ""
+        code, out, err = self.tree.run(stdin=b"q\n")
+        self.assertEqual(code, 3)
+        self.assertIn("LOFTWICK_DRIVES", err)
+
+
+if __name__ == "__main__":
+    unittest.main()

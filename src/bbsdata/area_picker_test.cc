@@ -1,0 +1,384 @@
+#include "bbsdata/area_picker.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bbsdata/records.h"
+#include "platform/dos_error.h"
+#include "support/fixed_clock.h"
+#include "support/memory_file_system.h"
+
+namespace loftwick {
+namespace {
+
+constexpr const char* kDataPath = "C:\\BBS\\DATA\\";
+constexpr const char* kAreasPath = "C:\\BBS\\DATA\\fbases.dat";
+constexpr const char* kPrompt = "Upload CD to File Area (##), (Q)uit, <CR>=Continue Listing :";
+
+// Types each answer followed by Enter, and keeps the screen as it stands when the
+// program starts reading an answer: that is the page the operator answers. After the
+// last answer the input ends, which the console turns into a keyboard break.
+class AnswerKeys : public KeyInput {
+ public:
+  explicit AnswerKeys(std::vector<std::string> answers) : answers_(std::move(answers)) {}
+
+  void Attach(const Console* console) { console_ = console; }
+  // Called with the number of the answer about to be read, before it is typed.
+  void OnPrompt(std::function<void(size_t)> action) { on_prompt_ = std::move(action); }
+
+  int ReadKey() override {
+    if (at_line_start_) {
+      pages_.push_back(console_->screen().frame());
+      if (on_prompt_) on_prompt_(answer_);
+      at_line_start_ = false;
+    }
+    if (answer_ >= answers_.size()) return kEndOfInput;
+    const std::string& answer = answers_[answer_];
+    if (key_ < answer.size()) {
+      typed_.push_back(console_->screen().frame());
+      return static_cast<unsigned char>(answer[key_++]);
+    }
+    ++answer_;
+    key_ = 0;
+    at_line_start_ = true;
+    return '\r';
+  }
+  bool BreakPending() override { return false; }
+  void DropPendingKeys() override {}
+
+  const std::vector<ScreenModel::Frame>& pages() const { return pages_; }
+  // The screen before each typed key after the first of an answer.
+  const std::vector<ScreenModel::Frame>& typed() const { return typed_; }
+
+ private:
+  std::vector<std::string> answers_;
+  const Console* console_ = nullptr;
+  std::function<void(size_t)> on_prompt_;
+  size_t answer_ = 0;
+  size_t key_ = 0;
+  bool at_line_start_ = true;
+  std::vector<ScreenModel::Frame> pages_;
+  std::vector<ScreenModel::Frame> typed_;
+};
+
+std::string RowText(const ScreenModel::Frame& frame, int row) {
+  std::string text;
+  for (const Cell& cell : frame[row - 1]) text.push_back(static_cast<char>(cell.ch));
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The area numbers listed on rows 7 to 24 of a page.
+std::vector<int> ListedNumbers(const ScreenModel::Frame& frame) {
+  std::vector<int> numbers;
+  for (int row = 7; row <= 24; ++row) {
+    std::string text = RowText(frame, row);
+    if (!text.empty()) numbers.push_back(std::stoi(text));
+  }
+  return numbers;
+}
+
+std::vector<int> Areas(int first, int last) {
+  std::vector<int> numbers;
+  for (int n = first; n <= last; ++n) numbers.push_back(n);
+  return numbers;
+}
+
+FileAreaRecord Area(const std::string& name, const std::string& file_name) {
+  FileAreaRecord r;
+  r.bytes.fill(0xEE);  // the host's other bytes: carried along untouched
+  field::SetString(r.data(), 0, 40, name);
+  field::SetString(r.data(), 41, 12, file_name);
+  field::SetString(r.data(), 54, 100, "D:\\AREA\\");
+  return r;
+}
+
+std::string AreaBytes(const FileAreaRecord& r) {
+  return std::string(r.bytes.begin(), r.bytes.end());
+}
+
+std::string NumberedAreas(int count) {
+  std::string bytes;
+  for (int n = 1; n <= count; ++n) {
+    bytes += AreaBytes(Area("Area " + std::to_string(n), "AREA" + std::to_string(n)));
+  }
+  return bytes;
+}
+
+enum class Outcome { kTaken, kBack, kStillAsking };
+
+class PickerTest : public ::testing::Test {
+ protected:
+  PickerTest() { ctx_.data_path = kDataPath; }
+
+  // Runs the picker on the given answers; kStillAsking when the answers ran out.
+  Outcome Pick(std::vector<std::string> answers) {
+    keys_.emplace(std::move(answers));
+    console_.emplace(nullptr, &*keys_);
+    keys_->Attach(&*console_);
+    if (on_prompt_) keys_->OnPrompt(on_prompt_);
+    Platform platform{*console_, fs_, clock_};
+    try {
+      return PickArea(ctx_, platform) == PickResult::kAreaTaken ? Outcome::kTaken : Outcome::kBack;
+    } catch (const KeyboardBreak&) {
+      return Outcome::kStillAsking;
+    }
+  }
+
+  std::vector<std::vector<int>> ListedPages() const {
+    std::vector<std::vector<int>> pages;
+    for (const auto& frame : keys_->pages()) pages.push_back(ListedNumbers(frame));
+    return pages;
+  }
+
+  // The last thing done to fbases.dat.
+  std::string LastAreaFileCall() const {
+    std::string last;
+    for (const std::string& line : fs_.log()) {
+      if (line.find("fbases.dat") != std::string::npos) last = line;
+    }
+    return last;
+  }
+
+  MemoryFileSystem fs_;
+  FixedClock clock_;
+  RunContext ctx_;
+  std::optional<AnswerKeys> keys_;
+  std::optional<Console> console_;
+  std::function<void(size_t)> on_prompt_;
+};
+
+TEST_F(PickerTest, PagesThroughTheAreasAndTakesAnAnswer) {
+  using Pages = std::vector<std::vector<int>>;
+  const struct {
+    const char* what;
+    int areas;
+    std::vector<std::string> answers;
+    Pages pages;  // the areas listed at each prompt
+    Outcome outcome;
+    int taken = 0;
+  } cases[] = {
+      {"17 areas fill one page; Enter shows it again",
+       17,
+       {"", ""},
+       {Areas(1, 17), Areas(1, 17), Areas(1, 17)},
+       Outcome::kStillAsking},
+      {"18 areas: the second page holds area 18 alone",
+       18,
+       {"", ""},
+       {Areas(1, 17), {18}, Areas(1, 17)},
+       Outcome::kStillAsking},
+      {"35 areas: three pages, then the first again",
+       35,
+       {"", "", ""},
+       {Areas(1, 17), Areas(18, 34), {35}, Areas(1, 17)},
+       Outcome::kStillAsking},
+      {"no areas: every answer but Q brings the empty page back",
+       0,
+       {"", "0", "1", "7"},
+       {{}, {}, {}, {}, {}},
+       Outcome::kStillAsking},
+      {"a number above the count: the first page",
+       35,
+       {"", "36"},
+       {Areas(1, 17), Areas(18, 34), Areas(1, 17)},
+       Outcome::kStillAsking},
+      {"text, QQ, blanks around q and a digit with a blank count as 0",
+       35 * 3,
+       {"QQ", " q", "q ", "5 ", "abc"},
+       {Areas(1, 17), Areas(18, 34), Areas(35, 51), Areas(52, 68), Areas(69, 85), Areas(86, 102)},
+       Outcome::kStillAsking},
+      {"0 and negative numbers count as 0",
+       35,
+       {"0", "-3"},
+       {Areas(1, 17), Areas(18, 34), {35}},
+       Outcome::kStillAsking},
+      {"a number beyond 16 bits counts as 0",
+       35,
+       {"65537", "-40000"},
+       {Areas(1, 17), Areas(18, 34), {35}},
+       Outcome::kStillAsking},
+      {"q goes back", 35, {"", "q"}, {Areas(1, 17), Areas(18, 34)}, Outcome::kBack},
+      {"Q goes back", 35, {"Q"}, {Areas(1, 17)}, Outcome::kBack},
+      {"an area from another page is taken",
+       35,
+       {"", "3"},
+       {Areas(1, 17), Areas(18, 34)},
+       Outcome::kTaken,
+       3},
+      {"the last area", 35, {"35"}, {Areas(1, 17)}, Outcome::kTaken, 35},
+      {"a hexadecimal answer", 35, {"$1A"}, {Areas(1, 17)}, Outcome::kTaken, 26},
+      {"a leading blank and a sign", 35, {" +2"}, {Areas(1, 17)}, Outcome::kTaken, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs_.AddFile(kAreasPath, NumberedAreas(c.areas));
+    ctx_ = RunContext{};
+    ctx_.data_path = kDataPath;
+    EXPECT_EQ(Pick(c.answers), c.outcome);
+    EXPECT_EQ(ListedPages(), c.pages);
+    if (c.outcome == Outcome::kTaken) {
+      EXPECT_EQ(ctx_.area_number, c.taken);
+      EXPECT_EQ(ctx_.plain_area_name, "Area " + std::to_string(c.taken));
+    }
+    if (c.outcome != Outcome::kStillAsking) {
+      EXPECT_EQ(LastAreaFileCall(), std::string("close ") + kAreasPath);
+    }
+  }
+}
+
+TEST_F(PickerTest, ListLinesAndPromptStandWhereTheyBelong) {
+  const std::string long_name = "|09CD^3-ROM ^5Games |14of 1995 & more!|1";
+  ASSERT_EQ(long_name.size(), 40u);
+  fs_.AddFile(kAreasPath, AreaBytes(Area(long_name, "CDGAMES")) + NumberedAreas(16));
+  Pick({});
+  ASSERT_EQ(keys_->pages().size(), 1u);
+  const ScreenModel::Frame& page = keys_->pages()[0];
+  const auto at = [&](int column, int row) { return page[row - 1][column - 1]; };
+
+  EXPECT_EQ(RowText(page, 1), "LOFTWICK v3.1 (04-10-95)");
+  EXPECT_EQ(RowText(page, 5), "Area #        Area Filename        Area Description");
+  EXPECT_EQ(RowText(page, 6), std::string(78, '-'));
+  const std::string plain = "CD-ROM Games of 1995 & more!";
+  EXPECT_EQ(RowText(page, 7), "1             CDGAMES              " + plain);
+  EXPECT_EQ(RowText(page, 8), "2             AREA1                Area 1");
+  EXPECT_EQ(RowText(page, 23), "17            AREA16               Area 16");
+  EXPECT_EQ(RowText(page, 24), "");
+  const struct {
+    int column, row;
+    uint8_t colour;
+  } colours[] = {
+      {1, 7, 7}, {15, 7, 4}, {36, 7, 3}, {63, 7, 3}, {1, 23, 7}, {16, 23, 4},
+  };
+  for (const auto& c : colours) {
+    SCOPED_TRACE(testing::Message() << "column " << c.column << " row " << c.row);
+    EXPECT_EQ(at(c.column, c.row).attr, c.colour);
+  }
+
+  EXPECT_EQ(RowText(page, 25), kPrompt);
+  const struct {
+    int first, last;
+    uint8_t colour;
+  } prompt[] = {{1, 24, 9},  {25, 26, 11}, {27, 30, 9}, {31, 31, 11},
+                {32, 38, 9}, {39, 40, 11}, {41, 60, 9}};
+  for (const auto& piece : prompt) {
+    for (int column = piece.first; column <= piece.last; ++column) {
+      SCOPED_TRACE(column);
+      EXPECT_EQ(at(column, 25).attr, piece.colour);
+    }
+  }
+  EXPECT_EQ(std::string(kPrompt).size(), 60u);
+}
+
+TEST_F(PickerTest, TypedAnswerShowsInLightCyan) {
+  fs_.AddFile(kAreasPath, NumberedAreas(3));
+  Pick({"12"});
+  ASSERT_EQ(keys_->typed().size(), 2u);
+  const Cell typed = keys_->typed()[1][24][60];  // column 61 of row 25
+  EXPECT_EQ(typed.ch, '1');
+  EXPECT_EQ(typed.attr, 11);
+}
+
+TEST_F(PickerTest, AreasAreCountedAndReadAgainForEveryPage) {
+  fs_.AddFile(kAreasPath, NumberedAreas(17));
+  on_prompt_ = [this](size_t answer) {
+    // While the first page waits, the sysop renames area 1 and adds an area 18.
+    if (answer != 0) return;
+    std::string areas = fs_.Contents(kAreasPath);
+    areas.replace(0, 237, AreaBytes(Area("Renamed", "AREA1")));
+    fs_.AddFile(kAreasPath, areas + AreaBytes(Area("Newcomer", "NEW")));
+  };
+  Pick({"", ""});
+  EXPECT_EQ(ListedPages(), (std::vector<std::vector<int>>{Areas(1, 17), {18}, Areas(1, 17)}));
+  EXPECT_EQ(RowText(keys_->pages()[1], 7), "18            NEW                  Newcomer");
+  EXPECT_EQ(RowText(keys_->pages()[2], 7), "1             AREA1                Renamed");
+}
+
+TEST_F(PickerTest, TakenAreaIsLoadedWithItsDirFileAndAClearScreen) {
+  const FileAreaRecord games = Area("^3Games|07", "GAMES");
+  fs_.AddFile(kAreasPath, NumberedAreas(1) + AreaBytes(games));
+  ASSERT_EQ(Pick({"2"}), Outcome::kTaken);
+  EXPECT_EQ(ctx_.area_number, 2);
+  EXPECT_EQ(ctx_.area.bytes, games.bytes);
+  EXPECT_EQ(ctx_.plain_area_name, "Games");
+  EXPECT_EQ(ctx_.dir_path, "C:\\BBS\\DATA\\GAMES.dir");
+  ASSERT_TRUE(ctx_.dir_file);
+  EXPECT_EQ(fs_.Names("C:\\BBS\\DATA"), (std::vector<std::string>{"fbases.dat", "GAMES.DIR"}));
+  EXPECT_EQ(fs_.Contents(ctx_.dir_path), "");
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(console_->screen().RowTextTrimmed(row), "");
+}
+
+TEST_F(PickerTest, ExistingDirFileIsOpenedAsItIs) {
+  fs_.AddFile(kAreasPath, AreaBytes(Area("Games", "GAMES")));
+  const std::string records(146 * 2 + 4, 'r');
+  fs_.AddFile("C:\\BBS\\DATA\\games.dir", records);
+  ASSERT_EQ(Pick({"1"}), Outcome::kTaken);
+  int64_t size = 0;
+  ASSERT_TRUE(ctx_.dir_file->Size(&size).ok());
+  EXPECT_EQ(size, 146 * 2 + 4);
+  EXPECT_EQ(fs_.Contents("C:\\BBS\\DATA\\games.dir"), records);
+}
+
+// How the picker ends when a file fails it: the IoFailureStop's number, and what stays.
+TEST_F(PickerTest, FailuresEndTheProgram) {
+  const struct {
+    const char* what;
+    bool unattended;
+    int16_t command_line_area;
+    bool areas_file;
+    bool dir_read_only;
+    int code;
+  } cases[] = {
+      {"unattended, an area past the end", true, 3, true, false, kDosReadPastEnd},
+      {"fbases.dat missing", false, 0, false, false, kDosFileNotFound},
+      {"read-only existing .dir", true, 1, true, true, kDosAccessDenied},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem fs;
+    if (c.areas_file) fs.AddFile(kAreasPath, NumberedAreas(2));
+    const std::string dir_bytes(146, 'd');
+    fs.AddFile("C:\\BBS\\DATA\\AREA1.DIR", dir_bytes);
+    if (c.dir_read_only) fs.SetReadOnly("C:\\BBS\\DATA\\AREA1.DIR");
+    RunContext ctx;
+    ctx.data_path = kDataPath;
+    ctx.unattended_mode = c.unattended;
+    ctx.command_line_area_number = c.command_line_area;
+    Console console(nullptr, nullptr);
+    Platform platform{console, fs, clock_};
+    try {
+      PickArea(ctx, platform);
+      ADD_FAILURE() << "no IoFailureStop";
+    } catch (const IoFailureStop& stop) {
+      EXPECT_EQ(stop.code, c.code);
+      EXPECT_EQ(stop.place.segment, kBbsDataSegment);
+    }
+    EXPECT_FALSE(ctx.dir_file);
+    EXPECT_EQ(fs.Contents("C:\\BBS\\DATA\\AREA1.DIR"), dir_bytes);
+  }
+}
+
+TEST_F(PickerTest, UnattendedTakesTheCommandLineAreaWithoutAList) {
+  fs_.AddFile(kAreasPath, NumberedAreas(20));
+  ctx_.unattended_mode = true;
+  ctx_.command_line_area_number = 19;
+  Console console(nullptr, nullptr);  // any key read would end the test with a break
+  Platform platform{console, fs_, clock_};
+  ASSERT_EQ(PickArea(ctx_, platform), PickResult::kAreaTaken);
+  EXPECT_EQ(ctx_.area_number, 19);
+  EXPECT_EQ(ctx_.plain_area_name, "Area 19");
+  EXPECT_EQ(ctx_.dir_path, "C:\\BBS\\DATA\\AREA19.dir");
+  EXPECT_EQ(LastAreaFileCall(), std::string("close ") + kAreasPath);
+  std::vector<std::string> area_reads;  // no list: record 18 is the one read
+  for (const std::string& line : fs_.log()) {
+    if (line.starts_with(std::string("read ") + kAreasPath)) area_reads.push_back(line);
+  }
+  EXPECT_EQ(area_reads,
+            (std::vector<std::string>{std::string("read ") + kAreasPath + " 237@4266"}));
+}
+
+}  // namespace
+}  // namespace loftwick

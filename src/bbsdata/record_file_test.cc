@@ -1,0 +1,150 @@
+#include "bbsdata/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "bbsdata/records.h"
+#include "platform/dos_error.h"
+#include "support/memory_file_system.h"
+
+namespace loftwick {
+namespace {
+
+constexpr const char* kDir = "C:\\BBS\\DATA\\GAMES.DIR";
+
+// A .dir record whose every byte is `fill`.
+FileEntryRecord Filled(uint8_t fill) {
+  FileEntryRecord r;
+  r.bytes.fill(fill);
+  return r;
+}
+
+std::string Repeat(size_t n, char c) {
+  return std::string(n, c);
+}
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<File> OpenDir() {
+    std::unique_ptr<File> file;
+    EXPECT_TRUE(fs_.Open(kDir, OpenMode::kRecordShared, &file).ok());
+    return file;
+  }
+
+  MemoryFileSystem fs_;
+};
+
+TEST_F(RecordFileTest, CountDropsAPartialRecord) {
+  const struct {
+    size_t length;
+    int64_t count;
+  } cases[] = {{0, 0}, {145, 0}, {146, 1}, {150, 1}, {291, 1}, {292, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    fs_.AddFile(kDir, Repeat(c.length, 'r'));
+    int64_t count = -1;
+    ASSERT_TRUE(CountRecords(*OpenDir(), FileEntryRecord::kSize, &count).ok());
+    EXPECT_EQ(count, c.count);
+  }
+}
+
+TEST_F(RecordFileTest, ReadsWholeRecordsByNumber) {
+  fs_.AddFile(kDir, Repeat(146, 'a') + Repeat(146, 'b') + Repeat(10, 'c'));
+  std::unique_ptr<File> file = OpenDir();
+  const struct {
+    int64_t number;
+    int code;
+    char first_byte;
+  } cases[] = {
+      {1, kDosOk, 'b'},        {0, kDosOk, 'a'},
+      {2, kDosReadPastEnd, 0},  // only a partial record stands there
+      {3, kDosReadPastEnd, 0},  // past the end of the file
+      {-1, kDosSeekError, 0},   // no record before the first
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    FileEntryRecord record;
+    IoStatus status = ReadRecord(*file, c.number, &record);
+    EXPECT_EQ(status.code, c.code);
+    if (status.ok()) {
+      EXPECT_EQ(record.bytes.front(), c.first_byte);
+      EXPECT_EQ(record.bytes.back(), c.first_byte);
+    }
+  }
+}
+
+TEST_F(RecordFileTest, AppendWritesAtCountTimesSizeOverAPartialRecord) {
+  const struct {
+    const char* what;
+    size_t length_before;
+    int64_t number;
+    size_t length_after;
+  } cases[] = {
+      {"empty file", 0, 0, 146},
+      {"one record and 4 bytes", 150, 1, 292},
+      {"two whole records", 292, 2, 438},
+      {"a partial record alone", 100, 0, 146},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = Repeat(c.length_before, 'o');
+    fs_.AddFile(kDir, before);
+    int64_t number = -1;
+    ASSERT_TRUE(AppendRecord(*OpenDir(), Filled('n'), &number).ok());
+    EXPECT_EQ(number, c.number);
+    const std::string after = fs_.Contents(kDir);
+    const size_t kept = static_cast<size_t>(c.number) * 146;
+    EXPECT_EQ(after, before.substr(0, kept) + Repeat(146, 'n'));
+    EXPECT_EQ(after.size(), c.length_after);
+  }
+}
+
+TEST_F(RecordFileTest, OpenOrCreateMakesOnlyAMissingFile) {
+  fs_.AddDirectory("C:\\BBS\\DATA");
+  std::unique_ptr<File> file;
+  ASSERT_TRUE(OpenOrCreateRecordFile(fs_, kDir, &file).ok());
+  ASSERT_TRUE(file);
+  EXPECT_EQ(fs_.Contents(kDir), "");
+
+  fs_.AddFile(kDir, Repeat(146, 'k'));
+  file.reset();
+  ASSERT_TRUE(OpenOrCreateRecordFile(fs_, kDir, &file).ok());
+  int64_t count = 0;
+  ASSERT_TRUE(CountRecords(*file, FileEntryRecord::kSize, &count).ok());
+  EXPECT_EQ(count, 1);
+}
+
+TEST_F(RecordFileTest, OpenOrCreateNeverReplacesAFileItCannotOpen) {
+  fs_.AddFile(kDir, Repeat(146, 'k'));
+  fs_.SetReadOnly(kDir);
+  std::unique_ptr<File> file;
+  EXPECT_EQ(OpenOrCreateRecordFile(fs_, kDir, &file).code, kDosAccessDenied);
+  EXPECT_EQ(fs_.Contents(kDir), Repeat(146, 'k'));
+}
+
+TEST_F(RecordFileTest, OpenOrCreateInAMissingDirectoryCreatesNothing) {
+  std::unique_ptr<File> file;
+  EXPECT_EQ(OpenOrCreateRecordFile(fs_, "C:\\NOWHERE\\GAMES.DIR", &file).code, kDosPathNotFound);
+  EXPECT_FALSE(fs_.Exists("C:\\NOWHERE"));
+}
+
+TEST(Require, ThrowsTheFailureWithItsPlace) {
+  EXPECT_NO_THROW(Require(IoStatus::Ok(), {kBbsDataSegment, 1}, "x", "open"));
+  try {
+    Require(IoStatus::Error(kDosAccessDenied, "Permission denied"), {kBbsDataSegment, 0x0016},
+            "C:\\BBS\\DATA\\GAMES.dir", "open");
+    FAIL() << "no IoFailureStop";
+  } catch (const IoFailureStop& stop) {
+    EXPECT_EQ(stop.code, kDosAccessDenied);
+    EXPECT_EQ(stop.place.segment, kBbsDataSegment);
+    EXPECT_EQ(stop.place.offset, 0x0016);
+    EXPECT_EQ(stop.path, "C:\\BBS\\DATA\\GAMES.dir");
+    EXPECT_EQ(stop.operation, "open");
+    EXPECT_EQ(stop.os_message, "Permission denied");
+  }
+}
+
+}  // namespace
+}  // namespace loftwick

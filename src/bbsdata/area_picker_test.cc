@@ -9,6 +9,7 @@
 
 #include "bbsdata/records.h"
 #include "platform/dos_error.h"
+#include "support/faulty_file_system.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 
@@ -358,6 +359,55 @@ TEST_F(PickerTest, FailuresEndTheProgram) {
     }
     EXPECT_FALSE(ctx.dir_file);
     EXPECT_EQ(fs.Contents("C:\\BBS\\DATA\\AREA1.DIR"), dir_bytes);
+  }
+}
+
+// Every call on fbases.dat and on the .dir file is required: whichever fails, the
+// picker ends with the IoFailureStop and its number, and no .dir file is left open.
+TEST_F(PickerTest, EveryFailedFileCallIsAStop) {
+  const struct {
+    FsCall kind;
+    const char* path_part;
+    bool dir_exists;
+  } cases[] = {
+      {FsCall::kOpen, "fbases", true},  {FsCall::kSize, "fbases", true},
+      {FsCall::kSeek, "fbases", true},  {FsCall::kRead, "fbases", true},
+      {FsCall::kClose, "fbases", true}, {FsCall::kOpen, ".dir", true},
+      {FsCall::kCreate, ".dir", false},
+  };
+  for (const auto& c : cases) {
+    int stops = 0;
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(testing::Message() << FsCallName(c.kind) << " " << c.path_part << " #" << n);
+      MemoryFileSystem disk;
+      disk.AddFile(kAreasPath, NumberedAreas(20));
+      if (c.dir_exists) {
+        disk.AddFile("C:\\BBS\\DATA\\AREA2.DIR", "");
+      } else {
+        disk.AddDirectory("C:\\BBS\\DATA");
+      }
+      FaultyFileSystem faulty(disk);
+      faulty.AddFault(Fault::On(c.kind).Path(c.path_part).Nth(n).Code(kDosTooManyOpenFiles));
+      AnswerKeys keys({"", "2"});
+      Console console(nullptr, &keys);
+      keys.Attach(&console);
+      RunContext ctx;
+      ctx.data_path = kDataPath;
+      Platform platform{console, faulty, clock_};
+      try {
+        EXPECT_EQ(PickArea(ctx, platform), PickResult::kAreaTaken);
+        EXPECT_EQ(faulty.injected(), 0);
+        EXPECT_TRUE(ctx.dir_file);
+        break;
+      } catch (const IoFailureStop& stop) {
+        EXPECT_EQ(faulty.injected(), 1);
+        EXPECT_EQ(stop.code, kDosTooManyOpenFiles);
+        EXPECT_EQ(stop.place.segment, kBbsDataSegment);
+        EXPECT_FALSE(ctx.dir_file);
+        ++stops;
+      }
+    }
+    EXPECT_GT(stops, 0) << FsCallName(c.kind) << " " << c.path_part;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "bbsdata/records.h"
 #include "platform/dos_error.h"
+#include "support/faulty_file_system.h"
 #include "support/memory_file_system.h"
 
 namespace loftwick {
@@ -98,6 +99,29 @@ TEST_F(RecordFileTest, AppendWritesAtCountTimesSizeOverAPartialRecord) {
     const size_t kept = static_cast<size_t>(c.number) * 146;
     EXPECT_EQ(after, before.substr(0, kept) + Repeat(146, 'n'));
     EXPECT_EQ(after.size(), c.length_after);
+  }
+}
+
+TEST_F(RecordFileTest, AppendReportsEachFailedStep) {
+  const struct {
+    const char* what;
+    Fault fault;
+    int code;
+  } cases[] = {
+      {"record count", Fault::On(FsCall::kSize).Code(kDosAccessDenied), kDosAccessDenied},
+      {"positioning", Fault::On(FsCall::kSeek).Code(kDosSeekError), kDosSeekError},
+      {"full disk", Fault::On(FsCall::kWrite).ShortWrite(100), kDosDiskFull},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs_.AddFile(kDir, Repeat(146, 'o'));
+    FaultyFileSystem faulty(fs_);
+    faulty.AddFault(c.fault);
+    std::unique_ptr<File> file;
+    ASSERT_TRUE(faulty.Open(kDir, OpenMode::kRecordShared, &file).ok());
+    int64_t number = -1;
+    EXPECT_EQ(AppendRecord(*file, Filled('n'), &number).code, c.code);
+    EXPECT_EQ(number, -1);
   }
 }
 

@@ -1,0 +1,135 @@
+#include "inspect/inspect_options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace loftwick {
+
+namespace {
+
+using Action = InspectOptions::Action;
+
+// A record number: decimal digits only, nothing else.
+std::optional<int64_t> RecordNumber(std::string_view text) {
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+class Parser {
+ public:
+  explicit Parser(const std::vector<std::string>& args) : args_(args) {}
+
+  ParsedInspectOptions Run() {
+    for (index_ = 0; index_ < args_.size(); ++index_) {
+      if (!Take(args_[index_])) return {std::nullopt, error_};
+    }
+    if (options_.action == Action::kInspect && !have_path_) {
+      return {std::nullopt, "no file named"};
+    }
+    return {options_, ""};
+  }
+
+ private:
+  bool Take(const std::string& arg) {
+    if (options_done_ || arg == "-" || !arg.starts_with("-")) return TakePath(arg);
+    if (arg == "--") {
+      options_done_ = true;
+      return true;
+    }
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    std::optional<std::string> value;
+    if (equals != std::string::npos) value = arg.substr(equals + 1);
+    if (name == "--json" || name == "--help" || name == "--version") {
+      if (value) return Fail(name + " takes no value");
+      return TakeFlag(name);
+    }
+    if (name == "--from" || name == "--kind") {
+      if (!value) value = NextValue(name);
+      return value && (name == "--from" ? TakeFrom(*value) : TakeKind(*value));
+    }
+    return Fail("unknown option " + arg);
+  }
+
+  bool TakeFlag(const std::string& name) {
+    if (name == "--json") options_.json = true;
+    if (name == "--help") options_.action = Action::kHelp;
+    if (name == "--version" && options_.action != Action::kHelp) {
+      options_.action = Action::kVersion;
+    }
+    return true;
+  }
+
+  std::optional<std::string> NextValue(const std::string& name) {
+    if (index_ + 1 >= args_.size()) {
+      Fail(name + " needs a value");
+      return std::nullopt;
+    }
+    return args_[++index_];
+  }
+
+  bool TakePath(const std::string& arg) {
+    if (have_path_) return Fail("more than one file named: " + options_.path + ", " + arg);
+    options_.path = arg;
+    have_path_ = true;
+    return true;
+  }
+
+  bool TakeFrom(const std::string& value) {
+    const std::optional<int64_t> number = RecordNumber(value);
+    if (!number) return Fail("--from takes a record number (0 or more), not " + value);
+    options_.from = *number;
+    return true;
+  }
+
+  bool TakeKind(const std::string& value) {
+    options_.kind = KindFromOptionName(value);
+    if (!options_.kind) {
+      return Fail("unknown kind " + value + " (the kinds: " + std::string(KindOptionNames()) + ")");
+    }
+    return true;
+  }
+
+  bool Fail(std::string error) {
+    error_ = std::move(error);
+    return false;
+  }
+
+  const std::vector<std::string>& args_;
+  size_t index_ = 0;
+  InspectOptions options_;
+  bool have_path_ = false;
+  bool options_done_ = false;
+  std::string error_;
+};
+
+}  // namespace
+
+ParsedInspectOptions ParseInspectOptions(const std::vector<std::string>& args) {
+  return Parser(args).Run();
+}
+
+std::string InspectUsage() {
+  return "Usage: loftwick-inspect FILE [--from N] [--json] [--kind K]\n"
+         "       loftwick-inspect --help | --version\n"
+         "\n"
+         "Shows the records of a Renegade BBS file: an area's .dir file, extended.dat,\n"
+         "fbases.dat, users.dat (user names only) or renegade.dat (the fields loftwick\n"
+         "uses). The kind is told by the file's name; nothing is ever written.\n"
+         "\n"
+         "  --from N   begin at record N (0 is the first record of the file)\n"
+         "  --json     a JSON array of one object per record\n"
+         "  --kind K   read FILE as K: " +
+         std::string(KindOptionNames()) +
+         "\n"
+         "\n"
+         "Exit status: 0 done, 2 a wrong command line or a file of unknown kind, else the\n"
+         "DOS error of the failed open or read (2 file not found, 3 path not found,\n"
+         "4 too many open files, 5 access denied). See loftwick-inspect(1).\n";
+}
+
+}  // namespace loftwick

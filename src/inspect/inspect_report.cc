@@ -1,0 +1,171 @@
+#include "inspect/inspect_report.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "inspect/record_fields.h"
+#include "inspect/text_escape.h"
+
+namespace loftwick {
+
+namespace {
+
+constexpr std::string_view kGap = "  ";
+
+bool ShownInColumns(RecordKind kind) {
+  return kind == RecordKind::kFileArea || kind == RecordKind::kUser;
+}
+
+int64_t WholeRecords(const RecordSpan& span) {
+  return static_cast<int64_t>(span.bytes.size() / RecordSize(span.kind));
+}
+
+std::vector<FieldValue> Decode(const RecordSpan& span, int64_t index) {
+  const size_t size = RecordSize(span.kind);
+  const auto* record = reinterpret_cast<const uint8_t*>(span.bytes.data()) + index * size;
+  return DecodeRecord(span.kind, span.first_record + index, record);
+}
+
+// A field's value as the table shows it: numbers in decimal, texts escaped.
+std::string CellText(const FieldValue& field) {
+  if (const auto* number = std::get_if<int64_t>(&field.value)) return std::to_string(*number);
+  return TableText(std::get<std::string>(field.value));
+}
+
+void Pad(std::ostream& out, size_t columns) {
+  for (size_t i = 0; i < columns; ++i) out << ' ';
+}
+
+void WriteHeading(std::ostream& out, std::string_view file_name, const RecordSpan& span) {
+  const size_t size = RecordSize(span.kind);
+  const int64_t count = span.file_size / static_cast<int64_t>(size);
+  out << TableText(file_name) << ": " << count << ' ' << RecordTypeName(span.kind)
+      << (count == 1 ? "" : "s") << " of " << size << " bytes";
+  if (span.first_record > 0) out << ", shown from record " << span.first_record;
+  out << "\n\n";
+}
+
+void WriteBlocks(std::ostream& out, const RecordSpan& span) {
+  for (int64_t index = 0; index < WholeRecords(span); ++index) {
+    const std::vector<FieldValue> fields = Decode(span, index);
+    size_t name_width = 0;
+    for (const FieldValue& field : fields) name_width = std::max(name_width, field.name.size());
+    if (index > 0) out << '\n';
+    out << "record " << span.first_record + index << '\n';
+    for (const FieldValue& field : fields) {
+      const std::string cell = CellText(field);
+      out << kGap << field.name;
+      if (!cell.empty()) Pad(out, name_width - field.name.size() + kGap.size());
+      out << cell << '\n';
+    }
+  }
+}
+
+// One table row: the record number, then the cells; numbers right-aligned, texts left.
+struct Row {
+  std::vector<std::string> cells;
+  std::vector<bool> numeric;
+};
+
+void WriteRow(std::ostream& out, const Row& row, const std::vector<size_t>& widths) {
+  std::string line;
+  for (size_t column = 0; column < row.cells.size(); ++column) {
+    const std::string& cell = row.cells[column];
+    const size_t padding = widths[column] - TableColumns(cell);
+    if (column > 0) line += kGap;
+    if (row.numeric[column]) line.append(padding, ' ');
+    line += cell;
+    if (!row.numeric[column]) line.append(padding, ' ');
+  }
+  line.erase(line.find_last_not_of(' ') + 1);
+  out << line << '\n';
+}
+
+void WriteColumns(std::ostream& out, const RecordSpan& span) {
+  std::vector<Row> rows;
+  for (int64_t index = 0; index < WholeRecords(span); ++index) {
+    const std::vector<FieldValue> fields = Decode(span, index);
+    if (rows.empty()) {
+      Row header{{"record"}, {true}};
+      for (const FieldValue& field : fields) {
+        header.cells.emplace_back(field.name);
+        header.numeric.push_back(std::holds_alternative<int64_t>(field.value));
+      }
+      rows.push_back(header);
+    }
+    Row row{{std::to_string(span.first_record + index)}, {true}};
+    for (const FieldValue& field : fields) {
+      row.cells.push_back(CellText(field));
+      row.numeric.push_back(std::holds_alternative<int64_t>(field.value));
+    }
+    rows.push_back(row);
+  }
+  if (rows.empty()) return;
+  std::vector<size_t> widths(rows.front().cells.size(), 0);
+  for (const Row& row : rows) {
+    for (size_t column = 0; column < row.cells.size(); ++column) {
+      widths[column] = std::max(widths[column], TableColumns(row.cells[column]));
+    }
+  }
+  for (const Row& row : rows) WriteRow(out, row, widths);
+}
+
+void WriteJsonObject(std::ostream& out, int64_t number, const std::vector<FieldValue>& fields) {
+  out << "{\"record\": " << number;
+  for (const FieldValue& field : fields) {
+    out << ", " << JsonString(field.name) << ": ";
+    if (const auto* value = std::get_if<int64_t>(&field.value)) {
+      out << *value;
+    } else {
+      out << JsonString(std::get<std::string>(field.value));
+    }
+  }
+  out << '}';
+}
+
+}  // namespace
+
+void WriteTable(std::ostream& out, std::string_view file_name, const RecordSpan& span) {
+  WriteHeading(out, file_name, span);
+  if (WholeRecords(span) == 0) {
+    out << "no records";
+    if (span.first_record > 0) out << " from record " << span.first_record;
+    out << '\n';
+    return;
+  }
+  if (ShownInColumns(span.kind)) {
+    WriteColumns(out, span);
+  } else {
+    WriteBlocks(out, span);
+  }
+}
+
+void WriteJson(std::ostream& out, const RecordSpan& span) {
+  const int64_t count = WholeRecords(span);
+  if (count == 0) {
+    out << "[]\n";
+    return;
+  }
+  out << "[\n";
+  for (int64_t index = 0; index < count; ++index) {
+    out << "  ";
+    WriteJsonObject(out, span.first_record + index, Decode(span, index));
+    out << (index + 1 < count ? ",\n" : "\n");
+  }
+  out << "]\n";
+}
+
+std::string PartialRecordNote(RecordKind kind, int64_t file_size) {
+  const auto size = static_cast<int64_t>(RecordSize(kind));
+  const int64_t remainder = file_size % size;
+  if (remainder == 0) return "";
+  std::string note = "Note: the last " + std::to_string(remainder) + " bytes, from byte " +
+                     std::to_string(file_size - remainder) + ", are only part of a record of " +
+                     std::to_string(size) + " bytes";
+  if (kind == RecordKind::kFileEntry || kind == RecordKind::kExtendedDesc) {
+    note += "; the next record appended overwrites them";
+  }
+  return note + ".";
+}
+
+}  // namespace loftwick

@@ -1,0 +1,36 @@
+// The inspector's output, from the bytes of a record file to text: a table for a person,
+// or a JSON array for a script. Nothing here touches a file.
+//
+// The table shows each record by its record number (0 is the file's first record, as the
+// BBS counts them): the files of wide records (.dir, extended.dat, renegade.dat) as one
+// block of "field value" lines per record, the narrow ones (fbases.dat, users.dat) as
+// aligned columns, one row per record.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "inspect/record_kind.h"
+
+namespace loftwick {
+
+struct RecordSpan {
+  RecordKind kind;
+  int64_t file_size = 0;     // bytes in the whole file
+  int64_t first_record = 0;  // the number of the record `bytes` begins with
+  std::string_view bytes;    // the file from that record on; a partial record is ignored
+};
+
+// A heading line naming the file and its records, then the records.
+void WriteTable(std::ostream& out, std::string_view file_name, const RecordSpan& span);
+
+// A JSON array of one object per record: "record" (its number), then its fields.
+void WriteJson(std::ostream& out, const RecordSpan& span);
+
+// The line that tells of bytes at the end of the file that make no whole record, or ""
+// when the file ends on a record boundary.
+std::string PartialRecordNote(RecordKind kind, int64_t file_size);
+
+}  // namespace loftwick

@@ -1,0 +1,84 @@
+#include "inspect/record_fields.h"
+
+#include <algorithm>
+
+#include "bbsdata/records.h"
+
+namespace loftwick {
+
+namespace {
+
+template <typename Record>
+Record Load(const uint8_t* bytes) {
+  Record record;
+  std::copy_n(bytes, Record::kSize, record.data());
+  return record;
+}
+
+std::vector<FieldValue> FileEntryFields(const FileEntryRecord& r) {
+  return {
+      {"FileName", r.FileName()},
+      {"Description", r.Description()},
+      {"FilePoints", r.FilePoints()},
+      {"Downloads", r.Downloads()},
+      {"LastBlockBytes", r.LastBlockBytes()},
+      {"Blocks", r.Blocks()},
+      {"UploaderNumber", r.UploaderNumber()},
+      {"UploaderName", r.UploaderName()},
+      {"UploadDate", r.UploadDate()},
+      {"UploadDayNumber", r.UploadDayNumber()},
+      {"ExtendedIndex", r.ExtendedIndex()},
+      {"StatusFlags", r.StatusFlags()},
+  };
+}
+
+std::vector<FieldValue> ExtendedDescFields(const ExtendedDescRecord& r) {
+  static constexpr std::string_view kNames[ExtendedDescRecord::kLines] = {
+      "Line1", "Line2", "Line3", "Line4", "Line5", "Line6", "Line7", "Line8", "Line9"};
+  std::vector<FieldValue> fields;
+  for (size_t line = 1; line <= ExtendedDescRecord::kLines; ++line) {
+    fields.push_back({kNames[line - 1], r.Line(line)});
+  }
+  return fields;
+}
+
+// The area number beside the record number: area n is record n - 1, and the area number
+// is what the picker shows and the command line takes.
+std::vector<FieldValue> FileAreaFields(int64_t number, const FileAreaRecord& r) {
+  return {
+      {"AreaNumber", number + 1},
+      {"AreaName", r.AreaName()},
+      {"AreaFileName", r.AreaFileName()},
+      {"AreaPath", r.AreaPath()},
+  };
+}
+
+std::vector<FieldValue> BbsConfigFields(const BbsConfigRecord& r) {
+  return {
+      {"DataPath", r.DataPath()},
+      {"LogsPath", r.LogsPath()},
+      {"StripLogColours", r.StripLogColours()},
+      {"UseFilePoints", r.UseFilePoints()},
+      {"KbPerFilePoint", r.KbPerFilePoint()},
+  };
+}
+
+}  // namespace
+
+std::vector<FieldValue> DecodeRecord(RecordKind kind, int64_t number, const uint8_t* record) {
+  switch (kind) {
+    case RecordKind::kFileEntry:
+      return FileEntryFields(Load<FileEntryRecord>(record));
+    case RecordKind::kExtendedDesc:
+      return ExtendedDescFields(Load<ExtendedDescRecord>(record));
+    case RecordKind::kFileArea:
+      return FileAreaFields(number, Load<FileAreaRecord>(record));
+    case RecordKind::kUser:
+      return {{"UserName", Load<UserRecord>(record).UserName()}};
+    case RecordKind::kBbsConfig:
+      return BbsConfigFields(Load<BbsConfigRecord>(record));
+  }
+  return {};
+}
+
+}  // namespace loftwick

@@ -269,6 +269,14 @@ TEST_F(ActivityLogTest, NothingIsWrittenOrClosedWhenTheLogIsNotOpen) {
   EXPECT_TRUE(fs_.log().empty());
 }
 
+TEST_F(ActivityLogTest, RunThatAddsNothingStillWritesHeaderAndSummary) {
+  fs_.AddFile(kLogPath, "");
+  Open();
+  WriteSummaryLine(ctx_);
+  CloseActivityLog(ctx_);
+  EXPECT_EQ(fs_.Contents(kLogPath), kHeader + "^4Read: ^30^4 / Time on: ^30\r\n");
+}
+
 TEST_F(ActivityLogTest, EachRunAddsItsOwnGroup) {
   fs_.AddFile(kLogPath, "");
   WriteRun();

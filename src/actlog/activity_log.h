@@ -14,16 +14,18 @@
 
 namespace loftwick {
 
-// Opens LogsPath + "sysop.log" for appending (it must exist: it is never created), cuts a
-// Ctrl-Z out of its last 128 bytes, and writes the two header lines for `now`. A log that
-// cannot be opened is the IoFailureStop.
+// Reads the clock, opens LogsPath + "sysop.log" for appending (it must exist: it is never
+// created), cuts the log at the first Ctrl-Z of its last 128 bytes, and writes the two
+// header lines. A log that cannot be opened this way is the IoFailureStop.
 void OpenActivityLog(RunContext& ctx, Platform& platform);
 
-// Writes one text, with or without a line end. Failures are passed over.
+// Writes one text (its first 255 characters, caret codes removed when StripLogColours is
+// 1), with or without a line end; it is in the file when the call returns. Does nothing
+// when the log is not open. Failures are passed over.
 void WriteLogText(RunContext& ctx, std::string_view text, bool line_end);
 
 // The line for one added file: its name as the directory search reports it, and its
-// size, shown in whole kilobytes.
+// size, shown in whole kilobytes (size div 1024).
 void WriteUploadLine(RunContext& ctx, std::string_view found_name, uint32_t size);
 
 // The line written after the completion screen of a cycle.

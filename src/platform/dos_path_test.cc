@@ -16,11 +16,12 @@ TEST(DriveMap, ParsesTheSetting) {
     size_t problems;
   };
   const Case cases[] = {
-      {"two drives", "C=/srv/bbs/c;D=/media/cdrom", {{'C', "/srv/bbs/c"}, {'d', "/media/cdrom"}},
+      {"two drives",
+       "C=/srv/bbs/c;D=/media/cdrom",
+       {{'C', "/srv/bbs/c"}, {'d', "/media/cdrom"}},
        0},
       {"lower-case letter", "c=/x", {{'C', "/x"}}, 0},
-      {"blanks around items and parts", "  C = /srv/c  ; D=/d ", {{'C', "/srv/c"}, {'D', "/d"}},
-       0},
+      {"blanks around items and parts", "  C = /srv/c  ; D=/d ", {{'C', "/srv/c"}, {'D', "/d"}}, 0},
       {"colon after the letter", "E:=/e", {{'E', "/e"}}, 0},
       {"blank inside a directory kept", "C=/srv/my bbs", {{'C', "/srv/my bbs"}}, 0},
       {"empty items passed over", ";C=/c;;", {{'C', "/c"}}, 0},
@@ -118,9 +119,9 @@ TEST(DosNames, EightDotThreeForm) {
       {"ABCDEFGHI.ZIP", false},  // name part of 9
       {"GAME.ZIPX", false},      // extension of 4
       {"", false},
-      {".ZIP", false},       // no name part
-      {"GAME.", false},      // a dot without an extension
-      {"A.B.C", false},      // a second dot
+      {".ZIP", false},   // no name part
+      {"GAME.", false},  // a dot without an extension
+      {"A.B.C", false},  // a second dot
       {"MY GAME.ZIP", false},
       {"GAME*.ZIP", false},
       {"GAME?.ZIP", false},
@@ -149,11 +150,10 @@ TEST(DosNames, DeviceNames) {
     bool device;
   };
   const Case cases[] = {
-      {"CON", true},      {"con", true},       {"PRN", true},       {"AUX", true},
-      {"NUL", true},      {"COM1", true},      {"com9", true},      {"LPT1", true},
-      {"LPT9", true},     {"CLOCK$", true},    {"AUX.TXT", true},   {"nul.zip", true},
-      {"COM0", false},    {"COM10", false},    {"LPT", false},      {"CONS", false},
-      {"CON1", false},    {"NULL.ZIP", false}, {"XCON", false},     {"CLOCK", false},
+      {"CON", true},     {"con", true},     {"PRN", true},       {"AUX", true},    {"NUL", true},
+      {"COM1", true},    {"com9", true},    {"LPT1", true},      {"LPT9", true},   {"CLOCK$", true},
+      {"AUX.TXT", true}, {"nul.zip", true}, {"COM0", false},     {"COM10", false}, {"LPT", false},
+      {"CONS", false},   {"CON1", false},   {"NULL.ZIP", false}, {"XCON", false},  {"CLOCK", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsDosDeviceName(c.name), c.device) << c.name;
 }
@@ -164,9 +164,12 @@ TEST(DosNames, SearchableNames) {
     bool searchable;
   };
   const Case cases[] = {
-      {"GAME.ZIP", true}, {"readme", true},    {"AUX", false},      {"con.txt", false},
-      {"..", false},      {".", false},        {"*.*", false},      {"GAME?.ZIP", false},
-      {"..\\X", false},   {"../X", false},     {"C:X", false},      {"", false},
+      {"GAME.ZIP", true}, {"readme", true},
+      {"AUX", false},     {"con.txt", false},
+      {"..", false},      {".", false},
+      {"*.*", false},     {"GAME?.ZIP", false},
+      {"..\\X", false},   {"../X", false},
+      {"C:X", false},     {"", false},
       {".hidden", false}, {"LONGNAME.TEXT", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsSearchableName(c.name), c.searchable) << c.name;
@@ -186,10 +189,14 @@ TEST(LastPathComponent, TakesWhatFollowsTheLastSeparator) {
     const char* last;
   };
   const Case cases[] = {
-      {"C:\\AREA\\GAME.ZIP", "GAME.ZIP"}, {"/srv/area/game.zip", "game.zip"},
-      {"C:\\AREA\\", ""},                 {"C:GAME.ZIP", "GAME.ZIP"},
-      {"GAME.ZIP", "GAME.ZIP"},           {"C:\\AREA\\..", ".."},
-      {"mixed/and\\back", "back"},        {"", ""},
+      {"C:\\AREA\\GAME.ZIP", "GAME.ZIP"},
+      {"/srv/area/game.zip", "game.zip"},
+      {"C:\\AREA\\", ""},
+      {"C:GAME.ZIP", "GAME.ZIP"},
+      {"GAME.ZIP", "GAME.ZIP"},
+      {"C:\\AREA\\..", ".."},
+      {"mixed/and\\back", "back"},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(LastPathComponent(c.path), c.last) << c.path;
 }

@@ -1,0 +1,442 @@
+#include "platform/file_system_posix.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+#include <unordered_map>
+
+namespace loftwick {
+namespace {
+
+constexpr int kDosWriteFault = 29;
+constexpr int kDosReadFault = 30;
+constexpr int kDosGeneralFailure = 31;
+
+// A directory whose last change is more recent than this may change again without its
+// modification time moving (file times are coarse; FAT keeps them to two seconds), so
+// its listing is read again at every look until its last change is older.
+constexpr int64_t kUntrustedChangeNs = 3'000'000'000;
+
+enum class Call { kRead, kWrite, kOther };
+
+int DosCodeFor(int error, Call call) {
+  switch (error) {
+    case ENOENT:
+      return kDosFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kDosPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kDosTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case EEXIST:
+    case EBUSY:
+    case EAGAIN:
+    case ENXIO:
+    case ENODEV:
+      return kDosAccessDenied;
+    case EBADF:
+      return kDosInvalidHandle;
+    case ESPIPE:
+      return kDosSeekError;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+      return kDosDiskFull;
+    default:
+      break;
+  }
+  switch (call) {
+    case Call::kRead:
+      return kDosReadFault;
+    case Call::kWrite:
+      return kDosWriteFault;
+    case Call::kOther:
+      break;
+  }
+  return kDosGeneralFailure;
+}
+
+std::string ErrnoText(int error) {
+  return std::generic_category().message(error);
+}
+
+IoStatus FromErrno(int error, Call call = Call::kOther) {
+  return IoStatus::Error(DosCodeFor(error, call), ErrnoText(error));
+}
+
+int64_t Nanoseconds(const struct timespec& time) {
+  return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// The wall-clock time the kernel stamps files with. It is asked of the kernel itself so
+// that a faked clock in front of the C library (faketime, in end-to-end tests) does not
+// make every directory look as if it had just changed.
+int64_t FileTimeNow() {
+  struct timespec now {};
+  if (syscall(SYS_clock_gettime, CLOCK_REALTIME, &now) != 0) return 0;
+  return Nanoseconds(now);
+}
+
+uint64_t Identity(const struct stat& info) {
+  return static_cast<uint64_t>(info.st_ino) ^
+         (static_cast<uint64_t>(info.st_dev) * 0x9E3779B97F4A7C15ull);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string Join(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  if (directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+// The directory as a key and as an argument to opendir: no trailing "/", "." for "".
+std::string DirectoryKey(std::string directory) {
+  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  return directory.empty() ? "." : directory;
+}
+
+std::string ParentOf(const std::string& path) {
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  size_t slash = trimmed.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : trimmed.substr(0, slash);
+}
+
+// After ENOENT: the file is missing (2) when its directory is there, else the path (3).
+IoStatus Missing(const std::string& native) {
+  int code = IsDirectory(ParentOf(native)) ? kDosFileNotFound : kDosPathNotFound;
+  return IoStatus::Error(code, ErrnoText(ENOENT));
+}
+
+int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = open(path.c_str(), flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Opened without blocking (a FIFO must not hang the open); a directory is refused.
+IoStatus CheckOpened(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return FromErrno(errno);
+  if (S_ISDIR(info.st_mode)) return IoStatus::Error(kDosAccessDenied, ErrnoText(EISDIR));
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return FromErrno(errno);
+  return IoStatus::Ok();
+}
+
+class PosixFile : public File {
+ public:
+  PosixFile(int fd, OpenMode mode) : fd_(fd), mode_(mode) {}
+  ~PosixFile() override { Close(); }
+
+  IoStatus Seek(int64_t offset) override {
+    if (fd_ < 0) return Closed();
+    if (offset < 0) return IoStatus::Error(kDosSeekError, ErrnoText(EINVAL));
+    position_ = offset;
+    return IoStatus::Ok();
+  }
+
+  IoStatus Read(void* buffer, size_t size, size_t* got) override {
+    *got = 0;
+    if (fd_ < 0) return Closed();
+    char* bytes = static_cast<char*>(buffer);
+    while (*got < size) {
+      ssize_t n = pread(fd_, bytes + *got, size - *got, position_ + static_cast<off_t>(*got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        int error = errno;
+        position_ += static_cast<int64_t>(*got);
+        return FromErrno(error, Call::kRead);
+      }
+      if (n == 0) break;
+      *got += static_cast<size_t>(n);
+    }
+    position_ += static_cast<int64_t>(*got);
+    return IoStatus::Ok();
+  }
+
+  // One write call, so a record lands whole or, on a full disk, as one short piece.
+  IoStatus Write(const void* buffer, size_t size, size_t* written) override {
+    *written = 0;
+    if (fd_ < 0) return Closed();
+    if (mode_ == OpenMode::kReadOnly) return ReadOnly();
+    if (size == 0) return IoStatus::Ok();
+    bool append = mode_ == OpenMode::kLogAppend;
+    ssize_t n;
+    do {
+      n = append ? write(fd_, buffer, size) : pwrite(fd_, buffer, size, position_);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return FromErrno(errno, Call::kWrite);
+    *written = static_cast<size_t>(n);
+    position_ = append ? EndPosition() : position_ + n;
+    if (*written < size) {
+      return IoStatus::Error(kDosDiskFull, "only " + std::to_string(n) + " of " +
+                                               std::to_string(size) +
+                                               " bytes written: the disk or the file-size "
+                                               "limit is full");
+    }
+    return IoStatus::Ok();
+  }
+
+  IoStatus Size(int64_t* size) override {
+    *size = 0;
+    if (fd_ < 0) return Closed();
+    struct stat info {};
+    if (fstat(fd_, &info) != 0) return FromErrno(errno);
+    *size = static_cast<int64_t>(info.st_size);
+    return IoStatus::Ok();
+  }
+
+  IoStatus Truncate(int64_t size) override {
+    if (fd_ < 0) return Closed();
+    if (mode_ == OpenMode::kReadOnly) return ReadOnly();
+    if (size < 0) return IoStatus::Error(kDosSeekError, ErrnoText(EINVAL));
+    int result;
+    do {
+      result = ftruncate(fd_, static_cast<off_t>(size));
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? IoStatus::Ok() : FromErrno(errno, Call::kWrite);
+  }
+
+  IoStatus Stamp(FileStamp* stamp) override {
+    if (fd_ < 0) return Closed();
+    struct stat info {};
+    if (fstat(fd_, &info) != 0) return FromErrno(errno);
+    *stamp =
+        FileStamp{static_cast<int64_t>(info.st_size), Nanoseconds(info.st_mtim), Identity(info)};
+    return IoStatus::Ok();
+  }
+
+  IoStatus Sync() override {
+    if (fd_ < 0) return Closed();
+    if (fsync(fd_) == 0) return IoStatus::Ok();
+    // A pipe or a terminal holds nothing to put on disk.
+    if (errno == EINVAL) return IoStatus::Ok();
+    return FromErrno(errno, Call::kWrite);
+  }
+
+  IoStatus Close() override {
+    if (fd_ < 0) return IoStatus::Ok();
+    int fd = fd_;
+    fd_ = -1;
+    // After EINTR the descriptor is gone all the same on this system.
+    if (close(fd) != 0 && errno != EINTR) return FromErrno(errno, Call::kWrite);
+    return IoStatus::Ok();
+  }
+
+ private:
+  static IoStatus Closed() { return IoStatus::Error(kDosInvalidHandle, ErrnoText(EBADF)); }
+  static IoStatus ReadOnly() {
+    return IoStatus::Error(kDosAccessDenied, "the file is open for reading only");
+  }
+  int64_t EndPosition() const {
+    off_t end = lseek(fd_, 0, SEEK_CUR);
+    return end < 0 ? position_ : static_cast<int64_t>(end);
+  }
+
+  int fd_;
+  OpenMode mode_;
+  int64_t position_ = 0;
+};
+
+}  // namespace
+
+struct PosixFileSystem::Listing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  int64_t modified_ns = 0;
+  bool trusted = false;  // the directory's last change was well before it was read
+  std::unordered_map<std::string, std::string> by_upper;  // DosUpper(name) -> name
+};
+
+DriveMap DriveMapFromEnvironment(std::vector<std::string>* problems) {
+  const char* setting = std::getenv(kDrivesSetting);
+  return DriveMap::Parse(setting != nullptr ? setting : "", problems);
+}
+
+PosixFileSystem::PosixFileSystem(DriveMap drives) : drives_(std::move(drives)) {}
+
+PosixFileSystem::~PosixFileSystem() = default;
+
+const PosixFileSystem::Listing* PosixFileSystem::ListingOf(const std::string& directory) {
+  std::string key = DirectoryKey(directory);
+  struct stat info {};
+  if (stat(key.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+  std::unique_ptr<Listing>& slot = listings_[key];
+  int64_t modified = Nanoseconds(info.st_mtim);
+  if (slot && slot->trusted && slot->device == info.st_dev && slot->inode == info.st_ino &&
+      slot->modified_ns == modified) {
+    return slot.get();
+  }
+  int64_t read_at = FileTimeNow();
+  DIR* dir = opendir(key.c_str());
+  if (dir == nullptr) {
+    listings_.erase(key);
+    return nullptr;
+  }
+  std::vector<std::string> names;
+  while (const struct dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  closedir(dir);
+  // Two names that differ only in case: the same one is taken every time.
+  std::sort(names.begin(), names.end());
+  auto listing = std::make_unique<Listing>();
+  listing->device = info.st_dev;
+  listing->inode = info.st_ino;
+  listing->modified_ns = modified;
+  listing->trusted = modified < read_at - kUntrustedChangeNs;
+  for (std::string& name : names) listing->by_upper.emplace(DosUpper(name), std::move(name));
+  slot = std::move(listing);
+  return slot.get();
+}
+
+std::string PosixFileSystem::MatchInDirectory(const std::string& directory,
+                                              const std::string& name) {
+  const Listing* listing = ListingOf(directory);
+  if (listing == nullptr) return "";
+  auto it = listing->by_upper.find(DosUpper(name));
+  return it == listing->by_upper.end() ? "" : it->second;
+}
+
+std::string PosixFileSystem::ResolveCase(const std::string& native) {
+  if (native.empty()) return native;
+  std::string resolved = native.front() == '/' ? "/" : "";
+  bool missing = false;  // once a component is missing, the rest is taken as written
+  size_t start = 0;
+  while (start < native.size()) {
+    size_t end = native.find('/', start);
+    if (end == std::string::npos) end = native.size();
+    std::string name = native.substr(start, end - start);
+    start = end + 1;
+    if (name.empty()) continue;
+    std::string candidate = Join(resolved, name);
+    struct stat info {};
+    if (!missing && name != "." && name != ".." && lstat(candidate.c_str(), &info) != 0) {
+      std::string match = MatchInDirectory(resolved, name);
+      if (match.empty()) {
+        missing = true;
+      } else {
+        candidate = Join(resolved, match);
+      }
+    }
+    resolved = candidate;
+  }
+  if (native.back() == '/' && resolved.back() != '/') resolved += '/';
+  return resolved;
+}
+
+IoStatus PosixFileSystem::Locate(const std::string& path, std::string* native) {
+  std::string mapped;
+  IoStatus status = ToNativePath(drives_, path, &mapped);
+  if (!status.ok()) return status;
+  *native = ResolveCase(mapped);
+  return IoStatus::Ok();
+}
+
+IoStatus PosixFileSystem::Open(const std::string& path, OpenMode mode,
+                               std::unique_ptr<File>* file) {
+  std::string native;
+  IoStatus status = Locate(path, &native);
+  if (!status.ok()) return status;
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  switch (mode) {
+    case OpenMode::kRecordShared:
+      flags |= O_RDWR;
+      break;
+    case OpenMode::kReadOnly:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::kLogAppend:
+      flags |= O_RDWR | O_APPEND;
+      break;
+  }
+  int fd = OpenRetrying(native, flags);
+  if (fd < 0) return errno == ENOENT ? Missing(native) : FromErrno(errno);
+  status = CheckOpened(fd);
+  if (!status.ok()) {
+    close(fd);
+    return status;
+  }
+  *file = std::make_unique<PosixFile>(fd, mode);
+  return IoStatus::Ok();
+}
+
+IoStatus PosixFileSystem::Create(const std::string& path, std::unique_ptr<File>* file) {
+  std::string mapped;
+  IoStatus status = ToNativePath(drives_, path, &mapped);
+  if (!status.ok()) return status;
+  size_t slash = mapped.rfind('/');
+  std::string directory = slash == std::string::npos ? "" : mapped.substr(0, slash + 1);
+  std::string name = mapped.substr(directory.size());
+  if (name.empty() || name == "." || name == "..") {
+    return IoStatus::Error(kDosAccessDenied, ErrnoText(EISDIR));
+  }
+  directory = ResolveCase(directory);
+  std::string existing = MatchInDirectory(directory, name);
+  std::string target = Join(directory, existing.empty() ? DosUpper(name) : existing);
+
+  int fd = OpenRetrying(target, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    // Made meanwhile by someone else: use it as it is, never empty it.
+    fd = OpenRetrying(target, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0 && !(status = CheckOpened(fd)).ok()) {
+      close(fd);
+      return status;
+    }
+  }
+  if (fd < 0) return errno == ENOENT ? Missing(target) : FromErrno(errno);
+  listings_.erase(DirectoryKey(directory));
+  *file = std::make_unique<PosixFile>(fd, OpenMode::kRecordShared);
+  return IoStatus::Ok();
+}
+
+IoStatus PosixFileSystem::FindFile(const std::string& path, FoundFile* found) {
+  std::string name(LastPathComponent(path));
+  if (!IsSearchableName(name)) return IoStatus::Error(kDosFileNotFound, ErrnoText(ENOENT));
+  std::string directory;
+  IoStatus status = Locate(path.substr(0, path.size() - name.size()), &directory);
+  if (!status.ok()) return status;
+  directory = DirectoryKey(directory);
+  if (!IsDirectory(directory)) return IoStatus::Error(kDosPathNotFound, ErrnoText(ENOENT));
+  std::string on_disk = MatchInDirectory(directory, name);
+  struct stat info {};
+  if (on_disk.empty() || stat(Join(directory, on_disk).c_str(), &info) != 0 ||
+      !S_ISREG(info.st_mode)) {
+    return IoStatus::Error(kDosFileNotFound, ErrnoText(ENOENT));
+  }
+  found->name = DosUpper(on_disk);
+  found->size =
+      static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), UINT32_MAX));
+  return IoStatus::Ok();
+}
+
+std::string PosixFileSystem::NativePath(const std::string& path) {
+  std::string native;
+  return Locate(path, &native).ok() ? native : path;
+}
+
+}  // namespace loftwick

@@ -1,0 +1,80 @@
+// The DOS view of this machine's file system (POSIX).
+//
+// Paths: a DOS path has its drive letter replaced by the directory LOFTWICK_DRIVES gives
+// it and its backslashes turned into "/"; native and relative paths are used as they are.
+// Then each component that does not exist as written is looked up in its directory
+// without regard to case, as DOS matches names. Nothing is cut to 79 characters.
+//
+// Open modes: kRecordShared is O_RDWR and kLogAppend O_RDWR | O_APPEND, with no lock of
+// any kind (DOS's deny-none sharing); kReadOnly is O_RDONLY. An open never creates a file
+// and never falls back to reading only: a read-only .dir file is error 5, not a file
+// that then fails at its first append. A directory is error 5.
+//
+// Create names the new file in upper case in its directory and never empties a file:
+// when the name exists already (another program made it meanwhile) that file is opened.
+//
+// The directory search reports what a DOS program would see: ordinary files whose
+// names have the 8.3 form and do not begin with "." (this machine's hidden files), in
+// upper case, with their size (files of 4 GiB and more report 0xFFFFFFFF). A symlink
+// counts as what it points to. A name that is not searchable (see IsSearchableName:
+// wildcards, separators, ".", "..", device names, names not of the 8.3 form) is never
+// found. Each directory is read once and its names kept in memory; it is read again when
+// the directory changes (another inode, another modification time) and, since file
+// times are coarse, for as long as its last change is too recent to tell apart.
+//
+// DOS error numbers, from the machine's errno:
+//   ENOENT                                       2 (3 when a directory of the path is missing)
+//   ENOTDIR, ENAMETOOLONG, ELOOP                 3
+//   EMFILE, ENFILE                               4
+//   EACCES, EPERM, EROFS, EISDIR, ETXTBSY,
+//   EEXIST, EBUSY, EAGAIN, ENXIO, ENODEV         5
+//   EBADF                                        6
+//   ESPIPE, and a position before the start      25
+//   ENOSPC, EFBIG, EDQUOT; a write that wrote
+//   fewer bytes than asked                       101
+//   anything else: 29 (write fault) on a write, 30 (read fault) on a read, 31 (general
+//   failure) on any other call.
+// A file used after Close is error 6. The message is the machine's own text for errno
+// (or says what was missing: an unmapped drive, a short write).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "platform/file_system.h"
+
+namespace loftwick {
+
+// The drive map from the setting LOFTWICK_DRIVES (empty when it is not set).
+DriveMap DriveMapFromEnvironment(std::vector<std::string>* problems);
+
+class PosixFileSystem : public FileSystem {
+ public:
+  explicit PosixFileSystem(DriveMap drives);
+  ~PosixFileSystem() override;
+
+  IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
+  IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
+  IoStatus FindFile(const std::string& path, FoundFile* found) override;
+  // The mapped path, with its letter case as the files on disk have it.
+  std::string NativePath(const std::string& path) override;
+
+ private:
+  struct Listing;
+  // The names in a directory, read afresh when it changed; null when it cannot be read.
+  const Listing* ListingOf(const std::string& directory);
+  // The on-disk name in `directory` that matches `name` without regard to case, or "".
+  std::string MatchInDirectory(const std::string& directory, const std::string& name);
+  // Maps a path and resolves the letter case of each of its components.
+  IoStatus Locate(const std::string& path, std::string* native);
+  std::string ResolveCase(const std::string& native);
+
+  DriveMap drives_;
+  std::map<std::string, std::unique_ptr<Listing>> listings_;
+};
+
+}  // namespace loftwick

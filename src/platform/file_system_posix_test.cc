@@ -1,0 +1,447 @@
+#include "platform/file_system_posix.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace loftwick {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string ReadAll(File& file) {
+  std::string bytes(1 << 16, '\0');
+  size_t got = 0;
+  EXPECT_TRUE(file.Seek(0).ok());
+  EXPECT_TRUE(file.Read(bytes.data(), bytes.size(), &got).ok());
+  bytes.resize(got);
+  return bytes;
+}
+
+IoStatus WriteText(File& file, const std::string& text) {
+  size_t written = 0;
+  return file.Write(text.data(), text.size(), &written);
+}
+
+std::vector<std::string> NamesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : stdfs::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Sets a directory's modification time, to make its last change look old or to put a
+// change back within the same file time.
+void SetModified(const std::string& path, const struct timespec& when) {
+  struct timespec times[2] = {when, when};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+struct timespec ModifiedOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_mtim;
+}
+
+// A BBS tree on drive C: with its names in lower case, as a Linux copy of it often is.
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  PosixFileSystemTest() : fs_(Drives()) {}
+
+  DriveMap Drives() const {
+    DriveMap drives;
+    drives.Set('C', tmp_.path());
+    return drives;
+  }
+
+  void SetUp() override {
+    tmp_.WriteFile("bbs/data/users.dat", "user record");
+    tmp_.WriteFile("bbs/data/games.dir", std::string(146, 'r'));
+    tmp_.WriteFile("bbs/logs/sysop.log", "log\r\n");
+    tmp_.WriteFile("area/game.zip", std::string(1000, 'g'));
+    tmp_.WriteFile("area/Mixed.Zip", "m");
+    tmp_.WriteFile("area/.hidden", "h");
+    tmp_.WriteFile("area/longname.text", "l");
+    tmp_.WriteFile("area/aux", "a");
+    tmp_.WriteFile("area/two words", "w");
+    tmp_.WriteFile("target.zip", "t");
+    tmp_.MakeDirectory("area/subdir.zip");
+    stdfs::create_symlink(tmp_.Path("area/subdir.zip"), tmp_.Path("area/dirlink.zip"));
+    stdfs::create_symlink(tmp_.Path("target.zip"), tmp_.Path("area/filelink.zip"));
+    stdfs::create_symlink(tmp_.Path("nowhere"), tmp_.Path("area/dangling.zip"));
+    ASSERT_EQ(mkfifo(tmp_.Path("area/pipe.zip").c_str(), 0666), 0);
+  }
+
+  TempDir tmp_;
+  PosixFileSystem fs_;
+};
+
+TEST_F(PosixFileSystemTest, OpensDosPathsWithoutRegardToCase) {
+  const char* const paths[] = {
+      "C:\\BBS\\DATA\\USERS.DAT",
+      "c:\\bbs\\data\\users.dat",
+      "C:/Bbs/Data/Users.Dat",
+      "C:BBS\\DATA\\USERS.DAT",
+  };
+  for (const char* path : paths) {
+    std::unique_ptr<File> file;
+    IoStatus status = fs_.Open(path, OpenMode::kRecordShared, &file);
+    ASSERT_TRUE(status.ok()) << path << ": " << status.message;
+    EXPECT_EQ(ReadAll(*file), "user record") << path;
+  }
+  std::unique_ptr<File> native;
+  ASSERT_TRUE(fs_.Open(tmp_.Path("BBS/DATA/USERS.DAT"), OpenMode::kReadOnly, &native).ok());
+  EXPECT_EQ(fs_.NativePath("C:\\BBS\\DATA\\USERS.DAT"), tmp_.Path("bbs/data/users.dat"));
+}
+
+TEST_F(PosixFileSystemTest, UsesLongPathsWhole) {
+  std::string deep = "bbs/" + std::string(70, 'd') + "/" + std::string(40, 'e');
+  tmp_.WriteFile(deep + "/files.dir", "long");
+  std::string dos =
+      "C:\\BBS\\" + std::string(70, 'D') + "\\" + std::string(40, 'E') + "\\FILES.DIR";
+  ASSERT_GT(dos.size(), 79u);
+  std::unique_ptr<File> file;
+  ASSERT_TRUE(fs_.Open(dos, OpenMode::kRecordShared, &file).ok());
+  EXPECT_EQ(ReadAll(*file), "long");
+}
+
+TEST_F(PosixFileSystemTest, OpenErrors) {
+  struct Case {
+    const char* path;
+    OpenMode mode;
+    int code;
+  };
+  const Case cases[] = {
+      {"C:\\BBS\\DATA\\FBASES.DAT", OpenMode::kRecordShared, kDosFileNotFound},
+      {"C:\\BBS\\LOGS\\MISSING.LOG", OpenMode::kLogAppend, kDosFileNotFound},
+      {"C:\\BBS\\NODATA\\USERS.DAT", OpenMode::kRecordShared, kDosPathNotFound},
+      {"C:\\NO\\SUCH\\USERS.DAT", OpenMode::kReadOnly, kDosPathNotFound},
+      {"C:\\BBS\\DATA\\USERS.DAT\\X", OpenMode::kRecordShared, kDosPathNotFound},
+      {"D:\\FILES.BBS", OpenMode::kReadOnly, kDosPathNotFound},
+      {"C:\\BBS\\DATA", OpenMode::kReadOnly, kDosAccessDenied},
+      {"C:\\BBS\\DATA\\", OpenMode::kRecordShared, kDosAccessDenied},
+      {"C:\\AREA\\SUBDIR.ZIP", OpenMode::kLogAppend, kDosAccessDenied},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<File> file;
+    IoStatus status = fs_.Open(c.path, c.mode, &file);
+    EXPECT_EQ(status.code, c.code) << c.path << ": " << status.message;
+    EXPECT_EQ(file, nullptr) << c.path;
+    EXPECT_FALSE(status.message.empty()) << c.path;
+  }
+  EXPECT_FALSE(tmp_.Exists("bbs/logs/MISSING.LOG"));
+}
+
+TEST_F(PosixFileSystemTest, UnmappedDriveNamesTheSetting) {
+  std::unique_ptr<File> file;
+  IoStatus status = fs_.Open("D:\\FILES.BBS", OpenMode::kReadOnly, &file);
+  EXPECT_EQ(status.code, kDosPathNotFound);
+  EXPECT_EQ(status.message, "drive D: is not mapped; set LOFTWICK_DRIVES=D=/path");
+  FoundFile found;
+  EXPECT_EQ(fs_.FindFile("D:\\CD\\GAME.ZIP", &found).code, kDosPathNotFound);
+  EXPECT_EQ(fs_.Create("D:\\X.DIR", &file).code, kDosPathNotFound);
+  EXPECT_EQ(fs_.NativePath("D:\\FILES.BBS"), "D:\\FILES.BBS");
+}
+
+// Runs `checks` as a user without special rights: root may write to any file, so as
+// root the checks run in a child process that has given its rights up. The result is
+// the number of the first check that failed, 0 when all held.
+int AsOrdinaryUser(const TempDir& tmp, int (*checks)(PosixFileSystem&), DriveMap drives) {
+  if (geteuid() != 0) {
+    PosixFileSystem fs(std::move(drives));
+    return checks(fs);
+  }
+  chmod(tmp.path().c_str(), 0755);
+  pid_t child = fork();
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(99);
+    PosixFileSystem fs(std::move(drives));
+    _exit(checks(fs));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+TEST_F(PosixFileSystemTest, ReadOnlyFileIsNeverOpenedForWriting) {
+  ASSERT_EQ(chmod(tmp_.Path("bbs/data/games.dir").c_str(), 0444), 0);
+  int failed = AsOrdinaryUser(
+      tmp_,
+      [](PosixFileSystem& fs) {
+        std::unique_ptr<File> file;
+        const char* dir = "C:\\BBS\\DATA\\GAMES.DIR";
+        if (fs.Open(dir, OpenMode::kRecordShared, &file).code != kDosAccessDenied) return 1;
+        if (fs.Open(dir, OpenMode::kLogAppend, &file).code != kDosAccessDenied) return 2;
+        if (fs.Create(dir, &file).code != kDosAccessDenied) return 3;
+        if (!fs.Open(dir, OpenMode::kReadOnly, &file).ok()) return 4;
+        return 0;
+      },
+      Drives());
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(tmp_.ReadFile("bbs/data/games.dir"), std::string(146, 'r'));
+}
+
+TEST_F(PosixFileSystemTest, CreateNamesUpperCaseAndNeverEmptiesAFile) {
+  std::unique_ptr<File> file;
+  ASSERT_TRUE(fs_.Create("c:\\bbs\\data\\extended.dat", &file).ok());
+  ASSERT_TRUE(WriteText(*file, "x").ok());
+  ASSERT_TRUE(file->Close().ok());
+  EXPECT_EQ(NamesIn(tmp_.Path("bbs/data")),
+            (std::vector<std::string>{"EXTENDED.DAT", "games.dir", "users.dat"}));
+
+  // The name exists already, in another case: that file is opened as it is.
+  std::unique_ptr<File> existing;
+  ASSERT_TRUE(fs_.Create("C:\\BBS\\DATA\\USERS.DAT", &existing).ok());
+  EXPECT_EQ(ReadAll(*existing), "user record");
+  ASSERT_TRUE(fs_.Create("C:\\BBS\\DATA\\EXTENDED.DAT", &existing).ok());
+  EXPECT_EQ(ReadAll(*existing), "x");
+  EXPECT_EQ(NamesIn(tmp_.Path("bbs/data")).size(), 3u);
+
+  struct Case {
+    const char* path;
+    int code;
+  };
+  const Case failures[] = {
+      {"C:\\BBS\\NODATA\\X.DIR", kDosPathNotFound},
+      {"C:\\AREA\\SUBDIR.ZIP", kDosAccessDenied},
+      {"C:\\BBS\\DATA\\", kDosAccessDenied},
+  };
+  for (const Case& c : failures) {
+    std::unique_ptr<File> failed;
+    EXPECT_EQ(fs_.Create(c.path, &failed).code, c.code) << c.path;
+  }
+}
+
+TEST_F(PosixFileSystemTest, FileOperations) {
+  std::unique_ptr<File> dir, reader, log;
+  ASSERT_TRUE(fs_.Open("C:\\BBS\\DATA\\GAMES.DIR", OpenMode::kRecordShared, &dir).ok());
+  ASSERT_TRUE(fs_.Open("C:\\BBS\\DATA\\GAMES.DIR", OpenMode::kReadOnly, &reader).ok());
+  ASSERT_TRUE(fs_.Open("C:\\BBS\\LOGS\\SYSOP.LOG", OpenMode::kLogAppend, &log).ok());
+
+  // A record written at its offset is seen through the other handle.
+  ASSERT_TRUE(dir->Seek(146).ok());
+  ASSERT_TRUE(WriteText(*dir, std::string(146, 'n')).ok());
+  EXPECT_EQ(ReadAll(*reader), std::string(146, 'r') + std::string(146, 'n'));
+  int64_t size = 0;
+  ASSERT_TRUE(reader->Size(&size).ok());
+  EXPECT_EQ(size, 292);
+
+  // A read past the end delivers what there is.
+  char buffer[146];
+  size_t got = 0;
+  ASSERT_TRUE(reader->Seek(200).ok());
+  ASSERT_TRUE(reader->Read(buffer, sizeof buffer, &got).ok());
+  EXPECT_EQ(got, 92u);
+  ASSERT_TRUE(reader->Read(buffer, sizeof buffer, &got).ok());
+  EXPECT_EQ(got, 0u);
+
+  // The log's writes land at its end wherever its position was.
+  ASSERT_TRUE(log->Seek(0).ok());
+  ASSERT_TRUE(WriteText(*log, "one\r\n").ok());
+  ASSERT_TRUE(WriteText(*log, "two\r\n").ok());
+  EXPECT_EQ(tmp_.ReadFile("bbs/logs/sysop.log"), "log\r\none\r\ntwo\r\n");
+  ASSERT_TRUE(log->Truncate(3).ok());
+  ASSERT_TRUE(WriteText(*log, "!").ok());
+  EXPECT_EQ(tmp_.ReadFile("bbs/logs/sysop.log"), "log!");
+
+  ASSERT_TRUE(dir->Truncate(146).ok());
+  ASSERT_TRUE(dir->Sync().ok());
+  EXPECT_EQ(tmp_.ReadFile("bbs/data/games.dir"), std::string(146, 'r'));
+}
+
+TEST_F(PosixFileSystemTest, HandleErrors) {
+  std::unique_ptr<File> reader;
+  ASSERT_TRUE(fs_.Open("C:\\BBS\\DATA\\USERS.DAT", OpenMode::kReadOnly, &reader).ok());
+  size_t written = 7;
+  EXPECT_EQ(reader->Write("x", 1, &written).code, kDosAccessDenied);
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(reader->Truncate(0).code, kDosAccessDenied);
+  EXPECT_EQ(reader->Seek(-1).code, kDosSeekError);
+  EXPECT_EQ(tmp_.ReadFile("bbs/data/users.dat"), "user record");
+
+  EXPECT_TRUE(reader->Close().ok());
+  EXPECT_TRUE(reader->Close().ok());
+  char buffer[4];
+  size_t got = 0;
+  int64_t size = 0;
+  FileStamp stamp;
+  EXPECT_EQ(reader->Seek(0).code, kDosInvalidHandle);
+  EXPECT_EQ(reader->Read(buffer, sizeof buffer, &got).code, kDosInvalidHandle);
+  EXPECT_EQ(reader->Size(&size).code, kDosInvalidHandle);
+  EXPECT_EQ(reader->Stamp(&stamp).code, kDosInvalidHandle);
+  EXPECT_EQ(reader->Sync().code, kDosInvalidHandle);
+}
+
+TEST_F(PosixFileSystemTest, StampTellsWritesAndReplacedFiles) {
+  std::unique_ptr<File> file;
+  ASSERT_TRUE(fs_.Open("C:\\BBS\\DATA\\GAMES.DIR", OpenMode::kRecordShared, &file).ok());
+  FileStamp first, written, replaced;
+  ASSERT_TRUE(file->Stamp(&first).ok());
+  EXPECT_EQ(first.size, 146);
+  SetModified(tmp_.Path("bbs/data/games.dir"), {1000, 0});
+  ASSERT_TRUE(file->Stamp(&written).ok());
+  EXPECT_NE(written.modified_ns, first.modified_ns);
+  EXPECT_EQ(written.identity, first.identity);
+
+  tmp_.WriteFile("other.dir", std::string(146, 'o'));
+  stdfs::rename(tmp_.Path("other.dir"), tmp_.Path("bbs/data/games.dir"));
+  std::unique_ptr<File> reopened;
+  ASSERT_TRUE(fs_.Open("C:\\BBS\\DATA\\GAMES.DIR", OpenMode::kRecordShared, &reopened).ok());
+  ASSERT_TRUE(reopened->Stamp(&replaced).ok());
+  EXPECT_NE(replaced.identity, first.identity);
+}
+
+TEST_F(PosixFileSystemTest, FindFileSeesWhatDosWouldSee) {
+  struct Case {
+    const char* path;
+    int code;
+    const char* name;
+    uint32_t size;
+  };
+  const Case cases[] = {
+      {"C:\\AREA\\GAME.ZIP", kDosOk, "GAME.ZIP", 1000},
+      {"c:\\area\\game.zip", kDosOk, "GAME.ZIP", 1000},
+      {"C:\\AREA\\MIXED.ZIP", kDosOk, "MIXED.ZIP", 1},
+      {"C:\\AREA\\FILELINK.ZIP", kDosOk, "FILELINK.ZIP", 1},  // a link counts as its file
+      {"C:AREA\\GAME.ZIP", kDosOk, "GAME.ZIP", 1000},
+      {"C:\\AREA\\OTHER.ZIP", kDosFileNotFound, "", 0},
+      {"C:\\AREA\\SUBDIR.ZIP", kDosFileNotFound, "", 0},
+      {"C:\\AREA\\DIRLINK.ZIP", kDosFileNotFound, "", 0},
+      {"C:\\AREA\\DANGLING.ZIP", kDosFileNotFound, "", 0},
+      {"C:\\AREA\\PIPE.ZIP", kDosFileNotFound, "", 0},
+      {"C:\\AREA\\.HIDDEN", kDosFileNotFound, "", 0},
+      {"C:\\AREA\\LONGNAME.TEXT", kDosFileNotFound, "", 0},
+      {"C:\\AREA\\TWO WORDS", kDosFileNotFound, "", 0},
+      {"C:\\AREA\\AUX", kDosFileNotFound, "", 0},
+      {"C:\\AREA\\*.ZIP", kDosFileNotFound, "", 0},
+      {"C:\\AREA\\GAME.Z?P", kDosFileNotFound, "", 0},
+      {"C:\\AREA\\", kDosFileNotFound, "", 0},
+      {"C:\\AREA\\..", kDosFileNotFound, "", 0},
+      {"C:\\AREA\\.", kDosFileNotFound, "", 0},
+      {"C:\\NOAREA\\GAME.ZIP", kDosPathNotFound, "", 0},
+      {"C:\\AREA\\GAME.ZIP\\X.ZIP", kDosPathNotFound, "", 0},
+  };
+  for (const Case& c : cases) {
+    FoundFile found;
+    IoStatus status = fs_.FindFile(c.path, &found);
+    EXPECT_EQ(status.code, c.code) << c.path << ": " << status.message;
+    EXPECT_EQ(found.name, c.name) << c.path;
+    EXPECT_EQ(found.size, c.size) << c.path;
+  }
+}
+
+TEST_F(PosixFileSystemTest, FindFileReportsHugeFilesAtTheLargest32BitSize) {
+  std::unique_ptr<File> file;
+  ASSERT_TRUE(fs_.Create("C:\\AREA\\HUGE.ISO", &file).ok());
+  ASSERT_TRUE(file->Truncate(int64_t{5} << 30).ok());  // sparse: takes no room
+  FoundFile found;
+  ASSERT_TRUE(fs_.FindFile("C:\\AREA\\HUGE.ISO", &found).ok());
+  EXPECT_EQ(found.size, 0xFFFFFFFFu);
+}
+
+TEST_F(PosixFileSystemTest, FindFileSeesChangesToTheDirectory) {
+  FoundFile found;
+  EXPECT_EQ(fs_.FindFile("C:\\AREA\\NEW.ZIP", &found).code, kDosFileNotFound);
+  tmp_.WriteFile("area/new.zip", "new");
+  ASSERT_TRUE(fs_.FindFile("C:\\AREA\\NEW.ZIP", &found).ok());
+  EXPECT_EQ(found.size, 3u);
+  stdfs::remove(tmp_.Path("area/new.zip"));
+  EXPECT_EQ(fs_.FindFile("C:\\AREA\\NEW.ZIP", &found).code, kDosFileNotFound);
+}
+
+TEST_F(PosixFileSystemTest, ReadsAnUnchangedDirectoryOnce) {
+  // A directory last changed long ago is read once; a file slipped in while its time is
+  // put back is therefore not seen, which shows the names come from memory.
+  const struct timespec long_ago = {1000000000, 0};
+  SetModified(tmp_.Path("area"), long_ago);
+  FoundFile found;
+  ASSERT_TRUE(fs_.FindFile("C:\\AREA\\GAME.ZIP", &found).ok());
+  tmp_.WriteFile("area/slipped.zip", "s");
+  SetModified(tmp_.Path("area"), long_ago);
+  EXPECT_EQ(fs_.FindFile("C:\\AREA\\SLIPPED.ZIP", &found).code, kDosFileNotFound);
+  // Any change of its time makes it read again.
+  SetModified(tmp_.Path("area"), {long_ago.tv_sec + 1, 0});
+  EXPECT_TRUE(fs_.FindFile("C:\\AREA\\SLIPPED.ZIP", &found).ok());
+}
+
+TEST_F(PosixFileSystemTest, ARecentlyChangedDirectoryIsNotTrustedYet) {
+  // Two changes within one file time leave the same modification time: a directory
+  // that changed just now is read again at every look.
+  FoundFile found;
+  struct timespec now = ModifiedOf(tmp_.Path("area"));
+  EXPECT_EQ(fs_.FindFile("C:\\AREA\\LATE.ZIP", &found).code, kDosFileNotFound);
+  tmp_.WriteFile("area/late.zip", "l");
+  SetModified(tmp_.Path("area"), now);
+  EXPECT_TRUE(fs_.FindFile("C:\\AREA\\LATE.ZIP", &found).ok());
+}
+
+// Runs `body` in a child process under a file-size limit; the child's exit code is the
+// number of the first check that failed, 0 when all held.
+int InChildWithFileSizeLimit(rlim_t limit, int (*body)(PosixFileSystem&), DriveMap drives) {
+  pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit cap = {limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &cap) != 0) _exit(99);
+    PosixFileSystem fs(std::move(drives));
+    _exit(body(fs));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+TEST_F(PosixFileSystemTest, FullDiskIsAShortWriteOf101) {
+  // games.dir holds one record; the limit leaves room for 54 bytes of the next one.
+  int failed = InChildWithFileSizeLimit(
+      200,
+      [](PosixFileSystem& fs) {
+        std::unique_ptr<File> file;
+        if (!fs.Open("C:\\BBS\\DATA\\GAMES.DIR", OpenMode::kRecordShared, &file).ok()) return 1;
+        std::string record(146, 'n');
+        size_t written = 0;
+        if (!file->Seek(146).ok()) return 2;
+        IoStatus status = file->Write(record.data(), record.size(), &written);
+        if (status.code != kDosDiskFull || written != 54) return 3;
+        status = file->Write(record.data(), record.size(), &written);
+        if (status.code != kDosDiskFull || written != 0) return 4;
+        return 0;
+      },
+      Drives());
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(tmp_.ReadFile("bbs/data/games.dir"), std::string(146, 'r') + std::string(54, 'n'));
+}
+
+TEST(DriveMapFromEnvironment, ReadsTheSetting) {
+  const char* saved = getenv("LOFTWICK_DRIVES");
+  std::string saved_value = saved ? saved : "";
+  setenv("LOFTWICK_DRIVES", "c=/srv/c;bad", 1);
+  std::vector<std::string> problems;
+  DriveMap drives = DriveMapFromEnvironment(&problems);
+  EXPECT_EQ(drives.Root('C').value_or(""), "/srv/c");
+  EXPECT_EQ(problems.size(), 1u);
+  unsetenv("LOFTWICK_DRIVES");
+  problems.clear();
+  EXPECT_FALSE(DriveMapFromEnvironment(&problems).Root('C'));
+  EXPECT_TRUE(problems.empty());
+  if (saved) setenv("LOFTWICK_DRIVES", saved_value.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace loftwick

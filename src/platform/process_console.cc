@@ -1,0 +1,80 @@
+#include "platform/process_console.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal_sink.h"
+#include "platform/transcript_sink.h"
+
+namespace loftwick {
+namespace {
+
+// Call sites of the console's writes, for the failure report.
+constexpr FailurePlace kTerminalWrite{kPlatformSegment, 0x0C01};
+constexpr FailurePlace kTranscriptWrite{kPlatformSegment, 0x0C02};
+
+constexpr int kStandardInput = 0;
+constexpr int kStandardOutput = 1;
+
+int64_t SteadyNowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool NamesUtf8(std::string_view locale) {
+  std::string lower;
+  for (char ch : locale) {
+    if (ch != '-') lower.push_back(static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch));
+  }
+  return lower.find(".utf8") != std::string::npos || lower == "utf8";
+}
+
+bool LocaleFromEnvironmentIsUtf8() {
+  return LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+}
+
+}  // namespace
+
+bool LocaleIsUtf8(const char* lc_all, const char* lc_ctype, const char* lang) {
+  for (const char* setting : {lc_all, lc_ctype, lang}) {
+    if (setting != nullptr && *setting != '\0') return NamesUtf8(setting);
+  }
+  return false;
+}
+
+ProcessConsole::ProcessConsole()
+    : is_terminal_(IsTerminal(kStandardOutput)),
+      utf8_(LocaleFromEnvironmentIsUtf8()),
+      raw_mode_(kStandardInput),
+      output_(kStandardOutput, is_terminal_ ? kTerminalWrite : kTranscriptWrite),
+      keys_(kStandardInput, IsTerminal(kStandardInput), utf8_, signals_) {
+  if (is_terminal_) {
+    sink_ = std::make_unique<TerminalSink>(output_, utf8_, SteadyNowMs);
+    console_ = std::make_unique<Console>(sink_.get(), &keys_);
+  } else {
+    auto transcript = std::make_unique<TranscriptSink>(output_, utf8_);
+    console_ = std::make_unique<Console>(transcript.get(), &keys_);
+    console_->screen().SetRowListener(transcript.get());
+    sink_ = std::move(transcript);
+  }
+}
+
+ProcessConsole::~ProcessConsole() {
+  Finish();
+}
+
+void ProcessConsole::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  try {
+    console_->Finish();
+  } catch (const IoFailureStop&) {
+    // The output has gone; what is left to do is give the terminal back.
+  }
+  raw_mode_.Restore();
+  signals_.Restore();
+}
+
+}  // namespace loftwick

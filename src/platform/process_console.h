@@ -1,0 +1,46 @@
+// The program's console on this machine, made once by main: a terminal when standard
+// output is one (raw keys, ANSI drawing), else a plain transcript; keys from the terminal
+// or from whatever standard input is. Finish() (and the destructor, for every other way
+// out) gives the terminal back as it was, with the last screen left visible.
+#pragma once
+
+#include <memory>
+
+#include "platform/console.h"
+#include "platform/key_input_posix.h"
+#include "platform/terminal_posix.h"
+
+namespace loftwick {
+
+// Whether the locale the environment names (LC_ALL, else LC_CTYPE, else LANG) is UTF-8.
+// Read from the environment rather than set with setlocale, which would change how the
+// rest of the program classifies bytes.
+bool LocaleIsUtf8(const char* lc_all, const char* lc_ctype, const char* lang);
+
+class ProcessConsole {
+ public:
+  ProcessConsole();
+  ~ProcessConsole();
+  ProcessConsole(const ProcessConsole&) = delete;
+  ProcessConsole& operator=(const ProcessConsole&) = delete;
+
+  Console& console() { return *console_; }
+  bool is_terminal() const { return is_terminal_; }
+  // Shows the last screen and restores the terminal and the signals; only the first call
+  // acts. Never throws: a console that cannot be written to any more is given up here.
+  // For the IoFailureStop of a failed last write, call console().Finish() before.
+  void Finish();
+
+ private:
+  BreakSignals signals_;
+  bool is_terminal_;
+  bool utf8_;
+  RawTerminalMode raw_mode_;
+  FdOutput output_;
+  std::unique_ptr<ScreenSink> sink_;
+  FdKeyInput keys_;
+  std::unique_ptr<Console> console_;
+  bool finished_ = false;
+};
+
+}  // namespace loftwick

@@ -1,0 +1,73 @@
+// The console's side of this machine: standard output as bytes, the terminal's raw mode,
+// and the signals that end the program the way a keyboard break does.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/console_output.h"
+#include "platform/stops.h"
+
+struct termios;
+
+namespace loftwick {
+
+bool IsTerminal(int fd);
+
+// Writes to a file descriptor, whole. A failed write throws IoFailureStop at `place`:
+// 101 when the device is full or takes nothing, 5 for every other error (a closed pipe,
+// a terminal that has gone). After that the output is dead and takes bytes silently, so
+// the program's last words cannot fail a second time.
+class FdOutput : public ConsoleOutput {
+ public:
+  FdOutput(int fd, FailurePlace place) : fd_(fd), place_(place) {}
+  void Put(std::string_view bytes) override;
+
+ private:
+  [[noreturn]] void Fail(int code, int os_error);
+
+  int fd_;
+  FailurePlace place_;
+  bool dead_ = false;
+};
+
+// Puts a terminal in the mode the console reads keys in: each byte as it is typed, no
+// echo; Ctrl-C still raises SIGINT. Restore() (also run by the destructor) gives the
+// terminal back as it was found.
+class RawTerminalMode {
+ public:
+  explicit RawTerminalMode(int fd);
+  ~RawTerminalMode();
+  RawTerminalMode(const RawTerminalMode&) = delete;
+  RawTerminalMode& operator=(const RawTerminalMode&) = delete;
+  void Restore();
+
+ private:
+  int fd_;
+  std::unique_ptr<termios> saved_;  // null when `fd` is no terminal or is given back
+};
+
+// SIGINT, SIGTERM and SIGHUP only note that a break has come; the console acts on it at
+// its next read or write. They are installed without SA_RESTART, so that a read blocked
+// on a key returns. SIGPIPE is ignored: a closed output is an error of the write.
+// One instance per process.
+class BreakSignals {
+ public:
+  BreakSignals();
+  ~BreakSignals() { Restore(); }
+  BreakSignals(const BreakSignals&) = delete;
+  BreakSignals& operator=(const BreakSignals&) = delete;
+  // The first signal that came, 0 for none.
+  int Pending() const;
+  // Back to the default actions (SIGPIPE stays ignored for the program's last words).
+  void Restore();
+
+ private:
+  bool active_ = false;
+};
+
+// 255 for SIGINT, the keyboard break; 128 + the signal's number for the others.
+int BreakExitCodeOf(int signal_number);
+
+}  // namespace loftwick

@@ -1,0 +1,155 @@
+#include "platform/terminal_posix.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/dos_error.h"
+
+namespace loftwick {
+namespace {
+
+constexpr FailurePlace kPlace{kPlatformSegment, 0x0CFF};
+
+// A pipe whose ends are closed with the test.
+struct Pipe {
+  Pipe() { EXPECT_EQ(pipe(fds), 0); }
+  ~Pipe() {
+    for (int fd : fds) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  void CloseReadEnd() {
+    close(fds[0]);
+    fds[0] = -1;
+  }
+  std::string Drain() {
+    std::string got(4096, '\0');
+    ssize_t n = read(fds[0], got.data(), got.size());
+    got.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return got;
+  }
+  int fds[2] = {-1, -1};
+};
+
+// A pseudo-terminal: the program's side (slave) and the user's (master).
+struct PseudoTerminal {
+  PseudoTerminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(grantpt(master), 0);
+    EXPECT_EQ(unlockpt(master), 0);
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    EXPECT_GE(slave, 0);
+  }
+  ~PseudoTerminal() {
+    close(slave);
+    close(master);
+  }
+  termios Mode() const {
+    termios mode{};
+    tcgetattr(slave, &mode);
+    return mode;
+  }
+  int master = -1;
+  int slave = -1;
+};
+
+TEST(FdOutput, WritesEveryByte) {
+  Pipe pipe;
+  FdOutput out(pipe.fds[1], kPlace);
+  out.Put("LOFTWICK ");
+  out.Put(std::string("\0v3.1", 5));
+  EXPECT_EQ(pipe.Drain(), std::string("LOFTWICK \0v3.1", 14));
+}
+
+TEST(FdOutput, FailedWriteIsTheFailureStopAndThenTheOutputIsDead) {
+  struct Case {
+    const char* name;
+    int code;
+  };
+  const Case cases[] = {{"closed pipe", kDosAccessDenied}, {"full device", kDosDiskFull}};
+  signal(SIGPIPE, SIG_IGN);
+  for (const Case& c : cases) {
+    Pipe pipe;
+    int fd = -1;
+    if (c.code == kDosAccessDenied) {
+      pipe.CloseReadEnd();
+      fd = pipe.fds[1];
+    } else {
+      fd = open("/dev/full", O_WRONLY);
+      ASSERT_GE(fd, 0) << "/dev/full";
+    }
+    FdOutput out(fd, kPlace);
+    try {
+      out.Put("screen");
+      FAIL() << c.name << ": no failure";
+    } catch (const IoFailureStop& stop) {
+      EXPECT_EQ(stop.code, c.code) << c.name;
+      EXPECT_EQ(stop.place.segment, kPlatformSegment) << c.name;
+      EXPECT_EQ(stop.place.offset, 0x0CFF) << c.name;
+      EXPECT_EQ(stop.operation, "write") << c.name;
+      EXPECT_EQ(stop.path, "standard output") << c.name;
+      EXPECT_FALSE(stop.os_message.empty()) << c.name;
+    }
+    EXPECT_NO_THROW(out.Put("last words")) << c.name;
+    if (c.code == kDosDiskFull) close(fd);
+  }
+}
+
+TEST(RawTerminalMode, TakesKeysOneByOneWithoutEchoAndGivesTheModeBack) {
+  PseudoTerminal pty;
+  termios before = pty.Mode();
+  {
+    RawTerminalMode raw(pty.slave);
+    termios mode = pty.Mode();
+    EXPECT_FALSE(mode.c_lflag & ICANON);
+    EXPECT_FALSE(mode.c_lflag & ECHO);
+    EXPECT_TRUE(mode.c_lflag & ISIG) << "Ctrl-C must still raise SIGINT";
+    EXPECT_FALSE(mode.c_iflag & ICRNL);
+    EXPECT_EQ(mode.c_cc[VMIN], 1);
+  }
+  termios after = pty.Mode();
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+}
+
+TEST(RawTerminalMode, LeavesWhatIsNoTerminalAlone) {
+  Pipe pipe;
+  RawTerminalMode raw(pipe.fds[0]);
+  raw.Restore();
+  raw.Restore();
+}
+
+TEST(BreakSignals, NoteTheFirstSignalAndItsExitCode) {
+  struct Case {
+    int first, second;
+    int exit_code;
+  };
+  const Case cases[] = {{SIGINT, SIGTERM, 255}, {SIGTERM, SIGINT, 143}, {SIGHUP, 0, 129}};
+  for (const Case& c : cases) {
+    BreakSignals signals;
+    EXPECT_EQ(signals.Pending(), 0);
+    raise(c.first);
+    if (c.second != 0) raise(c.second);
+    EXPECT_EQ(signals.Pending(), c.first);
+    EXPECT_EQ(BreakExitCodeOf(signals.Pending()), c.exit_code);
+  }
+}
+
+TEST(BreakSignals, RestoreGivesBackTheDefaultActions) {
+  { BreakSignals signals; }
+  struct sigaction action {};
+  sigaction(SIGINT, nullptr, &action);
+  EXPECT_EQ(action.sa_handler, SIG_DFL);
+  sigaction(SIGPIPE, nullptr, &action);
+  EXPECT_EQ(action.sa_handler, SIG_IGN) << "a closed output stays a write error";
+}
+
+}  // namespace
+}  // namespace loftwick

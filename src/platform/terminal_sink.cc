@@ -1,0 +1,43 @@
+#include "platform/terminal_sink.h"
+
+#include <string>
+#include <utility>
+
+namespace loftwick {
+namespace {
+
+constexpr char kResetAndClear[] = "\x1b[0m\x1b[2J\x1b[H";
+// Row 25, then a line end: below the screen also on a terminal of just 25 rows, which
+// scrolls for it.
+constexpr char kResetAndLeave[] = "\x1b[0m\x1b[25;1H\r\n";
+
+}  // namespace
+
+TerminalSink::TerminalSink(ConsoleOutput& out, bool utf8, std::function<int64_t()> now_ms)
+    : out_(out), utf8_(utf8), now_ms_(std::move(now_ms)) {}
+
+void TerminalSink::Show(const ScreenModel& screen) {
+  if (shown_ && now_ms_() - last_draw_ms_ < kRedrawIntervalMs) return;
+  Draw(screen);
+}
+
+void TerminalSink::ShowNow(const ScreenModel& screen) {
+  Draw(screen);
+}
+
+void TerminalSink::Finish(const ScreenModel& screen) {
+  Draw(screen);
+  out_.Put(kResetAndLeave);
+}
+
+void TerminalSink::Draw(const ScreenModel& screen) {
+  TerminalFrame frame = FrameOf(screen);
+  std::string bytes;
+  if (!shown_) bytes = kResetAndClear;
+  bytes += RenderUpdate(shown_ ? &*shown_ : nullptr, frame, utf8_);
+  last_draw_ms_ = now_ms_();
+  shown_ = frame;
+  if (!bytes.empty()) out_.Put(bytes);
+}
+
+}  // namespace loftwick

@@ -1,0 +1,81 @@
+#include "platform/terminal_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace loftwick {
+namespace {
+
+class StringOutput : public ConsoleOutput {
+ public:
+  void Put(std::string_view bytes) override { bytes_ += bytes; }
+  std::string Take() { return std::exchange(bytes_, {}); }
+
+ private:
+  std::string bytes_;
+};
+
+struct SinkRun {
+  StringOutput out;
+  int64_t now = 1000;
+  TerminalSink sink{out, true, [this] { return now; }};
+  ScreenModel screen;
+};
+
+TEST(TerminalSink, FirstDrawingClearsTheTerminalAndDrawsTheWholeScreen) {
+  SinkRun run;
+  run.screen.Write("x");
+  run.sink.Show(run.screen);
+  std::string bytes = run.out.Take();
+  EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[2J\x1b[H", 0), 0u);
+  EXPECT_EQ(bytes.substr(11), RenderUpdate(nullptr, FrameOf(run.screen), true));
+}
+
+TEST(TerminalSink, RedrawsAreHeldBackUntilTheIntervalHasPassed) {
+  SinkRun run;
+  run.sink.Show(run.screen);
+  run.out.Take();
+  TerminalFrame drawn = FrameOf(run.screen);
+
+  run.screen.Write("a");
+  run.now += TerminalSink::kRedrawIntervalMs - 1;
+  run.sink.Show(run.screen);
+  EXPECT_EQ(run.out.Take(), "") << "too soon";
+
+  run.screen.Write("b");
+  run.now += 1;
+  run.sink.Show(run.screen);
+  EXPECT_EQ(run.out.Take(), RenderUpdate(&drawn, FrameOf(run.screen), true))
+      << "everything held back comes with the next drawing";
+}
+
+TEST(TerminalSink, ShowNowAndFinishDrawAtOnce) {
+  SinkRun run;
+  run.sink.Show(run.screen);
+  run.out.Take();
+  TerminalFrame drawn = FrameOf(run.screen);
+
+  run.screen.Write("Path & Filename : ");
+  run.sink.ShowNow(run.screen);
+  EXPECT_EQ(run.out.Take(), RenderUpdate(&drawn, FrameOf(run.screen), true));
+  drawn = FrameOf(run.screen);
+
+  run.screen.Write("Q");
+  run.sink.Finish(run.screen);
+  EXPECT_EQ(run.out.Take(),
+            RenderUpdate(&drawn, FrameOf(run.screen), true) + "\x1b[0m\x1b[25;1H\r\n");
+}
+
+TEST(TerminalSink, NothingChangedSendsNothing) {
+  SinkRun run;
+  run.sink.ShowNow(run.screen);
+  run.out.Take();
+  run.now += 1000;
+  run.sink.Show(run.screen);
+  run.sink.ShowNow(run.screen);
+  EXPECT_EQ(run.out.Take(), "");
+}
+
+}  // namespace
+}  // namespace loftwick

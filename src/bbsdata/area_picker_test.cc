@@ -9,9 +9,12 @@
 
 #include "bbsdata/records.h"
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/file_system_posix.h"
 #include "support/faulty_file_system.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
+#include "support/temp_dir.h"
 
 namespace loftwick {
 namespace {
@@ -428,6 +431,65 @@ TEST_F(PickerTest, UnattendedTakesTheCommandLineAreaWithoutAList) {
   }
   EXPECT_EQ(area_reads,
             (std::vector<std::string>{std::string("read ") + kAreasPath + " 237@4266"}));
+}
+
+// The BBS's own tree on this machine, reached through a DOS drive letter.
+class PickerOnDiskTest : public ::testing::Test {
+ protected:
+  PickerOnDiskTest() : fs_(Drives()) {
+    tree_.WriteFile("bbs/data/fbases.dat", AreaBytes(Area("Games", "games")));
+    ctx_.data_path = kDataPath;
+    ctx_.unattended_mode = true;
+    ctx_.command_line_area_number = 1;
+  }
+
+  DriveMap Drives() {
+    DriveMap drives;
+    drives.Set('C', tree_.path());
+    return drives;
+  }
+
+  PickResult Pick() {
+    Platform platform{console_, fs_, clock_};
+    return PickArea(ctx_, platform);
+  }
+
+  TempDir tree_;
+  PosixFileSystem fs_;
+  FixedClock clock_;
+  Console console_{nullptr, nullptr};
+  RunContext ctx_;
+};
+
+TEST_F(PickerOnDiskTest, MissingDirFileIsCreatedEmptyInUpperCase) {
+  ASSERT_EQ(Pick(), PickResult::kAreaTaken);
+  EXPECT_EQ(ctx_.dir_path, "C:\\BBS\\DATA\\games.dir");
+  EXPECT_TRUE(tree_.Exists("bbs/data/GAMES.DIR"));
+  EXPECT_FALSE(tree_.Exists("bbs/data/games.dir"));
+  EXPECT_EQ(tree_.ReadFile("bbs/data/GAMES.DIR"), "");
+}
+
+TEST_F(PickerOnDiskTest, ExistingDirFileIsFoundWhateverItsCase) {
+  const std::string records(146, 'r');
+  tree_.WriteFile("bbs/data/Games.Dir", records);
+  ASSERT_EQ(Pick(), PickResult::kAreaTaken);
+  int64_t size = 0;
+  ASSERT_TRUE(ctx_.dir_file->Size(&size).ok());
+  EXPECT_EQ(size, 146);
+  EXPECT_EQ(tree_.ReadFile("bbs/data/Games.Dir"), records);
+  EXPECT_FALSE(tree_.Exists("bbs/data/GAMES.DIR"));
+}
+
+TEST_F(PickerOnDiskTest, DirNameThatCannotBeOpenedIsLeftAlone) {
+  tree_.MakeDirectory("bbs/data/GAMES.DIR");  // a directory where the .dir file should be
+  tree_.WriteFile("bbs/data/GAMES.DIR/keep", "k");
+  try {
+    Pick();
+    FAIL() << "no IoFailureStop";
+  } catch (const IoFailureStop& stop) {
+    EXPECT_EQ(stop.code, kDosAccessDenied);
+  }
+  EXPECT_EQ(tree_.ReadFile("bbs/data/GAMES.DIR/keep"), "k");
 }
 
 }  // namespace

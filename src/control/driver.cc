@@ -5,6 +5,7 @@
 
 #include "actlog/activity_log.h"
 #include "bbsdata/area_picker.h"
+#include "bbsdata/record_file.h"
 #include "control/command_line.h"
 #include "control/config.h"
 #include "control/listing_prompt.h"

@@ -16,7 +16,6 @@
 #include "control/run_context.h"
 #include "control/run_summary.h"
 #include "platform/clock_posix.h"
-#include "platform/dos_path.h"
 #include "platform/file_system_posix.h"
 #include "platform/process_console.h"
 
@@ -38,14 +37,9 @@ int PauseSetting(std::vector<std::string>* problems) {
   return static_cast<int>(*value);
 }
 
-DriveMap DriveSetting(std::vector<std::string>* problems) {
-  const char* text = std::getenv(kDrivesSetting);
-  return DriveMap::Parse(text ? text : "", problems);
-}
-
 int Run(const std::vector<std::string>& args) {
   std::vector<std::string> problems;
-  PosixFileSystem fs(DriveSetting(&problems));
+  PosixFileSystem fs(DriveMapFromEnvironment(&problems));
   SystemClock clock;
   auto ctx = std::make_unique<RunContext>();
   ctx->pause_milliseconds = PauseSetting(&problems);
@@ -69,7 +63,6 @@ int Run(const std::vector<std::string>& args) {
   std::cout << report << std::flush;
   if (!process_console.is_terminal()) std::cout << summary.Text(*ctx) << std::flush;
   for (const std::string& problem : problems) std::cerr << "loftwick: " << problem << "\n";
-  for (const std::string& warning : fs.TakeWarnings()) std::cerr << "loftwick: " << warning << "\n";
   std::cerr << detail << std::flush;
   return code;
 }

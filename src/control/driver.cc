@@ -83,6 +83,7 @@ End RunCycle(RunContext& ctx, Platform& platform) {
     return std::nullopt;
   }
   UploadRun(ctx, platform);
+  ++ctx.tally.upload_runs;
   ctx.tally.files_added += ctx.files_added;
   ShowCompletion(ctx, console);
   WriteSummaryLine(ctx);

@@ -61,7 +61,7 @@ int Run(const std::vector<std::string>& args) {
   }
   process_console.Finish();
   std::cout << report << std::flush;
-  if (!process_console.is_terminal()) std::cout << summary.Text(*ctx) << std::flush;
+  if (!process_console.is_terminal() && ctx->tally.upload_runs > 0) std::cout << summary.Text(*ctx) << std::flush;
   for (const std::string& problem : problems) std::cerr << "loftwick: " << problem << "\n";
   std::cerr << detail << std::flush;
   return code;

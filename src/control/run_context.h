@@ -15,6 +15,7 @@ inline constexpr int kDefaultPauseMilliseconds = 500;
 
 // What the upload runs of this program run saw, for the transcript's closing summary.
 struct RunTally {
+  int64_t upload_runs = 0;
   int64_t entries_read = 0;
   int64_t files_added = 0;
   int64_t files_missing = 0;

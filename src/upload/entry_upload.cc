@@ -44,6 +44,12 @@ void ShowFoundLine(const RunContext& ctx, Console& console, std::string_view ent
   console.SetCursor(1, kFoundRow);
 }
 
+// A listed name stands for one file in AreaPath: a wildcard or a path in it (which could
+// reach another directory) names none.
+bool NamesAnAreaFile(std::string_view entry_name) {
+  return entry_name.find_first_of("*?/\\:") == std::string_view::npos;
+}
+
 // Shows the found line and searches AreaPath for the listed name; false when the search
 // finds no ordinary file of that name.
 bool CheckEntryFile(RunContext& ctx, Platform& platform, std::string_view entry_name,
@@ -51,7 +57,10 @@ bool CheckEntryFile(RunContext& ctx, Platform& platform, std::string_view entry_
   Console& console = platform.console;
   ShowFoundLine(ctx, console, entry_name);
   const std::string area_path = ctx.area.AreaPath();
-  if (platform.fs.FindFile(area_path + std::string(entry_name), found).ok()) return true;
+  if (NamesAnAreaFile(entry_name) &&
+      platform.fs.FindFile(area_path + std::string(entry_name), found).ok()) {
+    return true;
+  }
   BlankDecisionRow(console);
   WriteIn(console, kLightRed, entry_name);
   WriteIn(console, kLightBlue, " does not exist in ");

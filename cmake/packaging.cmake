@@ -39,17 +39,17 @@ set(CPACK_PACKAGE_CONTACT
     "LOFTWICK maintainers <maintainers@users.noreply.c-seed-7c467860.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "enter a CD's FILES.BBS into a file area of a Renegade BBS")
+# The extended description: CPack puts the summary above it and indents its lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "enter a CD's FILES.BBS into a file area of a Renegade BBS
- loftwick enters every file of a CD-ROM (or of any directory) into one of the
- file areas of a Renegade BBS as if the sysop had uploaded it: it reads the CD's
- FILES.BBS and appends byte-exact records to the area's .dir file and to
- extended.dat, and a line to sysop.log. It runs beside a BBS under DOSBox or
- DOSEMU on the same files, while the BBS is up, through 80x25 colour text
- screens or unattended from cron. It never rewrites an existing record and
- takes no locks.
- .
- loftwick-inspect shows the records of the BBS's files as a table or as JSON.")
+    "loftwick enters every file of a CD-ROM (or of any directory) into one of the
+file areas of a Renegade BBS as if the sysop had uploaded it: it reads the CD's
+FILES.BBS and appends byte-exact records to the area's .dir file and to
+extended.dat, and a line to sysop.log. It runs beside a BBS under DOSBox or
+DOSEMU on the same files, while the BBS is up, through 80x25 colour text
+screens or unattended from cron. It never rewrites an existing record and
+takes no locks.
+
+loftwick-inspect shows the records of the BBS's files as a table or as JSON.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -37,7 +37,13 @@ check_eq "Package" "$(dpkg-deb -f "$deb" Package)" loftwick
 check_eq "Version" "$(dpkg-deb -f "$deb" Version)" "$version"
 check_eq "Section" "$(dpkg-deb -f "$deb" Section)" utils
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
-[ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description"
+description=$(dpkg-deb -f "$deb" Description)
+synopsis=$(head -n 1 <<<"$description")
+[ -n "$synopsis" ] || fail "no Description"
+# The extended lines are indented by one blank and do not say the synopsis again.
+if tail -n +2 <<<"$description" | grep -q -e '^  ' -e "^ $synopsis\$"; then
+  fail "extended description badly formed: $description"
+fi
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libstdc++6; do
   case ", $depends," in *", $library"[\ ,\(]*) ;; *) fail "Depends '$depends' lacks $library" ;; esac
@@ -89,7 +95,7 @@ for page in loftwick loftwick-inspect; do
   file="$root/usr/share/man/man1/$page.1.gz"
   warnings=$(zcat "$file" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$page.1: $warnings"
-  th_version=$(zcat "$file" | sed -n 's/^\.TH .*"[a-z-]* \([0-9.]*\)".*/\1/p')
+  th_version=$(zcat "$file" | sed -n "s/^\\.TH .*\"$page \\([0-9.]*\\)\".*/\\1/p")
   check_eq "$page.1 version" "$th_version" "$version"
   MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^NAME" || fail "man -l $page.1"
 done
@@ -122,7 +128,7 @@ assert [r["FileName"] for r in records] == ["GAME    .ZIP", "TOOL    .ARJ"], rec
 assert records[1]["Description"] == "A tool\x1b[2J", records
 assert records[0]["ExtendedIndex"] == -1, records
 ' "$work/hand.json" || fail "inspect --json output"
-grep -q 'partial record' "$work/hand.err" || fail "JSON mode: no note on standard error"
+grep -q 'only part of a record' "$work/hand.err" || fail "JSON mode: no note on standard error"
 set +e
 "$bin/loftwick-inspect" "$work/MISSING.DIR" 2>/dev/null; code=$?
 set -e
@@ -142,6 +148,7 @@ if [ -f "$sample" ]; then
   check_eq "exit code of the sample run" "$code" 0
   [ "$code" -eq 0 ] || { cat "$work/transcript.txt" "$work/run.err" >&2; }
   summary=$(tail -n 1 "$work/transcript.txt")
+  echo "$summary"
   added=$(sed -n 's/^loftwick: .* \([0-9][0-9]*\) files added,.*/\1/p' <<<"$summary")
   [ -n "$added" ] && [ "$added" -gt 0 ] || fail "transcript's last line: '$summary'"
   after=$("$bin/loftwick-inspect" --json "$dir" | python3 -c 'import json,sys; print(len(json.load(sys.stdin)))')

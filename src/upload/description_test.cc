@@ -1,0 +1,204 @@
+#include "upload/description.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "upload/failure_places.h"
+#include "upload/upload_test_tree.h"
+
+namespace loftwick {
+namespace {
+
+using namespace testing_tree;
+
+// A text of more than one line: Description takes the 45 a's and a blank (46 characters,
+// so no later word fits), extended line 1 the rest.
+std::string EntryWithExtended(const std::string& line1) {
+  return "F.ZIP 01/01/95 " + std::string(45, 'a') + " " + line1;
+}
+
+struct Described {
+  int32_t extended_index;
+  std::string description;
+};
+
+Described Describe(UploadTree& tree, std::string_view entry_line, Platform* platform = nullptr) {
+  tree.ctx.entry_work.SetExtendedIndex(-1);
+  BuildDescription(tree.ctx, platform ? *platform : tree.platform, entry_line);
+  return {tree.ctx.entry_work.ExtendedIndex(), tree.ctx.entry_work.Description()};
+}
+
+TEST(BuildDescription, AShortTextLeavesExtendedDatAlone) {
+  UploadTree tree;
+  Described d = Describe(tree, "F.ZIP 01/01/95 A game with sound");
+  EXPECT_EQ(d.description, "A game with sound");
+  EXPECT_EQ(d.extended_index, -1);
+  EXPECT_FALSE(tree.disk.Exists(kExtendedPath));
+}
+
+TEST(BuildDescription, AppendsExtendedRecordsWithSuccessiveNumbers) {
+  UploadTree tree;
+  Described first = Describe(tree, EntryWithExtended("first extended line"));
+  Described second = Describe(tree, EntryWithExtended("second"));
+  Described empty_lines = Describe(tree, "F.ZIP 01/01/95 " + std::string(47, 'w') + " more words");
+  EXPECT_EQ(first.description, std::string(45, 'a') + " ");
+  EXPECT_EQ(first.extended_index, 0);
+  EXPECT_EQ(second.extended_index, 1);
+  EXPECT_EQ(empty_lines.description, "");
+  EXPECT_EQ(empty_lines.extended_index, 2);
+  // Each record is built over the one before it: a shorter line keeps the earlier line's
+  // characters after its own end; lines 5 to 9 stay zero.
+  const std::string record0 = ExtendedRecordBytes({"first extended line", "", "", ""});
+  const std::string record1 = ExtendedRecordBytes({"second", "", "", ""}, record0);
+  const std::string record2 = ExtendedRecordBytes({"", "", "", ""}, record1);
+  EXPECT_EQ(tree.disk.Contents(kExtendedPath), record0 + record1 + record2);
+  EXPECT_EQ(record1.substr(0, 20), std::string("\x06") + "second" + "extended line");
+  EXPECT_EQ(record2.substr(204), std::string(255, '\0'));
+}
+
+TEST(BuildDescription, AnExistingFileGetsTheRecordAfterItsWholeRecords) {
+  UploadTree tree;
+  const std::string existing(2 * 459, 'e');
+  tree.disk.AddFile(kExtendedPath, existing + std::string(100, 'p'));
+  Described d = Describe(tree, EntryWithExtended("line one"));
+  EXPECT_EQ(d.extended_index, 2);
+  EXPECT_EQ(tree.disk.Contents(kExtendedPath),
+            existing + ExtendedRecordBytes({"line one", "", "", ""}));
+}
+
+template <typename Work>
+std::optional<IoFailureStop> StopOf(Work work) {
+  try {
+    work();
+  } catch (const IoFailureStop& stop) {
+    return stop;
+  }
+  return std::nullopt;
+}
+
+TEST(BuildDescription, FailuresUpToTheFirstCountEndTheProgram) {
+  struct Case {
+    const char* name;
+    bool existing_read_only;
+    std::optional<Fault> fault;
+    FailurePlace place;
+    int code;
+  };
+  const Case cases[] = {
+      {"the create", false, Fault::On(FsCall::kCreate).Path("extended").Code(5),
+       upload_place::kExtendedOpen, 5},
+      {"an existing file that cannot be opened", true, std::nullopt, upload_place::kExtendedOpen,
+       5},
+      {"the count after the open", false, Fault::On(FsCall::kSize).Path("extended").Code(5),
+       upload_place::kExtendedCount, 5},
+  };
+  for (const Case& c : cases) {
+    UploadTree tree;
+    if (c.existing_read_only) {
+      tree.disk.AddFile(kExtendedPath, "held");
+      tree.disk.SetReadOnly(kExtendedPath);
+    }
+    if (c.fault) tree.fs.AddFault(*c.fault);
+    std::optional<IoFailureStop> stop = StopOf([&] { Describe(tree, EntryWithExtended("x y")); });
+    ASSERT_TRUE(stop) << c.name;
+    EXPECT_EQ(stop->code, c.code) << c.name;
+    EXPECT_EQ(stop->place.offset, c.place.offset) << c.name;
+    EXPECT_EQ(stop->path, kExtendedPath) << c.name;
+    if (c.existing_read_only) {
+      EXPECT_EQ(tree.disk.Contents(kExtendedPath), "held") << c.name;  // never replaced
+    }
+  }
+}
+
+TEST(BuildDescription, FailuresAfterTheFirstCountArePassedOver) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    std::string file_after;
+  };
+  const std::string record = ExtendedRecordBytes({"x y", "", "", ""});
+  const Case cases[] = {
+      {"the second count", Fault::On(FsCall::kSize).Path("extended").Nth(2), ""},
+      {"the positioning", Fault::On(FsCall::kSeek).Path("extended"), ""},
+      {"a full disk", Fault::On(FsCall::kWrite).Path("extended").ShortWrite(10),
+       record.substr(0, 10)},
+      {"putting it on disk", Fault::On(FsCall::kSync).Path("extended"), record},
+      {"the close", Fault::On(FsCall::kClose).Path("extended"), record},
+  };
+  for (const Case& c : cases) {
+    UploadTree tree;
+    tree.fs.AddFault(c.fault);
+    Described d = Describe(tree, EntryWithExtended("x y"));
+    EXPECT_EQ(d.extended_index, 0) << c.name;
+    EXPECT_EQ(tree.disk.Contents(kExtendedPath), c.file_after) << c.name;
+    EXPECT_EQ(tree.fs.injected(), 1) << c.name;
+  }
+}
+
+// Forwards to another file, and calls `after_first_size` once, right after the first
+// Size() call: another program appending in that moment.
+class InterleavedFile : public File {
+ public:
+  InterleavedFile(std::unique_ptr<File> inner, std::function<void()> after_first_size)
+      : inner_(std::move(inner)), after_(std::move(after_first_size)) {}
+  IoStatus Seek(int64_t offset) override { return inner_->Seek(offset); }
+  IoStatus Read(void* b, size_t n, size_t* got) override { return inner_->Read(b, n, got); }
+  IoStatus Write(const void* b, size_t n, size_t* w) override { return inner_->Write(b, n, w); }
+  IoStatus Size(int64_t* size) override {
+    IoStatus status = inner_->Size(size);
+    if (after_) std::exchange(after_, nullptr)();
+    return status;
+  }
+  IoStatus Truncate(int64_t size) override { return inner_->Truncate(size); }
+  IoStatus Stamp(FileStamp* stamp) override { return inner_->Stamp(stamp); }
+  IoStatus Sync() override { return inner_->Sync(); }
+  IoStatus Close() override { return inner_->Close(); }
+
+ private:
+  std::unique_ptr<File> inner_;
+  std::function<void()> after_;
+};
+
+class InterleavedFileSystem : public FileSystem {
+ public:
+  InterleavedFileSystem(FileSystem& inner, std::function<void()> after_first_size)
+      : inner_(inner), after_(std::move(after_first_size)) {}
+  IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override {
+    return Wrap(inner_.Open(path, mode, file), file);
+  }
+  IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override {
+    return Wrap(inner_.Create(path, file), file);
+  }
+  IoStatus FindFile(const std::string& path, FoundFile* found) override {
+    return inner_.FindFile(path, found);
+  }
+  std::string NativePath(const std::string& path) override { return inner_.NativePath(path); }
+
+ private:
+  IoStatus Wrap(IoStatus status, std::unique_ptr<File>* file) {
+    if (status.ok()) *file = std::make_unique<InterleavedFile>(std::move(*file), after_);
+    return status;
+  }
+  FileSystem& inner_;
+  std::function<void()> after_;
+};
+
+TEST(BuildDescription, TheRecordPointsAtItsLinesWhenAnotherProgramAppendedMeanwhile) {
+  UploadTree tree;
+  tree.disk.AddFile(kExtendedPath, std::string(459, 'e'));
+  InterleavedFileSystem fs(tree.disk,
+                           [&] { tree.disk.AppendBytes(kExtendedPath, std::string(459, 'b')); });
+  Platform platform{tree.console, fs, tree.clock};
+  Described d = Describe(tree, EntryWithExtended("ours"), &platform);
+  EXPECT_EQ(d.extended_index, 2);
+  EXPECT_EQ(tree.disk.Contents(kExtendedPath).substr(2 * 459),
+            ExtendedRecordBytes({"ours", "", "", ""}));
+}
+
+}  // namespace
+}  // namespace loftwick

@@ -82,9 +82,10 @@ class Grid:
         return "\n".join(self.row_text(r) for r in range(1, self.height + 1))
 
     def find(self, text):
-        """(column, row) where `text` first stands in a row, or None."""
+        """(column, row) where `text` first stands in a row, or None. Trailing blanks of
+        `text` count: "Path & Filename : " is found only with the blank after the colon."""
         for row in range(1, self.height + 1):
-            column = self.row_text(row).find(text)
+            column = "".join(c.char for c in self.rows[row - 1]).find(text)
             if column >= 0:
                 return column + 1, row
         return None
@@ -197,7 +198,8 @@ class TmuxScreen:
 
     def send_text(self, text):
         """Types the text as it is, character by character."""
-        self._tmux("send-keys", "-t", "e2e", "-l", text)
+        if text:
+            self._tmux("send-keys", "-t", "e2e", "-l", "--", text)
 
     def send_enter(self):
         self._tmux("send-keys", "-t", "e2e", "Enter")

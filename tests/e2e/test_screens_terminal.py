@@ -1,0 +1,222 @@
+"""The screens of the real binary in a real terminal (tmux): texts, rows and colours."""
+import os
+import tempfile
+import unittest
+
+from bbstree import BINARY, Tree
+from tmux_screen import TmuxScreen
+
+FAKETIME = ["faketime", "-f", "@1995-04-10 09:05:00"]
+NO_FIELDS = 'There is always at least "1" Field before the Description!!!'
+
+
+class Program(TmuxScreen):
+    """loftwick in a terminal, run by a shell that writes its exit status to a file and then
+    holds the pane, so the last screen and the shell's line below it can be read."""
+
+    def __init__(self, args, env, cwd, width=80, height=30):
+        self.status_path = tempfile.mktemp(prefix="loftwick-status-")
+        script = 'trap "" INT; "$@"; code=$?; echo "exit=$code PROMPT"; echo $code > "%s"; sleep 60' % (
+            self.status_path)
+        super().__init__(["sh", "-c", script, "sh"] + FAKETIME + [BINARY, *args], width=width,
+                         height=height, env=env, cwd=cwd)
+
+    def exit_code(self):
+        try:
+            with open(self.status_path) as f:
+                return int(f.read())
+        except (OSError, ValueError):
+            return None
+
+    def kill(self):
+        super().kill()
+        if os.path.exists(self.status_path):
+            os.unlink(self.status_path)
+
+
+def areas(count):
+    return [(f"|0{n % 10}Area ^3{n}", f"AREA{n}", "D:\\FILES\\") for n in range(1, count + 1)]
+
+
+class ScreenTest(unittest.TestCase):
+    def assertRow(self, grid, row, text):
+        self.assertEqual(grid.row_text(row).rstrip(), text.rstrip())
+
+
+class TerminalTest(ScreenTest):
+    def setUp(self):
+        self.tree = Tree()
+        self.tree.listing(["", "  indented", "GAME.ZIP 01/12/94 A game \x1b[2J\x07 with bytes"])
+
+    def tearDown(self):
+        self.tree.cleanup()
+
+    def screen(self, *args, width=80, height=30):
+        return Program(args, self.tree.env, self.tree.root, width=width, height=height)
+
+    def test_listing_prompt_layout_and_quit(self):
+        for answer in ("q", "Q", ""):
+            with self.subTest(answer=answer), self.screen() as s:
+                s.wait_for("Path & Filename :")
+                s.send_text(answer)
+                s.send_enter()
+                self.assertEqual(s.wait_exit(), 0)
+                g = s.capture()
+                self.assertRow(g, 1, "LOFTWICK v3.1 (04-10-95)")
+                self.assertEqual((g.colour(1, 1), g.colour(15, 1)), (9, 11))
+                self.assertRow(g, 12, "Enter Complete Path & Filename to CD's (FILES.BBS, or "
+                                      "equal) file, (Q)uit,")
+                self.assertEqual([g.colour(c, 12) for c in (1, 41, 60, 69, 70)], [9, 11, 9, 11, 9])
+                self.assertRow(g, 13, "Path & Filename : " + answer)
+                self.assertEqual(g.colour(1, 13), 9)
+                if answer:
+                    self.assertEqual(g.colour(19, 13), 11)
+
+    def test_explanation_screen_and_fields_answers(self):
+        for answer in ("0", "-1", "abc", "2 "):
+            with self.subTest(answer=answer), self.screen() as s:
+                s.wait_for("Path & Filename :")
+                s.send_text("D:\\FILES\\FILES.BBS")
+                s.send_enter()
+                g = s.wait_for("Fields BEFORE Description:")
+                # The sample line's ESC and BEL are shown as glyphs, never sent raw.
+                self.assertRow(g, 8, "GAME.ZIP 01/12/94 A game ←[2J• with bytes")
+                self.assertEqual(g.colour(1, 8), 14)
+                self.assertRow(g, 10, "By checking the above line (which is the first line in "
+                                      "the File you")
+                self.assertRow(g, 13, "If the above line looked like this:")
+                self.assertRow(g, 14, "FILENAME.ZIP 01/12/94 I am the description for this "
+                                      "file.")
+                self.assertEqual((g.colour(1, 13), g.colour(1, 14)), (9, 14))
+                self.assertRow(g, 16, 'You would specify "2" for Fields BEFORE the '
+                                      'Description, because')
+                s.send_text(answer)
+                g = s.wait_for("Fields BEFORE Description: " + answer.strip())
+                self.assertEqual(g.colour(28, 19), 9)  # the answer is typed in colour 9
+                s.send_enter()
+                self.assertEqual(s.wait_exit(), 0)
+                g = s.capture()
+                self.assertRow(g, 12, NO_FIELDS)
+                self.assertEqual(g.colour(1, 12), 7)
+
+    def test_missing_listing_message(self):
+        with self.screen() as s:
+            s.wait_for("Path & Filename :")
+            s.send_text("D:\\FILES\\NOPE.BBS")
+            s.send_enter()
+            self.assertEqual(s.wait_exit(), 0)
+            self.assertRow(s.capture(), 12, "D:\\FILES\\NOPE.BBS DOES NOT exist!!!")
+
+    def test_ctrl_c_at_a_prompt_ends_with_255_and_restores_the_terminal(self):
+        with self.screen() as s:
+            s.wait_for("Path & Filename :")
+            s.send_text("D:\\FI")
+            s.send_ctrl_c()
+            g = s.wait_for("PROMPT")
+            self.assertIn("^C", g.row_text(13))
+            self.assertIn("exit=255 PROMPT", g.text())
+            # The shell's prompt comes below the 25 rows of the last screen.
+            self.assertGreaterEqual(g.find("PROMPT")[1], 26)
+            self.assertRow(g, 1, "LOFTWICK v3.1 (04-10-95)")
+
+    def test_draws_in_the_top_left_of_a_larger_terminal(self):
+        with self.screen(width=100, height=30) as s:
+            g = s.wait_for("Path & Filename :")
+            self.assertEqual(g.find("Path & Filename :"), (1, 13))
+            s.send_text("q")
+            s.send_enter()
+            g = s.wait_for("PROMPT")
+            self.assertIn("exit=0 PROMPT", g.text())
+
+
+class PickerInTerminal(ScreenTest):
+    def tearDown(self):
+        self.tree.cleanup()
+
+    def start(self, count):
+        self.tree = Tree(areas=areas(count))
+        self.tree.listing(["GAME.ZIP 01/12/94 A game"])
+        return Program(["D:\\FILES\\FILES.BBS", "0", "2"], self.tree.env, self.tree.root)
+
+    def test_paging_wrap_around_and_back(self):
+        with self.start(18) as s:
+            g = s.wait_for(">=Continue Listing :")
+            self.assertRow(g, 5, "Area #        Area Filename        Area Description")
+            self.assertEqual((g.colour(1, 5), g.colour(1, 6)), (15, 14))
+            self.assertRow(g, 7, "1             AREA1                Area 1")
+            self.assertEqual([g.colour(c, 7) for c in (1, 15, 36)], [7, 4, 3])
+            self.assertRow(g, 23, "17            AREA17               Area 17")
+            self.assertRow(g, 25, "Upload CD to File Area (##), (Q)uit, <CR>=Continue Listing :")
+            self.assertEqual([g.colour(c, 25) for c in (1, 25, 27, 31, 32, 39, 41)],
+                             [9, 11, 9, 11, 9, 11, 9])
+            s.send_enter()
+            g = s.wait_for("18            AREA18")
+            self.assertEqual(g.find("18            AREA18"), (1, 7))
+            self.assertNotIn("AREA17 ", g.text())
+            s.send_enter()
+            g = s.wait_for("1             AREA1 ")
+            self.assertIn("AREA17", g.text())
+            # Q goes back to the start of the cycle: with a fixed listing, the picker again.
+            s.send_text("Q")
+            s.send_enter()
+            g = s.wait_for(">=Continue Listing :")
+            self.assertEqual(g.find("1             AREA1 "), (1, 7))
+            s.send_ctrl_c()
+            self.assertEqual(s.wait_exit(), 255)
+
+
+class InteractiveUploadInTerminal(ScreenTest):
+    def setUp(self):
+        self.tree = Tree(areas=[("Games", "GAMES", "D:\\FILES\\"), ("^3More", "MORE",
+                                                                     "D:\\FILES\\")])
+        self.tree.cd_file("GAME.ZIP", 5000)
+        self.tree.cd_file("TOOL.ZIP", 300)
+        self.tree.listing(["GAME.ZIP 01/12/94 A game", "NOPE.ZIP 01/12/94 Not there"])
+        self.tree.listing(["TOOL.ZIP 01/12/94 A tool", "GAME.ZIP 01/12/94 Again"],
+                          name="MORE.BBS")
+
+    def tearDown(self):
+        self.tree.cleanup()
+
+    def test_two_cycles_through_the_picker(self):
+        with Program([], self.tree.env, self.tree.root) as s:
+            s.wait_for("Path & Filename :")
+            s.send_text("D:\\FILES\\FILES.BBS")
+            s.send_enter()
+            s.wait_for("Fields BEFORE Description:")
+            s.send_text("2")
+            s.send_enter()
+            s.wait_for(">=Continue Listing :")
+            s.send_text("1")
+            s.send_enter()
+            g = s.wait_for("CD Uploading is Complete,")
+            self.assertRow(g, 10, "CD Uploading is Complete,")
+            self.assertRow(g, 12, "A total of 1 files were Uploaded to Games...")
+            self.assertEqual(g.colour(1, 12), 7)
+            s.send_text("x")  # any key: the next cycle
+            s.wait_for("Path & Filename :")
+            s.send_text("D:\\FILES\\MORE.BBS")
+            s.send_enter()
+            s.wait_for("Fields BEFORE Description:")
+            s.send_text("2")
+            s.send_enter()
+            s.wait_for(">=Continue Listing :")
+            s.send_text("2")
+            s.send_enter()
+            g = s.wait_for("CD Uploading is Complete,")
+            # The second area's .dir was empty: both files are new there.
+            self.assertRow(g, 12, "A total of 2 files were Uploaded to More...")
+            s.send_text("x")
+            s.wait_for("Path & Filename :")
+            s.send_text("q")
+            s.send_enter()
+            self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(len(self.tree.read("c/RG/DATA/GAMES.DIR")), 146)
+        self.assertEqual(len(self.tree.read("c/RG/DATA/MORE.DIR")), 292)
+        log = self.tree.read("c/RG/LOGS/SYSOP.LOG")
+        self.assertEqual(log.count(b"LOFTWICK Logon"), 2)
+        self.assertEqual(log.count(b"^4Read: ^30^4 / Time on: ^30\r\n"), 2)
+
+
+if __name__ == "__main__":
+    unittest.main()

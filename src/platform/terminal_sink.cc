@@ -7,9 +7,11 @@ namespace loftwick {
 namespace {
 
 constexpr char kResetAndClear[] = "\x1b[0m\x1b[2J\x1b[H";
-// Row 25, then a line end: below the screen also on a terminal of just 25 rows, which
-// scrolls for it.
-constexpr char kResetAndLeave[] = "\x1b[0m\x1b[25;1H\r\n";
+// From column 1 of row 25 one row down. A cursor-down stops at the terminal's last row,
+// so on a terminal of just 25 rows the last screen stays whole and the shell's prompt
+// takes the empty row 25; a line end scrolls, so it is used when row 25 holds text.
+constexpr char kLeaveBelowEmptyRow[] = "\x1b[0m\x1b[25;1H\x1b[B";
+constexpr char kLeaveBelowText[] = "\x1b[0m\x1b[25;1H\r\n";
 
 }  // namespace
 
@@ -27,7 +29,7 @@ void TerminalSink::ShowNow(const ScreenModel& screen) {
 
 void TerminalSink::Finish(const ScreenModel& screen) {
   Draw(screen);
-  out_.Put(kResetAndLeave);
+  out_.Put(screen.RowTextTrimmed(kScreenRows).empty() ? kLeaveBelowEmptyRow : kLeaveBelowText);
 }
 
 void TerminalSink::Draw(const ScreenModel& screen) {

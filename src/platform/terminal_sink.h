@@ -24,7 +24,8 @@ class TerminalSink : public ScreenSink {
   void Show(const ScreenModel& screen) override;
   void ShowNow(const ScreenModel& screen) override;
   // The last screen stays; colours are reset and the cursor goes to the start of the line
-  // below row 25, so that the shell's prompt comes below it.
+  // below row 25, so that the shell's prompt comes below it. On a terminal of 25 rows an
+  // empty row 25 takes the prompt instead, so the title is not scrolled away.
   void Finish(const ScreenModel& screen) override;
 
  private:

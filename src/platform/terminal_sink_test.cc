@@ -64,7 +64,28 @@ TEST(TerminalSink, ShowNowAndFinishDrawAtOnce) {
   run.screen.Write("Q");
   run.sink.Finish(run.screen);
   EXPECT_EQ(run.out.Take(),
-            RenderUpdate(&drawn, FrameOf(run.screen), true) + "\x1b[0m\x1b[25;1H\r\n");
+            RenderUpdate(&drawn, FrameOf(run.screen), true) + "\x1b[0m\x1b[25;1H\x1b[B");
+}
+
+TEST(TerminalSink, FinishLeavesTheCursorBelowTheScreen) {
+  struct Case {
+    const char* name;
+    const char* row_25;
+    const char* leave;
+  };
+  const Case cases[] = {
+      // A cursor-down never scrolls: a 25-row terminal keeps the whole last screen.
+      {"row 25 empty", "", "\x1b[0m\x1b[25;1H\x1b[B"},
+      // A line end scrolls when it must, so the prompt never covers text.
+      {"row 25 holds text", "Upload CD to File Area (##) :", "\x1b[0m\x1b[25;1H\r\n"},
+  };
+  for (const Case& c : cases) {
+    SinkRun run;
+    run.screen.SetCursor(1, 25);
+    run.screen.Write(c.row_25);
+    run.sink.Finish(run.screen);
+    EXPECT_TRUE(run.out.Take().ends_with(c.leave)) << c.name;
+  }
 }
 
 TEST(TerminalSink, NothingChangedSendsNothing) {

@@ -36,6 +36,8 @@ class ParseCapture(unittest.TestCase):
         self.assertEqual(grid.row_text(3), "")
         self.assertEqual(grid.cell(10, 3).char, " ")
         self.assertEqual(grid.find("x"), (3, 2))
+        self.assertEqual(grid.find("ab "), (1, 1), "a trailing blank of the text counts")
+        self.assertIsNone(grid.find("x "  + " " * 10))
 
 
 class HarnessInTmux(unittest.TestCase):
@@ -54,9 +56,9 @@ class HarnessInTmux(unittest.TestCase):
     def test_typed_text_and_enter(self):
         with shell('printf "Path : "; read -r line; printf "\\ngot:%s\\n" "$line"') as screen:
             screen.wait_for("Path :")
-            screen.send_text("C:\\CD\\FILES.BBS")
+            screen.send_text("-1 C:\\CD\\FILES.BBS")
             screen.send_enter()
-            screen.wait_for("got:C:\\CD\\FILES.BBS")
+            screen.wait_for("got:-1 C:\\CD\\FILES.BBS")
             self.assertEqual(screen.wait_exit(), 0)
 
     def test_ctrl_c_reaches_the_command(self):

@@ -4,8 +4,7 @@
 
 namespace loftwick {
 
-std::string OutOfRangeText(const std::string& item, const std::string& value, long low,
-                           long high) {
+std::string OutOfRangeText(const std::string& item, const std::string& value, long low, long high) {
   return item + " " + value + " is out of range (" + std::to_string(low) + " to " +
          std::to_string(high) + ")";
 }

@@ -16,7 +16,6 @@ namespace loftwick {
 bool ReadCommandLine(const std::vector<std::string>& args, RunContext& ctx, std::string* problem);
 
 // A problem text for a number outside its field's range, for the message screen.
-std::string OutOfRangeText(const std::string& item, const std::string& value, long low,
-                           long high);
+std::string OutOfRangeText(const std::string& item, const std::string& value, long low, long high);
 
 }  // namespace loftwick

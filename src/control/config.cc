@@ -41,8 +41,8 @@ bool ReadConfigFile(RunContext& ctx, Platform& platform, std::string* problem) {
   int64_t uploader = 0;
   if (!TakeNumber(min_points_line, "MinFilePoints (line 2 of loftwick.cfg)", 0, 255, &min_points,
                   problem) ||
-      !TakeNumber(uploader_line, "UploaderNumber (line 3 of loftwick.cfg)", kInt16Low,
-                  kInt16High, &uploader, problem)) {
+      !TakeNumber(uploader_line, "UploaderNumber (line 3 of loftwick.cfg)", kInt16Low, kInt16High,
+                  &uploader, problem)) {
     return false;
   }
   ctx.min_file_points = static_cast<uint8_t>(min_points);

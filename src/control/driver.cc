@@ -39,8 +39,8 @@ End TakeListingAndFields(RunContext& ctx, Platform& platform) {
   ctx.fields_before_description =
       static_cast<int16_t>(NumberInRange(ctx.parameter3, kInt16Low, kInt16High, &in_range));
   if (!in_range) {
-    return RefuseNumber(platform, OutOfRangeText("FieldsBeforeDescription", ctx.parameter3,
-                                                 kInt16Low, kInt16High));
+    return RefuseNumber(
+        platform, OutOfRangeText("FieldsBeforeDescription", ctx.parameter3, kInt16Low, kInt16High));
   }
   return std::nullopt;
 }

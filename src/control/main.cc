@@ -13,11 +13,13 @@
 #include "control/failure_report.h"
 #include "control/help.h"
 #include "control/number_rules.h"
+#include "control/progress_line.h"
 #include "control/run_context.h"
 #include "control/run_summary.h"
 #include "platform/clock_posix.h"
 #include "platform/file_system_posix.h"
 #include "platform/process_console.h"
+#include "platform/standard_streams.h"
 
 namespace loftwick {
 namespace {
@@ -46,6 +48,9 @@ int Run(const std::vector<std::string>& args) {
   ProcessConsole process_console;
   Platform platform{process_console.console(), fs, clock};
   RunSummary summary(clock);
+  // Without a terminal for the screens, a terminal on standard error shows the progress.
+  ProgressLine progress(clock, std::cerr);
+  if (!process_console.is_terminal() && StandardErrorIsTerminal()) ctx->progress = &progress;
 
   int code = 0;
   std::string report;
@@ -59,9 +64,11 @@ int Run(const std::vector<std::string>& args) {
   } catch (const KeyboardBreak& stop) {
     code = stop.exit_code;
   }
+  progress.Finish();
   process_console.Finish();
   std::cout << report << std::flush;
-  if (!process_console.is_terminal() && ctx->tally.upload_runs > 0) std::cout << summary.Text(*ctx) << std::flush;
+  if (!process_console.is_terminal() && ctx->tally.upload_runs > 0)
+    std::cout << summary.Text(*ctx) << std::flush;
   for (const std::string& problem : problems) std::cerr << "loftwick: " << problem << "\n";
   std::cerr << detail << std::flush;
   return code;

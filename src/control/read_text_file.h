@@ -1,5 +1,5 @@
-// Reads a whole text file (loftwick.cfg, the listing for its sample line) into memory; every failure of the
-// open, the reads and the close is the IoFailureStop at the caller's places.
+// Reads a whole text file (loftwick.cfg, the listing for its sample line) into memory; every
+// failure of the open, the reads and the close is the IoFailureStop at the caller's places.
 #pragma once
 
 #include <string>

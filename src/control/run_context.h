@@ -22,6 +22,15 @@ struct RunTally {
   int64_t already_listed = 0;
 };
 
+struct RunContext;
+
+// Told after every entry of an upload run, for a progress line.
+class ProgressListener {
+ public:
+  virtual ~ProgressListener() = default;
+  virtual void EntryDone(const RunContext& ctx) = 0;
+};
+
 struct RunContext {
   // The command line, taken once at start-up.
   std::string parameter1;  // ListPath when not empty
@@ -68,6 +77,7 @@ struct RunContext {
 
   // Settings of this machine.
   int pause_milliseconds = kDefaultPauseMilliseconds;  // LOFTWICK_PAUSE_MS
+  ProgressListener* progress = nullptr;                // none when null
 };
 
 }  // namespace loftwick

@@ -1,0 +1,31 @@
+// A line of progress for long runs whose transcript goes to a file: at most once a second,
+// the counts so far on standard error when that is a terminal, written over in place.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "control/run_context.h"
+#include "platform/clock.h"
+
+namespace loftwick {
+
+class ProgressLine : public ProgressListener {
+ public:
+  ProgressLine(Clock& clock, std::ostream& out);
+  void EntryDone(const RunContext& ctx) override;
+  // Clears the line, once the run is over.
+  void Finish();
+
+ private:
+  Clock& clock_;
+  std::ostream& out_;
+  int64_t last_ms_;
+  bool shown_ = false;
+};
+
+// The text of the line for what the runs have done so far.
+std::string ProgressText(const RunContext& ctx);
+
+}  // namespace loftwick

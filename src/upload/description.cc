@@ -44,7 +44,8 @@ std::string ExtendedDatPath(const RunContext& ctx) {
 }
 
 // The record goes at the end of the file as it stands now. Every failure here is passed
-// over: the file record keeps the number counted at the open.
+// over: the file record keeps the number counted at the open. The file is put on disk
+// once, at the end of the run (SyncExtendedDat), not after every record.
 void AppendExtendedRecord(RunContext& ctx, File& file) {
   int64_t written_at = 0;
   if (AppendRecord(file, ctx.extended_work, &written_at).ok()) {
@@ -52,7 +53,6 @@ void AppendExtendedRecord(RunContext& ctx, File& file) {
     // the file record must still point at its own lines.
     ctx.entry_work.SetExtendedIndex(static_cast<int32_t>(written_at));
   }
-  file.Sync();
   file.Close();
 }
 
@@ -91,10 +91,10 @@ DescriptionLines SplitDescription(std::string_view entry_line, int fields_before
   return lines;
 }
 
-void BuildDescription(RunContext& ctx, Platform& platform, std::string_view entry_line) {
+bool BuildDescription(RunContext& ctx, Platform& platform, std::string_view entry_line) {
   DescriptionLines lines = SplitDescription(entry_line, ctx.fields_before_description);
   ctx.entry_work.SetDescription(lines.description);
-  if (!lines.has_extended) return;
+  if (!lines.has_extended) return false;
 
   const std::string path = ExtendedDatPath(ctx);
   std::unique_ptr<File> file;
@@ -107,6 +107,14 @@ void BuildDescription(RunContext& ctx, Platform& platform, std::string_view entr
   for (size_t k = 0; k < kExtendedLineCount; ++k)
     ctx.extended_work.SetLine(k + 1, lines.extended[k]);
   AppendExtendedRecord(ctx, *file);
+  return true;
+}
+
+void SyncExtendedDat(RunContext& ctx, Platform& platform) {
+  std::unique_ptr<File> file;
+  if (!platform.fs.Open(ExtendedDatPath(ctx), OpenMode::kRecordShared, &file).ok()) return;
+  file->Sync();
+  file->Close();
 }
 
 }  // namespace loftwick

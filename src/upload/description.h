@@ -41,7 +41,14 @@ DescriptionLines SplitDescription(std::string_view entry_line, int fields_before
 // an extended record (built in ctx.extended_work) to DataPath + "extended.dat", created
 // when missing, and points the record's ExtendedIndex at it. A failed create or first
 // count is the IoFailureStop; a failure after that is passed over, and the file record
-// still points at the record number counted at the open.
-void BuildDescription(RunContext& ctx, Platform& platform, std::string_view entry_line);
+// still points at the record number counted at the open. An existing extended.dat that
+// cannot be opened is the IoFailureStop too: it is never replaced. True when the entry
+// opened extended.dat for its record.
+bool BuildDescription(RunContext& ctx, Platform& platform, std::string_view entry_line);
+
+// Puts what the run appended to extended.dat on disk: called once at the end of a run that
+// wrote to it, before the .dir file, whose records point into it, is put on disk. Its
+// failures are passed over, as every failure of extended.dat after the first count is.
+void SyncExtendedDat(RunContext& ctx, Platform& platform);
 
 }  // namespace loftwick

@@ -127,7 +127,6 @@ TEST(BuildDescription, FailuresAfterTheFirstCountArePassedOver) {
       {"the positioning", Fault::On(FsCall::kSeek).Path("extended"), ""},
       {"a full disk", Fault::On(FsCall::kWrite).Path("extended").ShortWrite(10),
        record.substr(0, 10)},
-      {"putting it on disk", Fault::On(FsCall::kSync).Path("extended"), record},
       {"the close", Fault::On(FsCall::kClose).Path("extended"), record},
   };
   for (const Case& c : cases) {

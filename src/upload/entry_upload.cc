@@ -143,7 +143,7 @@ void UploadEntry(RunContext& ctx, Platform& platform, UploadSession& session,
   if (!CheckEntryFile(ctx, platform, entry_name, &found)) return;
   if (IsAlreadyListed(ctx, platform, session, entry_name, found.name)) return;
   FillFileEntryRecord(ctx, platform, session, found);
-  BuildDescription(ctx, platform, entry_line);
+  if (BuildDescription(ctx, platform, entry_line)) session.extended_written = true;
   AppendFileEntryRecord(ctx, session);
 }
 

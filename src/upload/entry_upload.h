@@ -15,8 +15,9 @@ namespace loftwick {
 
 // What an upload run holds for all of its entries.
 struct UploadSession {
-  std::string uploader_name;  // UserName of the uploader's users.dat record
-  DirIndex dir_index;         // of ctx.dir_file
+  std::string uploader_name;      // UserName of the uploader's users.dat record
+  DirIndex dir_index;             // of ctx.dir_file
+  bool extended_written = false;  // extended.dat is to be put on disk at the end
 };
 
 // The listed name: the text of the entry line before its first blank, of any length;

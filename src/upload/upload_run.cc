@@ -7,6 +7,7 @@
 #include "bbsdata/record_file.h"
 #include "control/screens.h"
 #include "platform/read_all.h"
+#include "upload/description.h"
 #include "upload/entry_upload.h"
 #include "upload/failure_places.h"
 #include "upload/listing_walk.h"
@@ -33,8 +34,10 @@ std::string ReadUploaderName(const RunContext& ctx, Platform& platform) {
   return user.UserName();
 }
 
-// What the run wrote to the .dir file is on disk before the file is closed.
-void CloseDirFile(RunContext& ctx) {
+// What the run wrote is on disk before the .dir file is closed: first extended.dat, then
+// the .dir file whose records point into it.
+void CloseDirFile(RunContext& ctx, Platform& platform, const UploadSession& session) {
+  if (session.extended_written) SyncExtendedDat(ctx, platform);
   Require(ctx.dir_file->Sync(), upload_place::kDirSync, ctx.dir_path, "sync");
   Require(ctx.dir_file->Close(), upload_place::kDirClose, ctx.dir_path, "close");
   ctx.dir_file.reset();
@@ -67,7 +70,7 @@ void UploadRun(RunContext& ctx, Platform& platform) {
     std::string entry_line = walk.ReadNextEntry();
     if (!entry_line.empty()) UploadEntry(ctx, platform, session, entry_line);
   } while (!walk.AtEnd());
-  CloseDirFile(ctx);
+  CloseDirFile(ctx, platform, session);
 }
 
 void CloseListingFile(RunContext& ctx) {

@@ -235,6 +235,48 @@ TEST(UploadRun, RequiredFailuresEndTheProgram) {
   }
 }
 
+// The records a run appended are put on disk once, at its end: extended.dat first, then
+// the .dir file whose records point into it.
+TEST(UploadRun, PutsWhatItWroteOnDiskAtItsEnd) {
+  struct Case {
+    const char* name;
+    std::string listing;
+    std::vector<std::string> syncs;
+  };
+  const std::string long_text = std::string(45, 'a') + " more words";
+  const Case cases[] = {
+      {"with extended records",
+       "A.ZIP 01/01/95 " + long_text + "\r\nB.ZIP 01/01/95 " + long_text + "\r\n",
+       {"sync " + kExtendedPath, "sync " + kDirPath}},
+      {"without", "A.ZIP 01/01/95 short\r\nB.ZIP 01/01/95 short\r\n", {"sync " + kDirPath}},
+  };
+  for (const Case& c : cases) {
+    UploadTree tree;
+    tree.AddAreaFile("A.ZIP", 1);
+    tree.AddAreaFile("B.ZIP", 1);
+    tree.SetListing(c.listing);
+    tree.RunListing();
+    std::vector<std::string> syncs;
+    for (const std::string& line : tree.disk.log()) {
+      if (line.rfind("sync ", 0) == 0) syncs.push_back(line);
+    }
+    EXPECT_EQ(syncs, c.syncs) << c.name;
+    EXPECT_EQ(tree.disk.log().back(), "close " + kDirPath) << c.name;
+  }
+}
+
+TEST(UploadRun, AFailureToPutExtendedDatOnDiskIsPassedOver) {
+  UploadTree tree;
+  tree.AddAreaFile("A.ZIP", 1);
+  tree.SetListing("A.ZIP 01/01/95 " + std::string(45, 'a') + " more words\r\n");
+  tree.OpenDir();
+  tree.fs.AddFault(Fault::On(FsCall::kSync).Path("extended"));
+  tree.RunListing();
+  EXPECT_EQ(tree.fs.injected(), 1);
+  EXPECT_EQ(tree.Dir().size(), 146u);
+  EXPECT_FALSE(tree.ctx.dir_file);
+}
+
 TEST(UploadRun, TheUploadLineIsInTheLogBeforeTheRecordIsWritten) {
   UploadTree tree;
   tree.AddAreaFile("F.ZIP", 1);

@@ -17,6 +17,7 @@ only.
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import tempfile
 import time
@@ -35,6 +36,12 @@ set-option -g status off
 set-option -g remain-on-exit on
 set-option -g remain-on-exit-format ""
 """
+
+
+# Runs the command and writes its exit status to the file named first. tmux itself loses
+# the status of a command that ends very quickly; this shell keeps it. The shell only notes
+# SIGINT, so a Ctrl-C reaches the command and the shell still writes what it returned.
+_WRAPPER = 'trap : INT; status_file=$1; shift; "$@"; echo $? > "$status_file"'
 
 
 class Cell:
@@ -164,17 +171,21 @@ class TmuxScreen:
         self.env = dict(env or {})
         self.cwd = cwd or os.getcwd()
         self.socket = f"loftwick-e2e-{os.getpid()}-{uuid.uuid4().hex[:12]}"
+        self._dir = None
         self._config = None
+        self._status_file = None
         self._started = False
 
     # Session life.
 
     def start(self):
-        with tempfile.NamedTemporaryFile("w", prefix="tmux-e2e-", suffix=".conf",
-                                         delete=False) as config:
+        self._dir = tempfile.mkdtemp(prefix="tmux-e2e-")
+        self._config = os.path.join(self._dir, "tmux.conf")
+        self._status_file = os.path.join(self._dir, "status")
+        with open(self._config, "w") as config:
             config.write(_CONFIG)
-            self._config = config.name
-        words = ["env"] + [f"{k}={v}" for k, v in self.env.items()] + self.command
+        words = (["sh", "-c", _WRAPPER, "sh", self._status_file, "env"]
+                 + [f"{k}={v}" for k, v in self.env.items()] + self.command)
         self._tmux("new-session", "-d", "-s", "e2e", "-x", str(self.width), "-y",
                    str(self.height), "-c", self.cwd, shlex.join(words), config=True)
         self._started = True
@@ -184,9 +195,9 @@ class TmuxScreen:
         if self._started:
             self._tmux("kill-server", check=False)
             self._started = False
-        if self._config:
-            os.unlink(self._config)
-            self._config = None
+        if self._dir:
+            shutil.rmtree(self._dir, ignore_errors=True)
+            self._dir = None
 
     def __enter__(self):
         return self.start()
@@ -236,9 +247,16 @@ class TmuxScreen:
             "#{pane_dead},#{pane_dead_status},#{pane_dead_signal}").split(",")
         if dead != "1":
             return None
+        try:
+            with open(self._status_file) as written:
+                return int(written.read())
+        except (OSError, ValueError):
+            pass  # the shell around the command was ended itself
         if signal:
             return 128 + int(signal)
-        return int(status) if status else None
+        if status:
+            return int(status)
+        raise AssertionError("the command ended without a known exit status")
 
     def wait_exit(self, timeout=10.0):
         deadline = time.monotonic() + timeout

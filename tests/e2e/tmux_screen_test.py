@@ -53,6 +53,13 @@ class HarnessInTmux(unittest.TestCase):
             self.assertEqual(grid.colour(1, 12), 7)
             self.assertEqual(grid.cursor, (11, 12))
 
+    def test_exit_codes_also_of_commands_that_end_at_once(self):
+        for script, code in (("exit 0", 0), ("exit 3", 3), ("exit 255", 255),
+                             ("kill -TERM $$", 143)):
+            for _ in range(3):  # tmux itself loses the status of a quick end now and then
+                with shell(script) as screen:
+                    self.assertEqual(screen.wait_exit(), code, script)
+
     def test_typed_text_and_enter(self):
         with shell('printf "Path : "; read -r line; printf "\\ngot:%s\\n" "$line"') as screen:
             screen.wait_for("Path :")
@@ -62,7 +69,8 @@ class HarnessInTmux(unittest.TestCase):
             self.assertEqual(screen.wait_exit(), 0)
 
     def test_ctrl_c_reaches_the_command(self):
-        with shell('trap ":" INT; echo ready; cat; echo "cat ended $?"') as screen:
+        # The subshell dies of the signal too if it comes before cat has started.
+        with shell('trap ":" INT; (echo ready; exec cat); echo "cat ended $?"') as screen:
             screen.wait_for("ready")
             screen.send_ctrl_c()
             screen.wait_for("cat ended 130")

@@ -61,7 +61,7 @@ def padded(name):
 
 
 def entry(file_name, description="", points=0, downloads=0, last=0, blocks=0, uploader=0,
-          uploader_name="", date="01/01/95", day=3652, ext_index=-1, flags=0, tail=bytes(10),
+          uploader_name="", date="01/01/95", day=3652, ext_index=-1, flags=0, tail=None,
           base=None):
     """A .dir record built from its field table; `base` supplies the unset bytes."""
     record = bytearray(base if base is not None else bytes(ENTRY_SIZE))
@@ -71,7 +71,16 @@ def entry(file_name, description="", points=0, downloads=0, last=0, blocks=0, up
     put(record, 83, bytes([len(uploader_name)]) + uploader_name.encode("cp437"))
     put(record, 120, bytes([len(date)]) + date.encode("cp437"))
     put(record, 129, struct.pack("<hiB", day, ext_index, flags))
-    put(record, 136, tail)
+    if tail is not None:
+        put(record, 136, tail)
+    return bytes(record)
+
+
+def extended(lines, base=None):
+    """An extended.dat record: lines 1 to 4 set by length and characters, 5 to 9 zero."""
+    record = bytearray(base[:204] if base is not None else bytes(204)) + bytes(EXTENDED_SIZE - 204)
+    for k, line in enumerate(lines):
+        put(record, 51 * k, bytes([len(line)]) + line.encode("cp437"))
     return bytes(record)
 
 

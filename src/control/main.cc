@@ -57,6 +57,8 @@ int Run(const std::vector<std::string>& args) {
   std::string detail;
   try {
     code = RunProgram(args, *ctx, platform);
+    // The last screen is shown inside the guard, so that a failed write of it is reported.
+    platform.console.Finish();
   } catch (const IoFailureStop& stop) {
     code = stop.code;
     report = RuntimeErrorText(stop);

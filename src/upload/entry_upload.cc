@@ -132,7 +132,11 @@ void AppendFileEntryRecord(RunContext& ctx, UploadSession& session) {
 }  // namespace
 
 std::string EntryNameOf(std::string_view entry_line) {
-  return std::string(entry_line.substr(0, entry_line.find(' ')));
+  // The name is ended by a blank: a line without one names no file (the host's rule; the
+  // search then finds nothing and the entry is reported missing with an empty name).
+  size_t blank = entry_line.find(' ');
+  if (blank == std::string_view::npos) return {};
+  return std::string(entry_line.substr(0, blank));
 }
 
 void UploadEntry(RunContext& ctx, Platform& platform, UploadSession& session,

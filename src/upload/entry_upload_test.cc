@@ -115,7 +115,8 @@ TEST(UploadEntry, FilesTheSearchDoesNotSeeAreMissing) {
     bool added;
   };
   const Case cases[] = {
-      {"a name without blank after it", "NEW.ZIP", true},
+      {"a name with a blank after it", "NEW.ZIP ", true},
+      {"a line without blank names no file", "NEW.ZIP", false},
       {"a directory of that name", "SUBDIR 01/01/95 x", false},
       {"a hidden file", "HIDDEN.ZIP 01/01/95 x", false},
       {"a wildcard", "*.ZIP 01/01/95 x", false},
@@ -234,7 +235,7 @@ TEST(EntryNameOf, TakesTheTextBeforeTheFirstBlank) {
   EXPECT_EQ(EntryNameOf("GAME.ZIP 01/01/95 x"), "GAME.ZIP");
   EXPECT_EQ(EntryNameOf("VERYLONGNAME.ZIPPED x"), "VERYLONGNAME.ZIPPED");
   EXPECT_EQ(EntryNameOf(" GAME.ZIP"), "");
-  EXPECT_EQ(EntryNameOf("GAME.ZIP"), "GAME.ZIP");
+  EXPECT_EQ(EntryNameOf("GAME.ZIP"), "");  // no blank: no name
 }
 
 }  // namespace

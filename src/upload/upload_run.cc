@@ -69,6 +69,7 @@ void UploadRun(RunContext& ctx, Platform& platform) {
   do {
     std::string entry_line = walk.ReadNextEntry();
     if (!entry_line.empty()) UploadEntry(ctx, platform, session, entry_line);
+    if (ctx.progress) ctx.progress->EntryDone(ctx);
   } while (!walk.AtEnd());
   CloseDirFile(ctx, platform, session);
 }

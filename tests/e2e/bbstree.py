@@ -104,6 +104,8 @@ class Tree:
         self.write("c/RG/LOGS/SYSOP.LOG", b"")
         self.write("loftwick.cfg", cfg if cfg is not None else b"C:\\RG\\\r\n1\r\n0\r\n")
         self.env = dict(os.environ)
+        # faketime preloads its library ahead of a sanitizer build's runtime: allowed.
+        self.env.setdefault("ASAN_OPTIONS", "verify_asan_link_order=0")
         self.env.update({"LOFTWICK_DRIVES": f"C={self.c};D={self.cd}", "LOFTWICK_PAUSE_MS": "0",
                          "LC_ALL": "C.UTF-8", "FAKETIME": "@1995-04-10 09:05:00",
                          "TZ": "UTC"})

@@ -11,63 +11,21 @@ The host files are written byte by byte from their record layouts.
 """
 import os
 import shutil
-import struct
 import sys
 
-BBS_CONFIG_SIZE = 9471
-USER_SIZE = 1567
-AREA_SIZE = 237
-ENTRY_SIZE = 146
+from bbs_records import area, bbs_config, entry, padded, user
+
+def sample_config():
+    """renegade.dat: the BBS in C:\\RG\\, colour codes kept in the log, file points on."""
+    return bbs_config("C:\\RG\\DATA\\", "C:\\RG\\LOGS\\", strip=0, use_points=1,
+                      kb_per_point=10)
 
 
-def counted(text, width=None):
-    """A counted string: length byte, characters, zero fill to width + 1 bytes."""
-    data = text.encode("cp437")
-    if width is None:
-        width = len(data)
-    return bytes([len(data)]) + data + bytes(width - len(data))
-
-
-def put(record, offset, data):
-    record[offset:offset + len(data)] = data
-
-
-def bbs_config():
-    record = bytearray(BBS_CONFIG_SIZE)
-    put(record, 0, counted("C:\\RG\\DATA\\"))
-    put(record, 123, counted("C:\\RG\\LOGS\\"))
-    record[1026] = 0   # StripLogColours: keep the colour codes
-    record[2258] = 1   # UseFilePoints
-    record[2260] = 10  # KbPerFilePoint
-    return bytes(record)
-
-
-def user(name):
-    record = bytearray(USER_SIZE)
-    put(record, 0, counted(name))
-    return bytes(record)
-
-
-def area(name, file_name, path):
-    record = bytearray(AREA_SIZE)
-    put(record, 0, counted(name, 40))
-    put(record, 41, counted(file_name, 12))
-    put(record, 54, counted(path))
-    return bytes(record)
-
-
-def entry(name, description, size):
-    """An existing .dir record, as the BBS would have stored it."""
-    base, _, ext = name.partition(".")
-    padded = base.ljust(8) + "." + ext.ljust(3)
-    record = bytearray(ENTRY_SIZE)
-    put(record, 0, counted(padded, 12))
-    put(record, 13, counted(description, 60))
-    put(record, 74, struct.pack("<hHBHH", 1, 3, size % 128 or size % 256, size // 128, 1))
-    put(record, 83, counted("Jane Sysop", 36))
-    put(record, 120, counted("03/14/95", 8))
-    put(record, 129, struct.pack("<hiB", 3724, -1, 0))
-    return bytes(record)
+def existing_entry(name, description, size):
+    """A .dir record as the BBS itself stored it, some time before."""
+    return entry(padded(name), description, points=1, downloads=3,
+                 last=size % 128 or size % 256, blocks=size // 128, uploader=1,
+                 uploader_name="Jane Sysop", date="03/14/95", day=3724)
 
 
 AREAS = [
@@ -115,12 +73,12 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     c = os.path.join(work, "c")
     cd = os.path.join(work, "cdrom")
-    write(os.path.join(c, "RG", "RENEGADE.DAT"), bbs_config())
+    write(os.path.join(c, "RG", "RENEGADE.DAT"), sample_config())
     write(os.path.join(c, "RG", "DATA", "USERS.DAT"), user("Jane Sysop") + user("Upload Bot"))
     write(os.path.join(c, "RG", "DATA", "FBASES.DAT"), b"".join(area(*a) for a in AREAS))
     write(os.path.join(c, "RG", "DATA", "GENERAL.DIR"), b"")
     write(os.path.join(c, "RG", "DATA", "CDGAMES.DIR"),
-          b"".join(entry(*e) for e in EXISTING_GAMES))
+          b"".join(existing_entry(*e) for e in EXISTING_GAMES))
     write(os.path.join(c, "RG", "LOGS", "SYSOP.LOG"), b" \r\nSysop logged on at 9:00 am\r\n")
     os.makedirs(os.path.join(c, "RG", "FILES", "GENERAL"), exist_ok=True)
     listing = []

@@ -76,6 +76,22 @@ class StartupWithoutTerminal(unittest.TestCase):
                 finally:
                     tree.cleanup()
 
+    def test_help_and_version_only_as_the_sole_parameter(self):
+        code, out, _ = self.tree.run("--version")
+        self.assertEqual(code, 0)
+        self.assertRegex(out, r"^loftwick \d+\.\d+\.\d+")
+        code, out, _ = self.tree.run("--help")
+        self.assertEqual(code, 0)
+        self.assertIn("LOFTWICK_DRIVES", out)
+        # Any other command line means what it always means: here a listing named "-x.bbs".
+        self.tree.write("-x.bbs", b"NOPE.ZIP 01/01/94 x\r\n")
+        code, out, _ = self.tree.run("-x.bbs", "1", "2")
+        self.assertEqual(code, 0)
+        self.assertIn("NOPE.ZIP does not exist in D:\\FILES\\", out.splitlines())
+        code, out, _ = self.tree.run("--help", "1", "2")
+        self.assertEqual(code, 0)
+        self.assertIn("--help DOES NOT exist!!!", out.splitlines())
+
     def test_unmapped_drive_names_the_setting(self):
         self.tree.env["LOFTWICK_DRIVES"] = ""
         code, out, err = self.tree.run(stdin=b"q\n")

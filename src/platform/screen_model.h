@@ -33,12 +33,12 @@ class ScreenModel {
 
   ScreenModel();
 
-  void Clear();                          // every cell blank, cursor to (1, 1)
-  void SetCursor(int column, int row);   // clamped to the screen
+  void Clear();                         // every cell blank, cursor to (1, 1)
+  void SetCursor(int column, int row);  // clamped to the screen
   void SetColour(uint8_t attr);
-  void Write(std::string_view bytes);    // bytes taken as CP437 characters, controls too
-  void LineEnd();                        // column 1 of the next row, scrolling on row 25
-  void EraseBack();                      // one cell to the left, blanked (line editing)
+  void Write(std::string_view bytes);  // bytes taken as CP437 characters, controls too
+  void LineEnd();                      // column 1 of the next row, scrolling on row 25
+  void EraseBack();                    // one cell to the left, blanked (line editing)
 
   int column() const { return column_; }
   int row() const { return row_; }

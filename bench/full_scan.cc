@@ -1,0 +1,17 @@
+#include "full_scan.h"
+
+#include "bbsdata/record_file.h"
+#include "upload/file_names.h"
+
+namespace loftwick {
+
+ListedCheck FullScan(File& dir, int64_t record_count, std::string_view found_name,
+                     FileEntryRecord* work) {
+  for (int64_t number = 0; number < record_count; ++number) {
+    if (!ReadRecord(dir, number, work).ok()) return ListedCheck::kUnreadable;
+    if (CompactFileName(work->FileName()) == found_name) return ListedCheck::kListed;
+  }
+  return ListedCheck::kNotListed;
+}
+
+}  // namespace loftwick

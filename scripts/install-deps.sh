@@ -3,7 +3,7 @@
 # for packages already there; needs root (or sudo) only when something is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
           python3 tmux faketime clang-format dpkg-dev man-db groff-base)
 missing=()
 for p in "${packages[@]}"; do

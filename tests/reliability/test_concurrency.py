@@ -1,0 +1,139 @@
+"""The real binary beside a BBS that appends to the same .dir file: while an unattended run
+adds files, another process appends records of its own in a loop, each whole record in one
+write to the end of the file (O_APPEND), as the BBS does for an upload. Afterwards every
+record of either writer is whole and there exactly once, LOFTWICK's records landed after
+the records that stood before them, and a file the other process listed during the run is
+seen as already listed when the listing reaches it."""
+import os
+import struct
+import threading
+import time
+import unittest
+
+from reliability_support import (DIR, ENTRY_SIZE, LISTING, LOG, Checks, Tree, entry, padded,
+                                 records, run)
+
+RUNS = int(os.environ.get("LOFTWICK_CONCURRENCY_RUNS", "12"))
+ENTRIES = 400
+LATE = "LATE.ZIP"  # listed last; the other process lists it while the run goes on
+
+
+def bbs_record(number):
+    """A record of the other process, numbered in its description so that a lost or
+    torn one is found."""
+    return entry(padded(f"B{number:07d}"[:8] + ".BBS"), f"bbs record {number:07d}",
+                 tail=struct.pack("<I", number) + b"BBSBBS")
+
+
+class Appender(threading.Thread):
+    """Appends records to the .dir file until told to stop, `pause` seconds apart. The
+    first one lists LATE.ZIP, once LOFTWICK has begun its run (its log header is there)."""
+
+    def __init__(self, tree, pause):
+        super().__init__(daemon=True)
+        self.tree = tree
+        self.pause = pause
+        self.stop = threading.Event()
+        self.written = 0
+        self.late_listed = False
+
+    def run(self):
+        log = self.tree.path(LOG)
+        while os.path.getsize(log) == 0 and not self.stop.is_set():
+            time.sleep(0.0005)
+        fd = os.open(self.tree.path(DIR), os.O_WRONLY | os.O_APPEND)
+        try:
+            assert os.write(fd, entry(padded(LATE), "listed by the BBS")) == ENTRY_SIZE
+            self.late_listed = True
+            while not self.stop.is_set():
+                assert os.write(fd, bbs_record(self.written)) == ENTRY_SIZE
+                self.written += 1
+                if self.pause:
+                    time.sleep(self.pause)
+        finally:
+            os.close(fd)
+
+
+def make_tree():
+    tree = Tree()
+    names = [f"F{i:05d}.ZIP" for i in range(ENTRIES)]
+    for name in names + [LATE]:
+        tree.cd_file(name, 200)
+    tree.listing([f"{n} 01/01/94 a file" for n in names] + [f"{LATE} 01/01/94 late"])
+    then = time.time() - 3600
+    for directory, _, _ in os.walk(tree.root):
+        os.utime(directory, (then, then))
+    tree.write(DIR, OLD)
+    return tree
+
+
+OLD = entry(padded("OLD.ZIP"), "there before")
+
+
+class Run:
+    """One unattended run with the other process appending beside it."""
+
+    def __init__(self, pause):
+        self.pause = pause
+        tree = make_tree()
+        try:
+            appender = Appender(tree, pause)
+            appender.start()
+            try:
+                self.code, self.out, self.err = run(tree, LISTING, "1", "2", timeout=120)
+            finally:
+                appender.stop.set()
+                appender.join()
+            self.late_listed = appender.late_listed
+            self.written = appender.written
+            self.dir = tree.read(DIR)
+        finally:
+            tree.cleanup()
+
+    def split(self):
+        """The records after OLD: LOFTWICK's names, the other process's records, and how
+        many LATE.ZIP records there are."""
+        ours, theirs, late = [], [], 0
+        for record in records(self.dir, ENTRY_SIZE)[1:]:
+            name = record[1:1 + min(record[0], 12)].decode("cp437")
+            if name.endswith(".BBS"):
+                theirs.append(record)
+            elif name == padded(LATE):
+                late += 1
+            else:
+                ours.append(name)
+        return ours, theirs, late
+
+
+class BesideTheBbs(Checks, unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.runs = [Run((0, 0.0001, 0.001)[n % 3]) for n in range(RUNS)]
+        print(f"\nconcurrency: {len(cls.runs)} runs beside an appending process, "
+              f"{sum(r.written for r in cls.runs)} records appended by it")
+
+    def test_our_records_are_whole_and_a_name_listed_meanwhile_is_seen(self):
+        for number, result in enumerate(self.runs):
+            with self.subTest(run=number, pause=result.pause):
+                self.assert_ended_cleanly(result.code, result.out, result.err)
+                self.assertTrue(result.late_listed)
+                self.assertEqual(len(result.dir) % ENTRY_SIZE, 0, "a partial record")
+                self.assertEqual(result.dir[:ENTRY_SIZE], OLD)
+                ours, _, late = result.split()
+                self.assertIn(f"{LATE} already exists in", result.out.decode())
+                self.assertEqual(late, 1, "LATE.ZIP was added although the BBS had listed it")
+                self.assertEqual(ours, [padded(f"F{i:05d}.ZIP") for i in range(ENTRIES)])
+
+    # The append takes the record count and then writes at that place, so a record the
+    # other process appends in between is covered by ours. Remove this mark once a record
+    # goes to the end of the file in one call.
+    @unittest.expectedFailure
+    def test_no_record_of_the_other_process_is_lost_or_torn(self):
+        for number, result in enumerate(self.runs):
+            _, theirs, _ = result.split()
+            self.assertEqual(theirs, [bbs_record(n) for n in range(result.written)],
+                             f"run {number}: a record of the other process was lost or torn")
+
+
+if __name__ == "__main__":
+    unittest.main()

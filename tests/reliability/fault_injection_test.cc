@@ -21,6 +21,7 @@
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/stops.h"
+#include "platform/text_lines.h"
 #include "reliability/memory_bbs.h"
 #include "support/faulty_file_system.h"
 #include "support/fixed_clock.h"
@@ -126,20 +127,23 @@ const TargetFile kTargets[] = {
 struct Flavour {
   FsCall call;
   int code;
-  bool short_write;
+  bool short_write = false;
+  bool from_then_on = false;  // a disk that stays full: every later write fails too
 };
 
 const Flavour kFlavours[] = {
-    {FsCall::kOpen, kDosAccessDenied, false},     {FsCall::kCreate, kDosAccessDenied, false},
-    {FsCall::kFind, kDosFileNotFound, false},     {FsCall::kSeek, kDosAccessDenied, false},
-    {FsCall::kRead, kDosAccessDenied, false},     {FsCall::kWrite, kDosDiskFull, true},
-    {FsCall::kWrite, kDosAccessDenied, false},    {FsCall::kSize, kDosAccessDenied, false},
-    {FsCall::kTruncate, kDosAccessDenied, false}, {FsCall::kStamp, kDosAccessDenied, false},
-    {FsCall::kSync, kDosAccessDenied, false},     {FsCall::kClose, kDosAccessDenied, false},
+    {FsCall::kOpen, kDosAccessDenied},  {FsCall::kCreate, kDosAccessDenied},
+    {FsCall::kFind, kDosFileNotFound},  {FsCall::kSeek, kDosAccessDenied},
+    {FsCall::kRead, kDosAccessDenied},  {FsCall::kWrite, kDosDiskFull, true},
+    {FsCall::kWrite, kDosAccessDenied}, {FsCall::kWrite, kDosDiskFull, false, true},
+    {FsCall::kSize, kDosAccessDenied},  {FsCall::kTruncate, kDosAccessDenied},
+    {FsCall::kStamp, kDosAccessDenied}, {FsCall::kSync, kDosAccessDenied},
+    {FsCall::kClose, kDosAccessDenied},
 };
 
 Fault FaultFor(const TargetFile& target, const Flavour& flavour, int64_t n) {
   Fault fault = Fault::On(flavour.call).Path(target.path_part).Nth(n).Code(flavour.code);
+  if (flavour.from_then_on) fault = fault.FromThenOn();
   return flavour.short_write ? fault.ShortWrite(kShortWriteBytes) : fault;
 }
 
@@ -279,9 +283,10 @@ class FaultInjection : public ::testing::TestWithParam<Scenario> {
                     short_write_on_dir);
     CheckAppendOnly(bbs.Before(kExtendedPath), after.at(kExtendedPath), ExtendedDescRecord::kSize,
                     short_write_on_extended);
-    const std::string& log_before = bbs.Before(kLogPath);
-    EXPECT_EQ(after.at(kLogPath).substr(0, log_before.size()), log_before)
-        << "sysop.log only grows";
+    // sysop.log only grows, once the end-of-file mark after its text is cut off.
+    const std::string log = bbs.Before(kLogPath);
+    const std::string log_text = log.substr(0, log.find(kCtrlZ));
+    EXPECT_EQ(after.at(kLogPath).substr(0, log_text.size()), log_text) << "sysop.log only grows";
     for (const char* path : {kBbsConfigPath, kRenegadePath, kUsersPath, kAreasPath, kListingPath}) {
       EXPECT_EQ(after.at(path), bbs.Before(path)) << path << " is never written";
     }
@@ -358,9 +363,11 @@ class FaultInjection : public ::testing::TestWithParam<Scenario> {
   }
 
   // The reference log with the failed write's bytes left out (a short write keeps the
-  // bytes it wrote). The log is only appended to, so each later write just moves up.
+  // bytes it wrote), or with nothing after them when every later write fails as well. The
+  // log is only appended to, so each later write just moves up.
   std::string LogWithoutWrite(const Site& site, const Flavour& flavour) const {
     std::string log = reference_.files.at(kLogPath);
+    if (flavour.from_then_on) return log.substr(0, site.call.offset);
     const size_t kept = flavour.short_write ? std::min(site.call.size, kShortWriteBytes) : 0;
     log.erase(site.call.offset + kept, site.call.size - kept);
     return log;
@@ -395,7 +402,8 @@ TEST_P(FaultInjection, EveryFailedCallGivesWhatTheFailureTablesSay) {
       for (int64_t n = 1;; ++n) {
         SCOPED_TRACE(std::string(target.path_part) + ": " + FsCallName(flavour.call) + " #" +
                      std::to_string(n) + " fails with " + std::to_string(flavour.code) +
-                     (flavour.short_write ? " after a short write" : ""));
+                     (flavour.short_write ? " after a short write" : "") +
+                     (flavour.from_then_on ? ", and every one after it" : ""));
         MemoryBbs bbs(GetParam().fresh);
         FaultyFileSystem faulty(bbs.disk);
         faulty.AddFault(FaultFor(target, flavour, n));

@@ -74,7 +74,7 @@ MemoryBbs::MemoryBbs(bool fresh) {
       {kUsersPath, Users()},
       {kAreasPath,
        Area("^3Old ^5Games", "GAMES", kAreaDirectory) + Area("|09Other", "OTHER", "C:\\OTHER\\")},
-      {kLogPath, "BBS line\r\n"},
+      {kLogPath, "BBS line\r\n\x1a"},  // a DOS end-of-file mark, cut before the new lines
       {kListingPath, kListing},
       {kDirPath, fresh ? ""
                        : OldEntry("OLD1    .ZIP", 'a') + OldEntry("DUP     .ZIP", 'b') +

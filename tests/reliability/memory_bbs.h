@@ -5,8 +5,8 @@
 // The listing has an entry added with a short description, two added with extended text,
 // one whose file is missing and one the .dir file already holds. The .dir file starts
 // with two records and a partial one at its end; extended.dat with one record; sysop.log
-// with a line of the BBS's own. `fresh` leaves out the .dir file and extended.dat, so
-// that the run creates them.
+// with a line of the BBS's own and an end-of-file mark after it. `fresh` leaves out the .dir file
+// and extended.dat, so that the run creates them.
 #pragma once
 
 #include <string>

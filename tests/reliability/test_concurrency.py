@@ -55,11 +55,16 @@ class Appender(threading.Thread):
 
 
 def make_tree():
+    """ENTRIES files to add and LATE.ZIP after them. The listing begins with a file that is
+    missing, shown for 100 ms, so that the other process has listed LATE.ZIP long before
+    the run reaches it however slow the machine."""
     tree = Tree()
     names = [f"F{i:05d}.ZIP" for i in range(ENTRIES)]
     for name in names + [LATE]:
         tree.cd_file(name, 200)
-    tree.listing([f"{n} 01/01/94 a file" for n in names] + [f"{LATE} 01/01/94 late"])
+    tree.listing(["MISSING.ZIP 01/01/94 not on the CD"] + [f"{n} 01/01/94 a file" for n in names]
+                 + [f"{LATE} 01/01/94 late"])
+    tree.env["LOFTWICK_PAUSE_MS"] = "100"
     then = time.time() - 3600
     for directory, _, _ in os.walk(tree.root):
         os.utime(directory, (then, then))

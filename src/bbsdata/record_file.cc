@@ -1,6 +1,8 @@
 #include "bbsdata/record_file.h"
 
+#include <chrono>
 #include <limits>
+#include <thread>
 
 #include "platform/dos_error.h"
 
@@ -41,19 +43,48 @@ IoStatus ReadRecord(File& file, size_t record_size, int64_t number, uint8_t* out
   return IoStatus::Ok();
 }
 
+// How often a partial record at the end is looked at again before it is taken as one that
+// a cut write left behind.
+constexpr int kPartialLooks = 3;
+
+// The length of the file once a partial record at its end has stood still for a few looks.
+IoStatus SettledSize(File& file, int64_t record_size, int64_t* size) {
+  IoStatus status = file.Size(size);
+  for (int look = 0; status.ok() && *size % record_size != 0 && look < kPartialLooks;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    int64_t later = 0;
+    status = file.Size(&later);
+    look = later == *size ? look + 1 : 0;
+    *size = later;
+  }
+  return status;
+}
+
 IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, int64_t* number) {
-  int64_t count = 0;
-  IoStatus status = CountRecords(file, record_size, &count);
-  if (!status.ok()) return status;
-  // At count * size: the end of the file, or the start of a partial record left there,
-  // which the new record then covers.
-  status = file.Seek(count * static_cast<int64_t>(record_size));
+  const int64_t whole = static_cast<int64_t>(record_size);
+  // A partial record at the end may be another program's record in the middle of its
+  // write (the file's length grows page by page): its length then moves on. One that
+  // stays is a write cut short, which the new record covers.
+  int64_t size = 0;
+  IoStatus status = SettledSize(file, whole, &size);
   if (!status.ok()) return status;
   size_t written = 0;
-  status = file.Write(bytes, record_size, &written);
-  if (!status.ok()) return status;
+  if (size % whole == 0) {
+    // The new record goes to the end as it stands when it is written, so a record the
+    // BBS appends in the meantime is never covered.
+    int64_t offset = 0;
+    status = file.AppendAtEnd(bytes, record_size, &written, &offset);
+    if (!status.ok()) return status;
+    *number = offset / whole;
+  } else {
+    int64_t count = size / whole;
+    status = file.Seek(count * whole);
+    if (!status.ok()) return status;
+    status = file.Write(bytes, record_size, &written);
+    if (!status.ok()) return status;
+    *number = count;
+  }
   if (written < record_size) return IoStatus::Error(kDosDiskFull, "short write");
-  *number = count;
   return IoStatus::Ok();
 }
 

@@ -22,9 +22,10 @@ IoStatus CountRecords(File& file, size_t record_size, int64_t* count);
 // a failed positioning; a read that delivers less than one record is error 100.
 IoStatus ReadRecord(File& file, size_t record_size, int64_t number, uint8_t* out);
 
-// Takes the record count, positions at that record (the end of the file, or the start of
-// a partial record at its end) and writes the record in one call. `*number` receives the
-// record number written to. A short write is error 101.
+// Writes the record after the last whole record, in one call: at the end of the file as it
+// stands at the moment of the write (so a record another program appends meanwhile is not
+// covered), or over a partial record left at the end. `*number` receives the record number
+// written to. A short write is error 101.
 IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, int64_t* number);
 
 // Opens an existing record file with the deny-none record mode; only a missing file (error

@@ -40,6 +40,17 @@ class File {
   virtual IoStatus Read(void* buffer, size_t size, size_t* got) = 0;
   // Writes `size` bytes; a short write is reported as error 101 with `*written` set.
   virtual IoStatus Write(const void* buffer, size_t size, size_t* written) = 0;
+  // Writes `size` bytes at the end of the file as it stands at the moment of the write,
+  // in one call, and tells at which offset they landed: another process appending to the
+  // same file at the same time cannot have its bytes covered. The position is left after
+  // the bytes written. A short write is error 101, as for Write. This default takes the
+  // size and then writes there, which is the same for a file no one else writes to.
+  virtual IoStatus AppendAtEnd(const void* buffer, size_t size, size_t* written, int64_t* offset) {
+    *written = 0;
+    IoStatus status = Size(offset);
+    if (status.ok()) status = Seek(*offset);
+    return status.ok() ? Write(buffer, size, written) : status;
+  }
   virtual IoStatus Size(int64_t* size) = 0;
   virtual IoStatus Truncate(int64_t size) = 0;
   virtual IoStatus Stamp(FileStamp* stamp) = 0;

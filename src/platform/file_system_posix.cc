@@ -200,6 +200,36 @@ class PosixFile : public File {
     return IoStatus::Ok();
   }
 
+  IoStatus AppendAtEnd(const void* buffer, size_t size, size_t* written, int64_t* offset) override {
+    *written = 0;
+    if (fd_ < 0) return Closed();
+    if (mode_ == OpenMode::kReadOnly) return ReadOnly();
+    // With O_APPEND the kernel finds the end and writes there in one step; the file
+    // offset then stands after what was written, which tells where it landed.
+    int flags = fcntl(fd_, F_GETFL);
+    if (flags < 0 || fcntl(fd_, F_SETFL, flags | O_APPEND) < 0) {
+      return FromErrno(errno, Call::kWrite);
+    }
+    ssize_t n;
+    do {
+      n = write(fd_, buffer, size);
+    } while (n < 0 && errno == EINTR);
+    int saved_errno = errno;
+    off_t end = lseek(fd_, 0, SEEK_CUR);
+    fcntl(fd_, F_SETFL, flags);
+    if (n < 0) return FromErrno(saved_errno, Call::kWrite);
+    *written = static_cast<size_t>(n);
+    position_ = end;
+    *offset = end - n;
+    if (*written < size) {
+      return IoStatus::Error(kDosDiskFull, "only " + std::to_string(n) + " of " +
+                                               std::to_string(size) +
+                                               " bytes written: the disk or the file-size "
+                                               "limit is full");
+    }
+    return IoStatus::Ok();
+  }
+
   IoStatus Size(int64_t* size) override {
     *size = 0;
     if (fd_ < 0) return Closed();

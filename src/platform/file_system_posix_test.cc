@@ -407,6 +407,29 @@ int InChildWithFileSizeLimit(rlim_t limit, int (*body)(PosixFileSystem&), DriveM
   return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
 }
 
+TEST_F(PosixFileSystemTest, AppendAtEndLandsAfterWhatAnotherProgramAppendedMeanwhile) {
+  std::unique_ptr<File> file;
+  ASSERT_TRUE(fs_.Open("C:\\BBS\\DATA\\GAMES.DIR", OpenMode::kRecordShared, &file).ok());
+  int64_t size = 0;
+  ASSERT_TRUE(file->Size(&size).ok());
+  EXPECT_EQ(size, 146);
+  // The BBS appends a record after the size was taken.
+  tmp_.WriteFile("bbs/data/games.dir", std::string(146, 'r') + std::string(146, 'b'));
+  std::string record(146, 'n');
+  size_t written = 0;
+  int64_t offset = 0;
+  ASSERT_TRUE(file->AppendAtEnd(record.data(), record.size(), &written, &offset).ok());
+  EXPECT_EQ(offset, 292);
+  EXPECT_EQ(written, 146u);
+  EXPECT_EQ(tmp_.ReadFile("bbs/data/games.dir"),
+            std::string(146, 'r') + std::string(146, 'b') + record);
+  // Later writes at a position are not turned into appends.
+  ASSERT_TRUE(file->Seek(0).ok());
+  ASSERT_TRUE(file->Write("R", 1, &written).ok());
+  EXPECT_EQ(tmp_.ReadFile("bbs/data/games.dir")[0], 'R');
+  EXPECT_EQ(tmp_.ReadFile("bbs/data/games.dir").size(), 438u);
+}
+
 TEST_F(PosixFileSystemTest, FullDiskIsAShortWriteOf101) {
   // games.dir holds one record; the limit leaves room for 54 bytes of the next one.
   int failed = InChildWithFileSizeLimit(

@@ -129,10 +129,6 @@ class BesideTheBbs(Checks, unittest.TestCase):
                 self.assertEqual(late, 1, "LATE.ZIP was added although the BBS had listed it")
                 self.assertEqual(ours, [padded(f"F{i:05d}.ZIP") for i in range(ENTRIES)])
 
-    # The append takes the record count and then writes at that place, so a record the
-    # other process appends in between is covered by ours. Remove this mark once a record
-    # goes to the end of the file in one call.
-    @unittest.expectedFailure
     def test_no_record_of_the_other_process_is_lost_or_torn(self):
         for number, result in enumerate(self.runs):
             _, theirs, _ = result.split()

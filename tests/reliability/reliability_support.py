@@ -80,11 +80,16 @@ class Checks:
             near = text[max(0, found.start() - 40):found.end() + 40]
             self.fail(f"control character {found.group()!r} in the transcript near {near!r}")
 
-    def assert_append_only(self, before, after, size, what):
+    def assert_append_only(self, before, after, size, what, killed=False):
         """Guarantee 1: the whole records that were there are there unchanged, and what
-        follows them is whole records (a partial record left at the end may be covered)."""
+        follows them is whole records (a partial record left at the end may be covered).
+
+        A process killed in the middle of its one write of a record that crosses a page
+        boundary of the file can leave the first part of it (the kernel stops between
+        pages for a fatal signal): `killed` allows that one partial record at the end. It
+        is not a record (the count leaves it out) and the next append covers it."""
         whole = len(before) - len(before) % size
         self.assertGreaterEqual(len(after), whole, f"{what} lost records")
         self.assertEqual(after[:whole], before[:whole], f"an existing record of {what} changed")
-        if after != before:
+        if after != before and not killed:
             self.assertEqual(len(after) % size, 0, f"{what} ends in a partial record")

@@ -108,9 +108,10 @@ class KilledRuns(Checks, unittest.TestCase):
             tree.cleanup()
 
     def check_killed(self, after):
-        self.assert_append_only(self.before[DIR], after[DIR], ENTRY_SIZE, ".dir file")
+        self.assert_append_only(self.before[DIR], after[DIR], ENTRY_SIZE, ".dir file",
+                                killed=True)
         self.assert_append_only(self.before[EXTENDED], after[EXTENDED], EXTENDED_SIZE,
-                                "extended.dat")
+                                "extended.dat", killed=True)
         self.assertTrue(after[LOG].startswith(self.before[LOG]), "sysop.log was rewritten")
         added = dir_names(after[DIR])[len(dir_names(self.before[DIR])):]
         announced = [n.decode("cp437") for n in UPLOAD_NAME.findall(after[LOG])]
@@ -139,7 +140,8 @@ class KilledRuns(Checks, unittest.TestCase):
                              if added == 0 else "among the records")
                     landed[where] += 1
                     self.assert_ended_cleanly(*second)
-                    self.assertEqual(len(final) % ENTRY_SIZE, 0)
+                    self.assertEqual(len(final) % ENTRY_SIZE, 0, "the partial record stayed")
+                    self.assert_append_only(self.before[DIR], final, ENTRY_SIZE, ".dir file")
                     self.assertEqual(dir_names(final), self.reference_names)
         print(f"\ncrash points: {KILLS} kills over {self.full_run_seconds:.2f} s runs adding "
               f"{total} records: " + "; ".join(f"{k} {v}" for k, v in landed.items()))

@@ -280,7 +280,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", required=True)
     parser.add_argument("--work", required=True)
-    parser.add_argument("--repeats", type=int, default=3)
+    parser.add_argument("--repeats", type=int, default=5)
     parser.add_argument("--literal-max-lines", type=int, default=32767)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--skip-doubling", action="store_true")

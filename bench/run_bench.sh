@@ -17,7 +17,7 @@ build=build/bench-release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLOFTWICK_BENCH=ON >/dev/null
 cmake --build "$build" --target loftwick measure_child loftwick_floor loftwick_literal engine_bench >/dev/null
 {
-  echo "Machine: $(nproc) cores, $(uname -sr), $(date -u +%Y-%m-%d)"
+  echo "Machine: $(nproc) cores, $(uname -sr), $(date -u +%Y-%m-%d), load average at start:$(cut -d" " -f1-3 /proc/loadavg | sed "s/^/ /")"
   echo
   python3 bench/run_bench.py --build "$build" --work "$build/bench-work" "$@"
   echo "## Engine hot paths (Google Benchmark)"

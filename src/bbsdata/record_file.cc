@@ -12,7 +12,10 @@ namespace {
 // Where record `number` begins; false when no file can be that long.
 bool RecordPosition(size_t record_size, int64_t number, int64_t* position) {
   const int64_t size = static_cast<int64_t>(record_size);
-  if (number > std::numeric_limits<int64_t>::max() / size) return false;
+  if (number > std::numeric_limits<int64_t>::max() / size ||
+      number < std::numeric_limits<int64_t>::min() / size) {
+    return false;
+  }
   *position = number * size;  // a negative number gives a negative position: the seek fails
   return true;
 }

@@ -80,7 +80,10 @@ void RawTerminalMode::Restore() {
 BreakSignals::BreakSignals() {
   pending_signal = 0;
   for (int signal_number : kBreakSignals) SetAction(signal_number, NoteSignal);
+  // A closed output and a file-size limit are write errors to report (5, 101), not
+  // signals that kill the program before the terminal is given back.
   SetAction(SIGPIPE, SIG_IGN);
+  SetAction(SIGXFSZ, SIG_IGN);
   active_ = true;
 }
 

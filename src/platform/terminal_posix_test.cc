@@ -149,6 +149,8 @@ TEST(BreakSignals, RestoreGivesBackTheDefaultActions) {
   EXPECT_EQ(action.sa_handler, SIG_DFL);
   sigaction(SIGPIPE, nullptr, &action);
   EXPECT_EQ(action.sa_handler, SIG_IGN) << "a closed output stays a write error";
+  sigaction(SIGXFSZ, nullptr, &action);
+  EXPECT_EQ(action.sa_handler, SIG_IGN) << "a file-size limit stays a write error (101)";
 }
 
 }  // namespace

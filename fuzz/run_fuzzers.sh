@@ -19,10 +19,7 @@ artifacts="${FUZZ_ARTIFACTS:-$build/fuzz-artifacts}"
 
 # Targets with a finding that waits for its fix; each seed corpus holds the input that shows
 # it. Take a target off this list with the fix.
-#   dir_index_fuzzer: a record the BBS rewrites in place between an entry's duplicate
-#   check and its append goes unseen by later checks (the index takes a fresh stamp after
-#   the append).
-known_findings=(dir_index_fuzzer)
+known_findings=()
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null

@@ -1,6 +1,8 @@
 #include "upload/dir_index.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "bbsdata/record_file.h"
 #include "upload/file_names.h"
@@ -34,16 +36,20 @@ void DirIndex::Learn(int64_t number, const FileEntryRecord& record) {
 
 IoStatus DirIndex::Check(File& dir, std::string_view found_name, FileEntryRecord* work,
                          ListedCheck* result) {
-  int64_t count = 0;
-  IoStatus status = CountRecords(dir, FileEntryRecord::kSize, &count);
-  if (!status.ok()) return status;
+  // The stamp holds the file's length, so one look gives the record count too; without a
+  // stamp the count is taken on its own.
+  FileStamp now;
+  bool stamped = dir.Stamp(&now).ok();
+  int64_t count = now.size / static_cast<int64_t>(FileEntryRecord::kSize);
+  if (!stamped) {
+    IoStatus status = CountRecords(dir, FileEntryRecord::kSize, &count);
+    if (!status.ok()) return status;
+  }
   *result = ListedCheck::kNotListed;
   if (count == 0) {
     Forget();
     return IoStatus::Ok();
   }
-  FileStamp now;
-  bool stamped = dir.Stamp(&now).ok();
   if (!stamped || !OnlyGrewSince(now, count) || !LastKnownRecordKept(dir, now)) Forget();
   stamped_ = stamped;
   stamp_ = now;
@@ -64,12 +70,26 @@ IoStatus DirIndex::Check(File& dir, std::string_view found_name, FileEntryRecord
 ListedCheck DirIndex::ReadNewRecords(File& dir, int64_t count, std::string_view found_name,
                                      FileEntryRecord* work) {
   // All new records are read and learnt, also past a match; the scan itself would have
-  // stopped at the match, so that is what `work` holds in the end.
+  // stopped at the match, so that is what `work` holds in the end. They are read many at
+  // a time: the first look at a large .dir file reads it in a few calls.
+  constexpr int64_t kRecordsPerRead = 448;  // 65,408 bytes
+  const size_t size = FileEntryRecord::kSize;
   std::optional<FileEntryRecord> match;
-  for (int64_t number = known_; number < count; ++number) {
-    if (!ReadRecord(dir, number, work).ok()) break;  // the next check reads on from here
-    Learn(number, *work);
-    if (!match && CompactFileName(work->FileName()) == found_name) match = *work;
+  std::vector<uint8_t> block;
+  while (known_ < count) {
+    const int64_t wanted = std::min(count - known_, kRecordsPerRead);
+    block.resize(static_cast<size_t>(wanted) * size);
+    size_t got = 0;
+    if (!dir.Seek(known_ * static_cast<int64_t>(size)).ok() ||
+        !dir.Read(block.data(), block.size(), &got).ok()) {
+      break;  // the next check reads on from here
+    }
+    for (size_t offset = 0; offset + size <= got; offset += size) {
+      std::copy_n(block.data() + offset, size, work->bytes.begin());
+      Learn(known_, *work);
+      if (!match && CompactFileName(work->FileName()) == found_name) match = *work;
+    }
+    if (got < block.size()) break;  // the file was cut meanwhile
   }
   if (match) {
     *work = *match;
@@ -80,6 +100,14 @@ ListedCheck DirIndex::ReadNewRecords(File& dir, int64_t count, std::string_view 
 
 void DirIndex::NoteAppended(File& dir, int64_t number, const FileEntryRecord& record) {
   if (!stamped_ || number != known_) return;
+  // The BBS may have rewritten the last record known since the check; the stamp taken
+  // below would hide that, so the record is looked at now, and the index starts afresh
+  // at the next check when it changed.
+  FileEntryRecord last;
+  if (known_ > 0 && (!ReadRecord(dir, known_ - 1, &last).ok() || last.bytes != last_.bytes)) {
+    Forget();
+    return;
+  }
   Learn(number, record);
   // The stamp is taken again unless more than this record came in meanwhile; the next
   // check then sees the growth and reads the rest.

@@ -156,6 +156,12 @@ TEST(DirIndex, ARecordChangedInPlaceIsSeen) {
 }
 
 TEST(DirIndex, AReadFailureEndsTheCheckUnlessAMatchCameFirst) {
+  // The records are read in blocks: 448 records, then the rest. A failed read ends the
+  // check where it stands, as a failed record read ends a scan.
+  std::vector<FileEntryRecord> records;
+  for (int i = 0; i < 448; ++i) records.push_back(RecordNamed("F" + std::to_string(i), 1));
+  records.push_back(RecordNamed("LATE.ZIP", 2));
+  records.push_back(RecordNamed("LAST.ZIP", 3));
   struct Case {
     const char* name;
     std::string found_name;
@@ -163,14 +169,14 @@ TEST(DirIndex, AReadFailureEndsTheCheckUnlessAMatchCameFirst) {
     ListedCheck result;
   };
   const Case cases[] = {
-      {"failure before the match", "C.ZIP", 2, ListedCheck::kUnreadable},
-      {"failure with no match", "X.ZIP", 3, ListedCheck::kUnreadable},
-      {"a match before the failure wins", "A.ZIP", 2, ListedCheck::kListed},
+      {"failure of the first block", "F3", 1, ListedCheck::kUnreadable},
+      {"failure before the match", "LATE.ZIP", 2, ListedCheck::kUnreadable},
+      {"failure with no match", "X.ZIP", 2, ListedCheck::kUnreadable},
+      {"a match before the failure wins", "F5", 2, ListedCheck::kListed},
   };
   for (const Case& c : cases) {
     MemoryFileSystem disk;
-    disk.AddFile(kDir, DirBytes({RecordNamed("A.ZIP", 1), RecordNamed("B.ZIP", 2),
-                                 RecordNamed("C.ZIP", 3)}));
+    disk.AddFile(kDir, DirBytes(records));
     FaultyFileSystem faulty(disk);
     faulty.AddFault(Fault::On(FsCall::kRead).Nth(c.failing_read).Code(kDosAccessDenied));
     std::unique_ptr<File> dir = OpenDir(faulty);
@@ -191,6 +197,9 @@ TEST(DirIndex, AFailedRecordCountIsReturned) {
   MemoryFileSystem disk;
   disk.AddFile(kDir, DirBytes({RecordNamed("A.ZIP", 1)}));
   FaultyFileSystem faulty(disk);
+  // The count comes with the file's stamp; when that fails too, the count's own failure
+  // is returned.
+  faulty.AddFault(Fault::On(FsCall::kStamp).Code(kDosAccessDenied));
   faulty.AddFault(Fault::On(FsCall::kSize).Code(kDosAccessDenied));
   std::unique_ptr<File> dir = OpenDir(faulty);
   DirIndex index;

@@ -206,8 +206,10 @@ TEST(UploadRun, RequiredFailuresEndTheProgram) {
        upload_place::kUsersOpen, 2},
       {"users.dat close", Fault::On(FsCall::kClose).Path("users.dat").Code(5),
        upload_place::kUsersClose, 5},
-      {"the .dir count before the check", Fault::On(FsCall::kSize).Path("GAMES.DIR").Code(5),
-       upload_place::kDirCountForScan, 5},
+      // The check counts the records from the file's stamp; the append takes the count
+      // itself, and its failure stops the run there.
+      {"the .dir count for the append", Fault::On(FsCall::kSize).Path("GAMES.DIR").Code(5),
+       upload_place::kDirAppend, 5},
       {"a full disk on the append", Fault::On(FsCall::kWrite).Path("GAMES.DIR").ShortWrite(100),
        upload_place::kDirAppend, 101},
       {"the append's positioning", Fault::On(FsCall::kSeek).Path("GAMES.DIR").Code(5),

@@ -190,7 +190,9 @@ class PosixFile : public File {
     } while (n < 0 && errno == EINTR);
     if (n < 0) return FromErrno(errno, Call::kWrite);
     *written = static_cast<size_t>(n);
-    position_ = append ? EndPosition() : position_ + n;
+    // In append mode the bytes go to the end and the position stays where it was (a read
+    // after them seeks first): no call to find out where the end is now.
+    if (!append) position_ += n;
     if (*written < size) {
       return IoStatus::Error(kDosDiskFull, "only " + std::to_string(n) + " of " +
                                                std::to_string(size) +
@@ -280,10 +282,6 @@ class PosixFile : public File {
   static IoStatus Closed() { return IoStatus::Error(kDosInvalidHandle, ErrnoText(EBADF)); }
   static IoStatus ReadOnly() {
     return IoStatus::Error(kDosAccessDenied, "the file is open for reading only");
-  }
-  int64_t EndPosition() const {
-    off_t end = lseek(fd_, 0, SEEK_CUR);
-    return end < 0 ? position_ : static_cast<int64_t>(end);
   }
 
   int fd_;
@@ -379,11 +377,36 @@ std::string PosixFileSystem::ResolveCase(const std::string& native) {
   return resolved;
 }
 
+std::string PosixFileSystem::ResolveCached(const std::string& native) {
+  size_t slash = native.rfind('/');
+  if (slash == std::string::npos) return ResolveCase(native);
+  // The directories of a path are resolved once and remembered while they are there:
+  // a run looks up every file of a listing in the same one or two directories.
+  std::string directory = native.substr(0, slash + 1);
+  std::string name = native.substr(slash + 1);
+  std::string resolved;
+  auto known = resolved_directories_.find(directory);
+  if (known != resolved_directories_.end()) {
+    resolved = known->second;
+  } else {
+    resolved = ResolveCase(directory);
+    if (IsDirectory(resolved)) resolved_directories_.emplace(directory, resolved);
+  }
+  if (name.empty()) return resolved;
+  std::string candidate = Join(resolved, name);
+  struct stat info {};
+  if (name != "." && name != ".." && lstat(candidate.c_str(), &info) != 0) {
+    std::string match = MatchInDirectory(resolved, name);
+    if (!match.empty()) candidate = Join(resolved, match);
+  }
+  return candidate;
+}
+
 IoStatus PosixFileSystem::Locate(const std::string& path, std::string* native) {
   std::string mapped;
   IoStatus status = ToNativePath(drives_, path, &mapped);
   if (!status.ok()) return status;
-  *native = ResolveCase(mapped);
+  *native = ResolveCached(mapped);
   return IoStatus::Ok();
 }
 
@@ -405,6 +428,11 @@ IoStatus PosixFileSystem::Open(const std::string& path, OpenMode mode,
       break;
   }
   int fd = OpenRetrying(native, flags);
+  if (fd < 0 && errno == ENOENT && !resolved_directories_.empty()) {
+    // A directory remembered may have gone or changed its name's case: look again.
+    resolved_directories_.clear();
+    if (Locate(path, &native).ok()) fd = OpenRetrying(native, flags);
+  }
   if (fd < 0) return errno == ENOENT ? Missing(native) : FromErrno(errno);
   status = CheckOpened(fd);
   if (!status.ok()) {
@@ -425,7 +453,7 @@ IoStatus PosixFileSystem::Create(const std::string& path, std::unique_ptr<File>*
   if (name.empty() || name == "." || name == "..") {
     return IoStatus::Error(kDosAccessDenied, ErrnoText(EISDIR));
   }
-  directory = ResolveCase(directory);
+  directory = ResolveCached(directory);
   std::string existing = MatchInDirectory(directory, name);
   std::string target = Join(directory, existing.empty() ? DosUpper(name) : existing);
 
@@ -448,11 +476,18 @@ IoStatus PosixFileSystem::FindFile(const std::string& path, FoundFile* found) {
   std::string name(LastPathComponent(path));
   if (!IsSearchableName(name)) return IoStatus::Error(kDosFileNotFound, ErrnoText(ENOENT));
   std::string directory;
-  IoStatus status = Locate(path.substr(0, path.size() - name.size()), &directory);
-  if (!status.ok()) return status;
-  directory = DirectoryKey(directory);
-  if (!IsDirectory(directory)) return IoStatus::Error(kDosPathNotFound, ErrnoText(ENOENT));
-  std::string on_disk = MatchInDirectory(directory, name);
+  const Listing* listing = nullptr;
+  for (int look = 0; look < 2 && listing == nullptr; ++look) {
+    // A directory remembered may have gone or changed: the second look resolves it anew.
+    if (look == 1) resolved_directories_.clear();
+    IoStatus status = Locate(path.substr(0, path.size() - name.size()), &directory);
+    if (!status.ok()) return status;
+    directory = DirectoryKey(directory);
+    listing = ListingOf(directory);
+  }
+  if (listing == nullptr) return IoStatus::Error(kDosPathNotFound, ErrnoText(ENOENT));
+  auto match = listing->by_upper.find(DosUpper(name));
+  std::string on_disk = match == listing->by_upper.end() ? "" : match->second;
   struct stat info {};
   if (on_disk.empty() || stat(Join(directory, on_disk).c_str(), &info) != 0 ||
       !S_ISREG(info.st_mode)) {

@@ -42,6 +42,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dos_path.h"
@@ -72,9 +73,12 @@ class PosixFileSystem : public FileSystem {
   // Maps a path and resolves the letter case of each of its components.
   IoStatus Locate(const std::string& path, std::string* native);
   std::string ResolveCase(const std::string& native);
+  std::string ResolveCached(const std::string& native);
 
   DriveMap drives_;
   std::map<std::string, std::unique_ptr<Listing>> listings_;
+  // Directories of paths (as mapped, ending in "/") and what they resolved to.
+  std::unordered_map<std::string, std::string> resolved_directories_;
 };
 
 }  // namespace loftwick

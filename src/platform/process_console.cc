@@ -54,7 +54,7 @@ ProcessConsole::ProcessConsole()
     sink_ = std::make_unique<TerminalSink>(output_, utf8_, SteadyNowMs);
     console_ = std::make_unique<Console>(sink_.get(), &keys_);
   } else {
-    auto transcript = std::make_unique<TranscriptSink>(output_, utf8_);
+    auto transcript = std::make_unique<TranscriptSink>(output_, utf8_, SteadyNowMs);
     console_ = std::make_unique<Console>(transcript.get(), &keys_);
     console_->screen().SetRowListener(transcript.get());
     sink_ = std::move(transcript);

@@ -5,6 +5,12 @@
 #include "platform/cp437.h"
 
 namespace loftwick {
+namespace {
+
+constexpr size_t kPendingBytes = 16 * 1024;
+constexpr int64_t kWriteIntervalMs = 200;
+
+}  // namespace
 
 void TranscriptSink::RowFinished(std::string_view row_text, bool explicit_end) {
   size_t end = row_text.find_last_not_of(' ') + 1;  // npos + 1 is 0: an all-blank row
@@ -14,7 +20,20 @@ void TranscriptSink::RowFinished(std::string_view row_text, bool explicit_end) {
   std::string line;
   for (char ch : row_text.substr(0, end)) AppendGlyph(static_cast<uint8_t>(ch), utf8_, &line);
   line.push_back('\n');
-  out_.Put(line);
+  pending_ += line;
+  if (pending_.size() >= kPendingBytes) WritePending();
+}
+
+void TranscriptSink::Show(const ScreenModel&) {
+  if (!pending_.empty() && now_ms_() - last_write_ms_ >= kWriteIntervalMs) WritePending();
+}
+
+void TranscriptSink::WritePending() {
+  last_write_ms_ = now_ms_();
+  if (pending_.empty()) return;
+  std::string lines;
+  lines.swap(pending_);
+  out_.Put(lines);
 }
 
 }  // namespace loftwick

@@ -18,9 +18,10 @@ class StringOutput : public ConsoleOutput {
 // A console wired to a transcript the way the program wires it without a terminal.
 struct TranscriptRun {
   explicit TranscriptRun(std::string_view keys_script, bool utf8 = true)
-      : keys(keys_script), sink(out, utf8), console(&sink, &keys) {
+      : keys(keys_script), sink(out, utf8, [this] { return now_ms; }), console(&sink, &keys) {
     console.screen().SetRowListener(&sink);
   }
+  int64_t now_ms = 0;
   StringOutput out;
   ScriptedKeys keys;
   TranscriptSink sink;
@@ -87,6 +88,7 @@ TEST(TranscriptSink, BytesOfAFileNeverReachTheOutputRaw) {
   for (const Case& c : cases) {
     TranscriptRun run("", c.utf8);
     run.console.WriteLine(listing_line);
+    run.console.Finish();
     EXPECT_EQ(run.out.bytes, c.line) << (c.utf8 ? "utf8" : "ascii");
   }
 }
@@ -94,7 +96,27 @@ TEST(TranscriptSink, BytesOfAFileNeverReachTheOutputRaw) {
 TEST(TranscriptSink, LongTextGivesOneLinePerScreenRow) {
   TranscriptRun run("");
   run.console.WriteLine(std::string(80, 'a') + "bbb");
+  run.console.Finish();
   EXPECT_EQ(run.out.bytes, std::string(80, 'a') + "\nbbb\n");
+}
+
+TEST(TranscriptSink, LinesAreGatheredDuringARunAndWrittenBeforeInputAndAtTheEnd) {
+  TranscriptRun run("x");
+  run.console.WriteLine("Found A.ZIP");
+  run.console.WriteLine("Uploading A.ZIP");
+  EXPECT_EQ(run.out.bytes, "");  // within the interval: gathered
+  run.now_ms = 250;
+  run.console.WriteLine("Found B.ZIP");
+  EXPECT_EQ(run.out.bytes, "Found A.ZIP\nUploading A.ZIP\nFound B.ZIP\n");
+  run.console.WriteLine("B.ZIP does not exist");
+  run.console.Flush();  // before a pause: written at once
+  EXPECT_TRUE(run.out.bytes.ends_with("B.ZIP does not exist\n"));
+  run.console.Write("Prompt : ");
+  run.console.WaitKey();
+  run.console.WriteLine("last");
+  EXPECT_FALSE(run.out.bytes.ends_with("last\n"));
+  run.console.Finish();
+  EXPECT_TRUE(run.out.bytes.ends_with("last\n"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -206,19 +207,12 @@ class PosixFile : public File {
     *written = 0;
     if (fd_ < 0) return Closed();
     if (mode_ == OpenMode::kReadOnly) return ReadOnly();
-    // With O_APPEND the kernel finds the end and writes there in one step; the file
-    // offset then stands after what was written, which tells where it landed.
-    int flags = fcntl(fd_, F_GETFL);
-    if (flags < 0 || fcntl(fd_, F_SETFL, flags | O_APPEND) < 0) {
-      return FromErrno(errno, Call::kWrite);
-    }
-    ssize_t n;
-    do {
-      n = write(fd_, buffer, size);
-    } while (n < 0 && errno == EINTR);
+    // The kernel finds the end and writes there in one step (RWF_APPEND, or O_APPEND on
+    // kernels without it); the file offset then stands after what was written, which
+    // tells where it landed.
+    ssize_t n = AppendWrite(buffer, size);
     int saved_errno = errno;
     off_t end = lseek(fd_, 0, SEEK_CUR);
-    fcntl(fd_, F_SETFL, flags);
     if (n < 0) return FromErrno(saved_errno, Call::kWrite);
     *written = static_cast<size_t>(n);
     position_ = end;
@@ -279,6 +273,24 @@ class PosixFile : public File {
   }
 
  private:
+  ssize_t AppendWrite(const void* buffer, size_t size) {
+    iovec piece{const_cast<void*>(buffer), size};
+    ssize_t n;
+    do {
+      n = pwritev2(fd_, &piece, 1, -1, RWF_APPEND);
+    } while (n < 0 && errno == EINTR);
+    if (n >= 0 || (errno != EOPNOTSUPP && errno != EINVAL && errno != ENOSYS)) return n;
+    int flags = fcntl(fd_, F_GETFL);
+    if (flags < 0 || fcntl(fd_, F_SETFL, flags | O_APPEND) < 0) return -1;
+    do {
+      n = write(fd_, buffer, size);
+    } while (n < 0 && errno == EINTR);
+    int saved_errno = errno;
+    fcntl(fd_, F_SETFL, flags);
+    errno = saved_errno;
+    return n;
+  }
+
   static IoStatus Closed() { return IoStatus::Error(kDosInvalidHandle, ErrnoText(EBADF)); }
   static IoStatus ReadOnly() {
     return IoStatus::Error(kDosAccessDenied, "the file is open for reading only");

@@ -14,4 +14,13 @@ ListedCheck FullScan(File& dir, int64_t record_count, std::string_view found_nam
   return ListedCheck::kNotListed;
 }
 
+IoStatus FullScanCheck::Check(File& dir, std::string_view found_name, FileEntryRecord* work,
+                              ListedCheck* result) {
+  int64_t count = 0;
+  IoStatus status = CountRecords(dir, FileEntryRecord::kSize, &count);
+  if (!status.ok()) return status;
+  *result = FullScan(dir, count, found_name, work);
+  return IoStatus::Ok();
+}
+
 }  // namespace loftwick

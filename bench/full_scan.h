@@ -8,7 +8,7 @@
 
 #include "bbsdata/records.h"
 #include "platform/file_system.h"
-#include "upload/dir_index.h"
+#include "upload/duplicate_check.h"
 
 namespace loftwick {
 
@@ -17,5 +17,14 @@ namespace loftwick {
 // read failed or there was no record. Record numbers are not limited to 16 bits.
 ListedCheck FullScan(File& dir, int64_t record_count, std::string_view found_name,
                      FileEntryRecord* work);
+
+// The duplicate check as the host's design has it: the record count, then every record
+// read from record 0 for every entry; nothing is remembered between entries.
+class FullScanCheck : public DuplicateCheck {
+ public:
+  IoStatus Check(File& dir, std::string_view found_name, FileEntryRecord* work,
+                 ListedCheck* result) override;
+  void NoteAppended(File&, int64_t, const FileEntryRecord&) override {}
+};
 
 }  // namespace loftwick

@@ -17,29 +17,20 @@
 #include "bbsdata/area_picker.h"
 #include "control/command_line.h"
 #include "control/config.h"
+#include "control/driver.h"
 #include "control/failure_report.h"
 #include "control/number_rules.h"
 #include "control/run_context.h"
 #include "control/screens.h"
-#include "literal_upload.h"
+#include "full_scan.h"
 #include "platform/clock_posix.h"
 #include "platform/file_system_posix.h"
 #include "platform/process_console.h"
+#include "reopening_walk.h"
+#include "upload/upload_run.h"
 
 namespace loftwick {
 namespace {
-
-void ShowCompletion(const RunContext& ctx, Console& console) {
-  console.SetColour(kLightGrey);
-  console.SetCursor(1, 10);
-  console.Write("CD Uploading is Complete," + std::string(44, ' '));
-  console.LineEnd();
-  console.SetCursor(1, 12);
-  console.Write("A total of ");
-  console.WriteNumber(ctx.files_added);
-  console.Write(" files were Uploaded to " + ctx.plain_area_name + "..." + std::string(28, ' '));
-  console.LineEnd();
-}
 
 // The one unattended cycle; the exit code of its end.
 int RunUnattended(const std::vector<std::string>& args, RunContext& ctx, Platform& platform) {
@@ -66,7 +57,8 @@ int RunUnattended(const std::vector<std::string>& args, RunContext& ctx, Platfor
     MessageScreen(platform.console, ctx.list_path + " DOES NOT exist!!!");
     return 0;
   }
-  LiteralUploadRun(ctx, platform, walk);
+  FullScanCheck scan;
+  UploadRun(ctx, platform, walk, scan);
   ShowCompletion(ctx, platform.console);
   WriteSummaryLine(ctx);
   CloseActivityLog(ctx);

@@ -11,10 +11,11 @@
 
 #include "listing_handle.h"
 #include "platform/file_system.h"
+#include "upload/entry_source.h"
 
 namespace loftwick {
 
-class ReopeningWalk {
+class ReopeningWalk : public EntrySource {
  public:
   explicit ReopeningWalk(size_t buffer_size = ListingHandle::kDefaultBufferSize)
       : entry_handle_(buffer_size), look_ahead_handle_(buffer_size) {}
@@ -25,10 +26,10 @@ class ReopeningWalk {
   bool Open(FileSystem& fs, const std::string& path);
   void Close();
 
-  std::string ReadNextEntry();
+  std::string ReadNextEntry() override;
   // After an entry: the entry handle is at the end of the text, or more entries were
   // taken than the listing has lines.
-  bool AtEnd() { return entry_handle_.AtEnd() || entry_index_ > line_count_; }
+  bool AtEnd() override { return entry_handle_.AtEnd() || entry_index_ > line_count_; }
 
   int64_t line_count() const { return line_count_; }
   int64_t entry_index() const { return entry_index_; }

@@ -45,18 +45,6 @@ End TakeListingAndFields(RunContext& ctx, Platform& platform) {
   return std::nullopt;
 }
 
-void ShowCompletion(RunContext& ctx, Console& console) {
-  console.SetColour(kLightGrey);
-  console.SetCursor(1, 10);
-  console.Write("CD Uploading is Complete," + std::string(44, ' '));
-  console.LineEnd();
-  console.SetCursor(1, 12);
-  console.Write("A total of ");
-  console.WriteNumber(ctx.files_added);
-  console.Write(" files were Uploaded to " + ctx.plain_area_name + "..." + std::string(28, ' '));
-  console.LineEnd();
-}
-
 void CloseDirFile(RunContext& ctx) {
   if (!ctx.dir_file) return;
   IoStatus status = ctx.dir_file->Close();
@@ -95,6 +83,18 @@ End RunCycle(RunContext& ctx, Platform& platform) {
 }
 
 }  // namespace
+
+void ShowCompletion(const RunContext& ctx, Console& console) {
+  console.SetColour(kLightGrey);
+  console.SetCursor(1, 10);
+  console.Write("CD Uploading is Complete," + std::string(44, ' '));
+  console.LineEnd();
+  console.SetCursor(1, 12);
+  console.Write("A total of ");
+  console.WriteNumber(ctx.files_added);
+  console.Write(" files were Uploaded to " + ctx.plain_area_name + "..." + std::string(28, ' '));
+  console.LineEnd();
+}
 
 int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform) {
   std::string problem;

@@ -20,4 +20,8 @@ inline constexpr int kOutOfRangeExitCode = 1;
 
 int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform);
 
+// The completion screen of a cycle, written over what the upload run left on the screen:
+// rows 10 and 12, with their trailing blanks.
+void ShowCompletion(const RunContext& ctx, Console& console);
+
 }  // namespace loftwick

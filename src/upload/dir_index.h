@@ -20,16 +20,11 @@
 
 #include "bbsdata/records.h"
 #include "platform/file_system.h"
+#include "upload/duplicate_check.h"
 
 namespace loftwick {
 
-enum class ListedCheck {
-  kNotListed,   // no record carries the name
-  kListed,      // a record carries it
-  kUnreadable,  // a record the scan reaches could not be read: the entry is not added
-};
-
-class DirIndex {
+class DirIndex : public DuplicateCheck {
  public:
   // Looks for `found_name` among the compact FileNames of the records of `dir`, byte for
   // byte. `work` comes out as the record-by-record scan leaves its work record: the first
@@ -37,11 +32,11 @@ class DirIndex {
   // left there when a read failed), and untouched when the file holds no record. Only a
   // failure to take the record count is returned; the caller ends the program on it.
   IoStatus Check(File& dir, std::string_view found_name, FileEntryRecord* work,
-                 ListedCheck* result);
+                 ListedCheck* result) override;
 
   // `record` was written to `dir` as record `number`. When it follows the records already
   // known, it is taken in at once; otherwise the next check reads it from the file.
-  void NoteAppended(File& dir, int64_t number, const FileEntryRecord& record);
+  void NoteAppended(File& dir, int64_t number, const FileEntryRecord& record) override;
 
   // Records known, from record 0 on.
   int64_t known_records() const { return known_; }

@@ -75,7 +75,7 @@ bool CheckEntryFile(RunContext& ctx, Platform& platform, std::string_view entry_
 bool IsAlreadyListed(RunContext& ctx, Platform& platform, UploadSession& session,
                      std::string_view entry_name, std::string_view found_name) {
   ListedCheck result = ListedCheck::kNotListed;
-  Require(session.dir_index.Check(*ctx.dir_file, found_name, &ctx.entry_work, &result),
+  Require(session.duplicates.Check(*ctx.dir_file, found_name, &ctx.entry_work, &result),
           upload_place::kDirCountForScan, ctx.dir_path, "size");
   if (result == ListedCheck::kNotListed) return false;
   if (result == ListedCheck::kUnreadable) return true;
@@ -126,7 +126,7 @@ void AppendFileEntryRecord(RunContext& ctx, UploadSession& session) {
   int64_t number = 0;
   Require(AppendRecord(*ctx.dir_file, ctx.entry_work, &number), upload_place::kDirAppend,
           ctx.dir_path, "write");
-  session.dir_index.NoteAppended(*ctx.dir_file, number, ctx.entry_work);
+  session.duplicates.NoteAppended(*ctx.dir_file, number, ctx.entry_work);
 }
 
 }  // namespace

@@ -9,14 +9,15 @@
 
 #include "control/run_context.h"
 #include "platform/platform.h"
-#include "upload/dir_index.h"
+#include "upload/duplicate_check.h"
 
 namespace loftwick {
 
 // What an upload run holds for all of its entries.
 struct UploadSession {
+  explicit UploadSession(DuplicateCheck& check) : duplicates(check) {}
   std::string uploader_name;      // UserName of the uploader's users.dat record
-  DirIndex dir_index;             // of ctx.dir_file
+  DuplicateCheck& duplicates;     // of ctx.dir_file
   bool extended_written = false;  // extended.dat is to be put on disk at the end
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "upload/dir_index.h"
 #include "upload/upload_test_tree.h"
 
 namespace loftwick {
@@ -50,7 +51,14 @@ struct OneEntry {
   }
   std::string line;
   UploadTree tree;
-  UploadSession session{kUploaderName, {}};
+  DirIndex index;
+  UploadSession session = MakeSession(index);
+
+  static UploadSession MakeSession(DirIndex& index) {
+    UploadSession session(index);
+    session.uploader_name = kUploaderName;
+    return session;
+  }
 };
 
 TEST(UploadEntry, ScreenLinesAndColours) {

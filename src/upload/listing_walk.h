@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/text_lines.h"
+#include "upload/entry_source.h"
 
 namespace loftwick {
 
@@ -21,7 +22,7 @@ namespace loftwick {
 // Ctrl-Z does.
 int64_t CountListingLines(std::string_view text);
 
-class ListingWalk {
+class ListingWalk : public EntrySource {
  public:
   // `text` must outlive the walk; `line_count` is CountListingLines of it.
   ListingWalk(std::string_view text, int64_t line_count) : entry_(text), line_count_(line_count) {}
@@ -29,10 +30,10 @@ class ListingWalk {
   // Takes the next entry and returns its line, which may be empty. The "|" of each joined
   // line becomes the blank before its text; every "|" of an entry with continuation lines
   // becomes a blank, unless the entry line itself begins with "|". At most 255 characters.
-  std::string ReadNextEntry();
+  std::string ReadNextEntry() override;
   // After an entry: true when the text is used up or more entries were taken than the
   // listing has lines.
-  bool AtEnd() const { return entry_.AtEnd() || entry_index_ > line_count_; }
+  bool AtEnd() override { return entry_.AtEnd() || entry_index_ > line_count_; }
 
   // Entries taken, empty ones included: the current entry's 1-based number.
   int64_t entry_index() const { return entry_index_; }

@@ -8,6 +8,7 @@
 #include "control/screens.h"
 #include "platform/read_all.h"
 #include "upload/description.h"
+#include "upload/dir_index.h"
 #include "upload/entry_upload.h"
 #include "upload/failure_places.h"
 #include "upload/listing_walk.h"
@@ -60,17 +61,23 @@ void OpenListingFile(RunContext& ctx, Platform& platform) {
 }
 
 void UploadRun(RunContext& ctx, Platform& platform) {
+  ListingWalk walk(ctx.listing_text, ctx.line_count);
+  DirIndex index;
+  UploadRun(ctx, platform, walk, index);
+}
+
+void UploadRun(RunContext& ctx, Platform& platform, EntrySource& entries,
+               DuplicateCheck& duplicates) {
   OpenActivityLog(ctx, platform);
-  UploadSession session;
+  UploadSession session(duplicates);
   session.uploader_name = ReadUploaderName(ctx, platform);
   ctx.files_added = 0;
   BeginScreen(platform.console);
-  ListingWalk walk(ctx.listing_text, ctx.line_count);
   do {
-    std::string entry_line = walk.ReadNextEntry();
+    std::string entry_line = entries.ReadNextEntry();
     if (!entry_line.empty()) UploadEntry(ctx, platform, session, entry_line);
     if (ctx.progress) ctx.progress->EntryDone(ctx);
-  } while (!walk.AtEnd());
+  } while (!entries.AtEnd());
   CloseDirFile(ctx, platform, session);
 }
 

@@ -4,6 +4,8 @@
 
 #include "control/run_context.h"
 #include "platform/platform.h"
+#include "upload/duplicate_check.h"
+#include "upload/entry_source.h"
 
 namespace loftwick {
 
@@ -15,6 +17,11 @@ void OpenListingFile(RunContext& ctx, Platform& platform);
 // One upload run over the open listing: the log header, the uploader's record, every
 // entry, and the .dir file closed at the end. Sets ctx.files_added.
 void UploadRun(RunContext& ctx, Platform& platform);
+
+// The same run with its entries and its duplicate check given (the benchmark's literal
+// port swaps in the walk that reopens the listing and the record-by-record scan).
+void UploadRun(RunContext& ctx, Platform& platform, EntrySource& entries,
+               DuplicateCheck& duplicates);
 
 // Ends the cycle's hold on the listing.
 void CloseListingFile(RunContext& ctx);

@@ -1,0 +1,30 @@
+// How an upload run finds out whether the area's .dir file already holds a name.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "bbsdata/records.h"
+#include "platform/file_system.h"
+
+namespace loftwick {
+
+enum class ListedCheck {
+  kNotListed,   // no record carries the name
+  kListed,      // a record carries it
+  kUnreadable,  // a record the scan reaches could not be read: the entry is not added
+};
+
+class DuplicateCheck {
+ public:
+  virtual ~DuplicateCheck() = default;
+  // Looks for `found_name` among the compact FileNames of the records of `dir`, leaving in
+  // `work` what a scan of every record from record 0 leaves in its work record. Only a
+  // failure to take the record count is returned; the caller ends the program on it.
+  virtual IoStatus Check(File& dir, std::string_view found_name, FileEntryRecord* work,
+                         ListedCheck* result) = 0;
+  // `record` was written to `dir` as record `number`.
+  virtual void NoteAppended(File& dir, int64_t number, const FileEntryRecord& record) = 0;
+};
+
+}  // namespace loftwick

@@ -72,7 +72,11 @@ int Run(const std::vector<std::string>& args) {
   if (!process_console.is_terminal() && ctx->tally.upload_runs > 0)
     std::cout << summary.Text(*ctx) << std::flush;
   for (const std::string& problem : problems) std::cerr << "loftwick: " << problem << "\n";
-  std::cerr << detail << std::flush;
+  std::cerr << detail;
+  for (const std::string& drive : fs.unmapped_drives()) {
+    if (detail.find(drive) == std::string::npos) std::cerr << "loftwick: " << drive << "\n";
+  }
+  std::cerr << std::flush;
   return code;
 }
 

@@ -414,9 +414,15 @@ std::string PosixFileSystem::ResolveCached(const std::string& native) {
   return candidate;
 }
 
+IoStatus PosixFileSystem::Map(const std::string& path, std::string* mapped) {
+  IoStatus status = ToNativePath(drives_, path, mapped);
+  if (status.code == kDosPathNotFound) unmapped_drives_.insert(status.message);
+  return status;
+}
+
 IoStatus PosixFileSystem::Locate(const std::string& path, std::string* native) {
   std::string mapped;
-  IoStatus status = ToNativePath(drives_, path, &mapped);
+  IoStatus status = Map(path, &mapped);
   if (!status.ok()) return status;
   *native = ResolveCached(mapped);
   return IoStatus::Ok();
@@ -457,7 +463,7 @@ IoStatus PosixFileSystem::Open(const std::string& path, OpenMode mode,
 
 IoStatus PosixFileSystem::Create(const std::string& path, std::unique_ptr<File>* file) {
   std::string mapped;
-  IoStatus status = ToNativePath(drives_, path, &mapped);
+  IoStatus status = Map(path, &mapped);
   if (!status.ok()) return status;
   size_t slash = mapped.rfind('/');
   std::string directory = slash == std::string::npos ? "" : mapped.substr(0, slash + 1);

@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -64,6 +65,11 @@ class PosixFileSystem : public FileSystem {
   // The mapped path, with its letter case as the files on disk have it.
   std::string NativePath(const std::string& path) override;
 
+  // One line for each drive a path asked for that LOFTWICK_DRIVES does not map, saying
+  // which setting is missing: a sysop reads them on standard error when the run ends,
+  // also when the failure was one the program passes over (a listing on that drive).
+  const std::set<std::string>& unmapped_drives() const { return unmapped_drives_; }
+
  private:
   struct Listing;
   // The names in a directory, read afresh when it changed; null when it cannot be read.
@@ -71,6 +77,7 @@ class PosixFileSystem : public FileSystem {
   // The on-disk name in `directory` that matches `name` without regard to case, or "".
   std::string MatchInDirectory(const std::string& directory, const std::string& name);
   // Maps a path and resolves the letter case of each of its components.
+  IoStatus Map(const std::string& path, std::string* mapped);
   IoStatus Locate(const std::string& path, std::string* native);
   std::string ResolveCase(const std::string& native);
   std::string ResolveCached(const std::string& native);
@@ -79,6 +86,7 @@ class PosixFileSystem : public FileSystem {
   std::map<std::string, std::unique_ptr<Listing>> listings_;
   // Directories of paths (as mapped, ending in "/") and what they resolved to.
   std::unordered_map<std::string, std::string> resolved_directories_;
+  std::set<std::string> unmapped_drives_;
 };
 
 }  // namespace loftwick

@@ -97,6 +97,12 @@ class StartupWithoutTerminal(unittest.TestCase):
         code, out, err = self.tree.run(stdin=b"q\n")
         self.assertEqual(code, 3)
         self.assertIn("LOFTWICK_DRIVES", err)
+        # Also where the failure is one the program passes over: a listing on drive D:.
+        self.tree.env["LOFTWICK_DRIVES"] = f"C={self.tree.c}"
+        code, out, err = self.tree.run("D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 0)
+        self.assertIn("D:\\FILES\\FILES.BBS DOES NOT exist!!!", out.splitlines())
+        self.assertIn("drive D: is not mapped; set LOFTWICK_DRIVES", err)
 
 
 if __name__ == "__main__":

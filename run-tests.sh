@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what the tests need, checks the code's format, then builds and runs every test:
-# the release build, the
-# AddressSanitizer + UndefinedBehaviorSanitizer build (the package test, which builds and
-# installs a package of its own, runs in the release build only), and a bounded run of
-# each fuzz target (FUZZ_SECONDS each, 10 by default; 0 skips them).
+# the release build, the AddressSanitizer + UndefinedBehaviorSanitizer build (the package
+# test, which builds and installs a package of its own, runs in the release build only),
+# and a bounded run of each fuzz target (FUZZ_SECONDS each, 10 by default; 0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh

@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 
 echo "=== format ==="
-git ls-files '*.cc' '*.h' | xargs clang-format --dry-run --Werror
+find src tests bench fuzz -name '*.cc' -o -name '*.h' | xargs clang-format --dry-run --Werror
 
 echo "=== release build ==="
 cmake --preset release >/dev/null

@@ -46,18 +46,29 @@ IoStatus ReadRecord(File& file, size_t record_size, int64_t number, uint8_t* out
   return IoStatus::Ok();
 }
 
-// How often a partial record at the end is looked at again before it is taken as one that
-// a cut write left behind.
-constexpr int kPartialLooks = 3;
+// A partial record at the end is looked at again, at growing intervals (1, 2, 4, ... ms),
+// until it has stood still this many times in a row, about 63 ms in all: another program's
+// record in the middle of its write (its writer put aside by a busy machine) moves on long
+// before that; one that a cut write left behind never does.
+constexpr int kPartialLooks = 6;
 
-// The length of the file once a partial record at its end has stood still for a few looks.
+// The length of the file once a partial record at its end has stood still.
 IoStatus SettledSize(File& file, int64_t record_size, int64_t* size) {
   IoStatus status = file.Size(size);
-  for (int look = 0; status.ok() && *size % record_size != 0 && look < kPartialLooks;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!file.SharedWithOthers()) return status;  // no one else can be writing to it
+  int still = 0;
+  int delay_ms = 1;
+  while (status.ok() && *size % record_size != 0 && still < kPartialLooks) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
     int64_t later = 0;
     status = file.Size(&later);
-    look = later == *size ? look + 1 : 0;
+    if (later == *size) {
+      ++still;
+      delay_ms *= 2;
+    } else {
+      still = 0;
+      delay_ms = 1;
+    }
     *size = later;
   }
   return status;

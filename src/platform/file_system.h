@@ -52,6 +52,9 @@ class File {
     return status.ok() ? Write(buffer, size, written) : status;
   }
   virtual IoStatus Size(int64_t* size) = 0;
+  // True when other programs may write to the file at the same time (a file of the
+  // machine's, shared with the running BBS); false for files only this program sees.
+  virtual bool SharedWithOthers() const { return false; }
   virtual IoStatus Truncate(int64_t size) = 0;
   virtual IoStatus Stamp(FileStamp* stamp) = 0;
   // Puts what was written on disk.

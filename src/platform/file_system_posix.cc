@@ -226,6 +226,8 @@ class PosixFile : public File {
     return IoStatus::Ok();
   }
 
+  bool SharedWithOthers() const override { return true; }
+
   IoStatus Size(int64_t* size) override {
     *size = 0;
     if (fd_ < 0) return Closed();

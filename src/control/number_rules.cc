@@ -3,7 +3,6 @@
 #include <limits>
 
 namespace loftwick {
-namespace {
 
 int DigitValue(char c, int base) {
   int v = -1;
@@ -12,8 +11,6 @@ int DigitValue(char c, int base) {
   if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
   return v < base ? v : -1;
 }
-
-}  // namespace
 
 std::optional<int64_t> ParseNumber(std::string_view text) {
   size_t i = 0;

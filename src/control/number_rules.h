@@ -10,6 +10,9 @@
 
 namespace loftwick {
 
+// The value of one digit in base 10 or 16 (letters in either case), or -1.
+int DigitValue(char c, int base);
+
 // The value of `text`, or nullopt when it is not a number. Values too large for 64 bits
 // come back as the largest value of their sign, so that every range test refuses them.
 std::optional<int64_t> ParseNumber(std::string_view text);

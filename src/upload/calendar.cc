@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "control/number_rules.h"
+
 namespace loftwick {
 namespace {
 
@@ -17,13 +19,6 @@ struct Conversion {
   int32_t value = 0;
   size_t fail_position = 0;
 };
-
-int DigitValue(char c, int base) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 Conversion Fail(size_t index) {
   return Conversion{false, 0, index + 1};

@@ -92,13 +92,17 @@ class KilledRuns(Checks, unittest.TestCase):
         age_directories(cls.pristine.path("cdrom"))
         return tree
 
-    def kill_once(self, number, delay):
+    def kill_once(self, number, moment):
+        """Starts a run on a fresh tree and kills it at `moment`: ("after", seconds) from its
+        start, or ("record", k, seconds) once k records have landed, a little later."""
         tree = self.copy_tree(f"{self.pristine.root}-kill{number}")
         try:
             proc = subprocess.Popen(command(LISTING, "1", "2"), cwd=tree.root, env=tree.env,
                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL)
-            time.sleep(delay)
+            if moment[0] == "record":
+                self.wait_for_record(tree, proc, moment[1])
+            time.sleep(moment[-1])
             proc.send_signal(signal.SIGKILL)
             code = proc.wait()
             after = {p: tree.read(p) for p in (DIR, EXTENDED, LOG)}
@@ -106,6 +110,15 @@ class KilledRuns(Checks, unittest.TestCase):
             return code, after, second, tree.read(DIR)
         finally:
             tree.cleanup()
+
+    def wait_for_record(self, tree, proc, k):
+        """Waits until the run has appended k whole records or has ended. The first record
+        covers the partial one the BBS left, so the file reaches k records at this size."""
+        whole_before = len(self.before[DIR]) // ENTRY_SIZE * ENTRY_SIZE
+        target = whole_before + k * ENTRY_SIZE
+        path = tree.path(DIR)
+        while proc.poll() is None and os.stat(path).st_size < target:
+            time.sleep(0.0001)
 
     def check_killed(self, after):
         self.assert_append_only(self.before[DIR], after[DIR], ENTRY_SIZE, ".dir file",
@@ -126,15 +139,20 @@ class KilledRuns(Checks, unittest.TestCase):
         return len(added)
 
     def test_kill_at_random_moments_then_run_again(self):
+        # A third of the kills fall at any moment of a run, which is mostly start-up and
+        # the wait before covering the partial record; the rest fall just after a chosen
+        # record landed, so the records' writing is hit however fast this machine is.
         rng = random.Random(20260)
-        delays = [rng.uniform(0, 1.2 * self.full_run_seconds) for _ in range(KILLS)]
+        total = len(self.reference_names) - len(dir_names(self.before[DIR]))
+        moments = [("after", rng.uniform(0, 1.2 * self.full_run_seconds)) if i % 3 == 0 else
+                   ("record", rng.randint(1, total), rng.uniform(0, 0.0005))
+                   for i in range(KILLS)]
         workers = max(1, min(4, os.cpu_count() or 1))
         landed = {"before the first record": 0, "among the records": 0, "after the end": 0}
-        total = len(self.reference_names) - len(dir_names(self.before[DIR]))
         with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-            results = pool.map(self.kill_once, range(KILLS), delays)
+            results = pool.map(self.kill_once, range(KILLS), moments)
             for number, (code, after, second, final) in enumerate(results):
-                with self.subTest(kill=number, delay=round(delays[number], 4)):
+                with self.subTest(kill=number, moment=moments[number]):
                     added = self.check_killed(after)
                     where = ("after the end" if code == 0 else "before the first record"
                              if added == 0 else "among the records")

@@ -76,6 +76,28 @@ void CutAtEndOfFileMark(File& log, const std::string& path) {
   Require(log.Truncate(window_start + (mark - tail.begin())), kLogTruncate, path, "truncate");
 }
 
+// A text as the log takes it: its first 255 characters, with caret codes removed when
+// the BBS keeps a colour-free log.
+std::string LogTextOf(const RunContext& ctx, std::string_view text) {
+  std::string copy(text.substr(0, kMaxTextLength));
+  if (ctx.strip_log_colours == 1) copy = StripCaretCodes(copy);
+  return copy;
+}
+
+// Writes texts that follow one another in the log, each taken on its own (a caret code is
+// never made of two of them), in one write and with no buffer of our own: they are in the
+// file when this returns, for the BBS to read at once, and never with another program's
+// text between them. A failed write (a full disk) is passed over; the run goes on.
+void WriteLogPieces(RunContext& ctx, const std::vector<std::string>& pieces, bool line_end) {
+  if (!ctx.activity_log) return;
+  std::string text;
+  for (const std::string& piece : pieces) text += LogTextOf(ctx, piece);
+  if (line_end) text += "\r\n";
+  if (text.empty()) return;
+  size_t written = 0;
+  (void)ctx.activity_log->Write(text.data(), text.size(), &written);
+}
+
 }  // namespace
 
 std::string LogonHeaderText(const DateTime& now) {
@@ -95,28 +117,18 @@ void OpenActivityLog(RunContext& ctx, Platform& platform) {
   ctx.activity_log = std::move(log);
 
   WriteLogText(ctx, " ", true);
-  const std::vector<std::string> pieces = LogonHeaderPieces(now);
-  for (size_t i = 0; i < pieces.size(); ++i) WriteLogText(ctx, pieces[i], i + 1 == pieces.size());
+  WriteLogPieces(ctx, LogonHeaderPieces(now), true);
 }
 
 void WriteLogText(RunContext& ctx, std::string_view text, bool line_end) {
-  if (!ctx.activity_log) return;
-  std::string copy(text.substr(0, kMaxTextLength));
-  if (ctx.strip_log_colours == 1) copy = StripCaretCodes(copy);
-  if (line_end) copy += "\r\n";
-  if (copy.empty()) return;
-  // One write, no buffer of our own: the piece is in the file when this returns, for the
-  // BBS to read at once. A failed write (a full disk) is passed over; the run goes on.
-  size_t written = 0;
-  (void)ctx.activity_log->Write(copy.data(), copy.size(), &written);
+  WriteLogPieces(ctx, {std::string(text)}, line_end);
 }
 
 void WriteUploadLine(RunContext& ctx, std::string_view found_name, uint32_t size) {
-  WriteLogText(ctx, "   ^3Upload ", false);
-  WriteLogText(ctx, "\"" + std::string(found_name) + "\"", false);
-  WriteLogText(ctx, " to " + ctx.plain_area_name + " (", false);
-  WriteLogText(ctx, std::to_string(size / 1024), false);
-  WriteLogText(ctx, "k)", true);
+  WriteLogPieces(ctx,
+                 {"   ^3Upload ", "\"" + std::string(found_name) + "\"",
+                  " to " + ctx.plain_area_name + " (", std::to_string(size / 1024), "k)"},
+                 true);
 }
 
 void WriteSummaryLine(RunContext& ctx) {

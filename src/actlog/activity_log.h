@@ -1,7 +1,8 @@
 // sysop.log, the BBS's activity log: LOFTWICK appends its header lines at the start of
 // every upload run, one line for every file it adds, and a summary line at the end of the
-// cycle. Lines end in CR LF; every text is flushed at once. When the BBS is set for a
-// colour-free log (StripLogColours 1), caret colour codes are removed from each text.
+// cycle. Lines end in CR LF; each line is written in one call, with no buffer of our own.
+// When the BBS is set for a colour-free log (StripLogColours 1), caret colour codes are
+// removed from each text.
 #pragma once
 
 #include <cstdint>

@@ -128,6 +128,22 @@ TEST_F(ActivityLogTest, EachTextIsInTheFileWhenTheCallReturns) {
   EXPECT_EQ(fs_.Contents(kLogPath), kHeader + "   ^3Upload k)\r\n");
 }
 
+// A line is one write: the BBS, appending to the log at the same time, never puts its
+// own text inside one of ours.
+TEST_F(ActivityLogTest, EachLineIsOneWrite) {
+  fs_.AddFile(kLogPath, "");
+  FaultyFileSystem faulty(fs_);
+  Open(faulty);
+  EXPECT_EQ(faulty.calls(FsCall::kWrite), 2);  // the blank line and the logon line
+  WriteUploadLine(ctx_, "FILE.ZIP", 5000);
+  EXPECT_EQ(faulty.calls(FsCall::kWrite), 3);
+  WriteSummaryLine(ctx_);
+  EXPECT_EQ(faulty.calls(FsCall::kWrite), 4);
+  CloseActivityLog(ctx_);
+  EXPECT_EQ(fs_.Contents(kLogPath),
+            kHeader + "   ^3Upload \"FILE.ZIP\" to Games (4k)\r\n^4Read: ^30^4 / Time on: ^30\r\n");
+}
+
 TEST_F(ActivityLogTest, ATextIsCutTo255Characters) {
   fs_.AddFile(kLogPath, "");
   Open();

@@ -137,11 +137,13 @@ int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-// Opened without blocking (a FIFO must not hang the open); a directory is refused.
+// Opened without blocking (a FIFO must not hang the open); a directory is refused. The
+// flag means nothing for an ordinary file, so only other kinds have it taken off.
 IoStatus CheckOpened(int fd) {
   struct stat info {};
   if (fstat(fd, &info) != 0) return FromErrno(errno);
   if (S_ISDIR(info.st_mode)) return IoStatus::Error(kDosAccessDenied, ErrnoText(EISDIR));
+  if (S_ISREG(info.st_mode)) return IoStatus::Ok();
   int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return FromErrno(errno);
   return IoStatus::Ok();
@@ -432,8 +434,8 @@ IoStatus PosixFileSystem::Locate(const std::string& path, std::string* native) {
 
 IoStatus PosixFileSystem::Open(const std::string& path, OpenMode mode,
                                std::unique_ptr<File>* file) {
-  std::string native;
-  IoStatus status = Locate(path, &native);
+  std::string mapped;
+  IoStatus status = Map(path, &mapped);
   if (!status.ok()) return status;
   int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   switch (mode) {
@@ -447,11 +449,16 @@ IoStatus PosixFileSystem::Open(const std::string& path, OpenMode mode,
       flags |= O_RDWR | O_APPEND;
       break;
   }
+  auto opened = opened_files_.find(mapped);
+  std::string native = opened != opened_files_.end() ? opened->second : ResolveCached(mapped);
   int fd = OpenRetrying(native, flags);
-  if (fd < 0 && errno == ENOENT && !resolved_directories_.empty()) {
-    // A directory remembered may have gone or changed its name's case: look again.
+  if (fd < 0 && errno == ENOENT &&
+      (opened != opened_files_.end() || !resolved_directories_.empty())) {
+    // A name remembered may have gone or changed its case: look again.
+    opened_files_.clear();
     resolved_directories_.clear();
-    if (Locate(path, &native).ok()) fd = OpenRetrying(native, flags);
+    native = ResolveCached(mapped);
+    fd = OpenRetrying(native, flags);
   }
   if (fd < 0) return errno == ENOENT ? Missing(native) : FromErrno(errno);
   status = CheckOpened(fd);
@@ -459,6 +466,7 @@ IoStatus PosixFileSystem::Open(const std::string& path, OpenMode mode,
     close(fd);
     return status;
   }
+  opened_files_[mapped] = native;
   *file = std::make_unique<PosixFile>(fd, mode);
   return IoStatus::Ok();
 }

@@ -86,6 +86,9 @@ class PosixFileSystem : public FileSystem {
   std::map<std::string, std::unique_ptr<Listing>> listings_;
   // Directories of paths (as mapped, ending in "/") and what they resolved to.
   std::unordered_map<std::string, std::string> resolved_directories_;
+  // Files opened (paths as mapped) and the on-disk name they were opened by: a run opens
+  // the same few files again and again, extended.dat once for every long description.
+  std::unordered_map<std::string, std::string> opened_files_;
   std::set<std::string> unmapped_drives_;
 };
 

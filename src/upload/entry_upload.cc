@@ -29,9 +29,10 @@ void BlankDecisionRow(Console& console) {
   console.SetCursor(1, kDecisionRow);
 }
 
-// The decision stays readable for a moment before the next entry covers it.
+// The decision stays readable for a moment before the next entry covers it. With no
+// pause it is shown whenever the screen is next put out, as every other text is.
 void HoldDecision(RunContext& ctx, Platform& platform) {
-  platform.console.Flush();
+  if (ctx.pause_milliseconds > 0) platform.console.Flush();
   platform.clock.Pause(ctx.pause_milliseconds);
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,42 @@ TEST_F(PosixFileSystemTest, OpensDosPathsWithoutRegardToCase) {
   std::unique_ptr<File> native;
   ASSERT_TRUE(fs_.Open(tmp_.Path("BBS/DATA/USERS.DAT"), OpenMode::kReadOnly, &native).ok());
   EXPECT_EQ(fs_.NativePath("C:\\BBS\\DATA\\USERS.DAT"), tmp_.Path("bbs/data/users.dat"));
+}
+
+// A file is opened again by the name it was found under last time; when that name has
+// gone, it is looked for afresh, so a file renamed or made anew meanwhile is still found.
+TEST_F(PosixFileSystemTest, ReopensAFileThatChangedMeanwhile) {
+  const std::string path = "C:\\BBS\\DATA\\USERS.DAT";
+  const struct {
+    const char* what;
+    std::function<void(TempDir&)> change;
+    const char* contents;
+  } cases[] = {
+      {"unchanged", [](TempDir&) {}, "user record"},
+      {"written anew", [](TempDir& t) { t.WriteFile("bbs/data/users.dat", "new"); }, "new"},
+      {"renamed to upper case",
+       [](TempDir& t) {
+         stdfs::rename(t.Path("bbs/data/users.dat"), t.Path("bbs/data/USERS.DAT"));
+       },
+       "user record"},
+      {"its directory renamed",
+       [](TempDir& t) { stdfs::rename(t.Path("bbs/data"), t.Path("bbs/Data")); }, "user record"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir tmp;
+    tmp.WriteFile("bbs/data/users.dat", "user record");
+    DriveMap drives;
+    drives.Set('C', tmp.path());
+    PosixFileSystem fs(drives);
+    std::unique_ptr<File> file;
+    ASSERT_TRUE(fs.Open(path, OpenMode::kRecordShared, &file).ok());
+    file->Close();
+    c.change(tmp);
+    IoStatus status = fs.Open(path, OpenMode::kRecordShared, &file);
+    ASSERT_TRUE(status.ok()) << status.message;
+    EXPECT_EQ(ReadAll(*file), c.contents);
+  }
 }
 
 TEST_F(PosixFileSystemTest, UsesLongPathsWhole) {

@@ -4,6 +4,7 @@ Builds renegade.dat, users.dat, fbases.dat, area directories, a listing, loftwic
 sysop.log in a temporary directory, byte by byte from the host's record layouts, and runs
 the loftwick binary in it (no terminal) with the clock fixed by faketime.
 """
+import glob
 import os
 import shutil
 import subprocess
@@ -16,6 +17,42 @@ from bbs_records import (AREA_SIZE, BBS_CONFIG_SIZE, ENTRY_SIZE, EXTENDED_SIZE, 
                          USER_SIZE, area, bbs_config, counted, entry, extended, padded, put, user)
 
 BINARY = os.environ.get("LOFTWICK_BINARY", "loftwick")
+FAKE_NOW = "@1995-04-10 09:05:00"
+
+
+def sweep_stale_faketime():
+    """Removes the shared-memory objects of faketime's library whose process has gone.
+    The library makes a pair named by the process number in every process it is loaded
+    into and removes them at the exit; a process killed leaves them, and a later one
+    given the same number then fails to start (exit code 1)."""
+    shm = "/dev/shm"
+    try:
+        names = os.listdir(shm)
+    except OSError:
+        return
+    for name in names:
+        for prefix in ("faketime_shm_", "sem.faketime_sem_"):
+            if not name.startswith(prefix) or not name[len(prefix):].isdigit():
+                continue
+            try:
+                os.kill(int(name[len(prefix):]), 0)
+            except ProcessLookupError:
+                try:
+                    os.unlink(os.path.join(shm, name))
+                except OSError:
+                    pass
+            except OSError:
+                pass  # alive, another user's
+
+
+def faketime_env(when=FAKE_NOW):
+    """What fixes the clock of a program started with it: faketime's library, preloaded."""
+    libraries = glob.glob("/usr/lib/*/faketime/libfaketime.so.1") + glob.glob(
+        "/usr/lib/faketime/libfaketime.so.1")
+    if not libraries:
+        raise RuntimeError("libfaketime.so.1 not found: install the faketime package")
+    sweep_stale_faketime()
+    return {"LD_PRELOAD": libraries[0], "FAKETIME": when}
 
 
 class Tree:
@@ -41,8 +78,7 @@ class Tree:
         # faketime preloads its library ahead of a sanitizer build's runtime: allowed.
         self.env.setdefault("ASAN_OPTIONS", "verify_asan_link_order=0")
         self.env.update({"LOFTWICK_DRIVES": f"C={self.c};D={self.cd}", "LOFTWICK_PAUSE_MS": "0",
-                         "LC_ALL": "C.UTF-8", "FAKETIME": "@1995-04-10 09:05:00",
-                         "TZ": "UTC"})
+                         "LC_ALL": "C.UTF-8", "TZ": "UTC"})
 
     def path(self, relative):
         return os.path.join(self.root, relative)
@@ -67,12 +103,10 @@ class Tree:
         text = lines if isinstance(lines, bytes) else ("\r\n".join(lines) + "\r\n").encode("cp437")
         self.write("cdrom/FILES/" + name, text)
 
-    def run(self, *args, stdin=b"", faketime="@1995-04-10 09:05:00", timeout=60):
+    def run(self, *args, stdin=b"", faketime=FAKE_NOW, timeout=60):
         """Runs loftwick without a terminal; returns (exit code, stdout, stderr)."""
-        cmd = [BINARY, *args]
-        if faketime:
-            cmd = ["faketime", "-f", faketime, *cmd]
-        proc = subprocess.run(cmd, cwd=self.root, env=self.env, input=stdin,
+        env = dict(self.env, **faketime_env(faketime)) if faketime else self.env
+        proc = subprocess.run([BINARY, *args], cwd=self.root, env=env, input=stdin,
                               capture_output=True, timeout=timeout)
         return proc.returncode, proc.stdout.decode("utf-8", "replace"), \
             proc.stderr.decode("utf-8", "replace")

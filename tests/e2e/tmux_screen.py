@@ -231,14 +231,18 @@ class TmuxScreen:
 
     def wait_for(self, text, timeout=10.0):
         """Waits until `text` stands in a row of the screen; returns the Grid."""
+        return self.wait_until(lambda grid: grid.find(text) is not None, f"{text!r} to appear",
+                               timeout)
+
+    def wait_until(self, condition, what, timeout=10.0):
+        """Waits until `condition(grid)` holds for the screen; returns the Grid."""
         deadline = time.monotonic() + timeout
         while True:
             grid = self.capture()
-            if grid.find(text) is not None:
+            if condition(grid):
                 return grid
             if time.monotonic() > deadline:
-                raise AssertionError(f"{text!r} did not appear within {timeout}s; screen:\n"
-                                     + grid.text())
+                raise AssertionError(f"waited {timeout}s for {what}; screen:\n" + grid.text())
             time.sleep(0.05)
 
     def exit_code(self):

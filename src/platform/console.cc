@@ -142,6 +142,10 @@ int Console::NextKey() {
     int key = input_->ReadKey();
     CheckBreak();
     if (key == kEndOfInput) Break();
+    if (key == kResumedFromStop) {
+      ShowNow();
+      continue;
+    }
     // Piped input ends its lines with CR LF; the pair is one Enter.
     bool second_of_pair = after_cr_ && key == '\n';
     after_cr_ = key == '\r';

@@ -125,6 +125,30 @@ TEST(ConsoleReadLine, ScreenIsShownBeforeEachKeyIsAwaited) {
                                       "Path & Filename : ab", ""}));
 }
 
+// Keys as a list, where a continue after a stop can stand between them.
+class KeyList : public KeyInput {
+ public:
+  explicit KeyList(std::vector<int> keys) : keys_(std::move(keys)) {}
+  int ReadKey() override { return next_ < keys_.size() ? keys_[next_++] : kEndOfInput; }
+  bool BreakPending() override { return false; }
+  void DropPendingKeys() override {}
+
+ private:
+  std::vector<int> keys_;
+  size_t next_ = 0;
+};
+
+TEST(ConsoleReadLine, AContinueAfterAStopShowsTheScreenAgainAndGoesOnWaiting) {
+  RecordingSink sink;
+  KeyList keys({kResumedFromStop, 'a', kResumedFromStop, '\r'});
+  Console console(&sink, &keys);
+  console.Write("Path & Filename : ");
+  EXPECT_EQ(console.ReadLine(), "a");
+  EXPECT_EQ(sink.shown_rows, (std::vector<std::string>{
+                                 "Path & Filename :", "Path & Filename :", "Path & Filename : a",
+                                 "Path & Filename : a", ""}));
+}
+
 TEST(ConsoleWaitKey, TakesOneKeyAndShowsNothing) {
   struct Case {
     const char* name;

@@ -24,7 +24,7 @@ int FdKeyInput::ReadKey() {
   }
   for (;;) {
     int byte = NextByte();
-    if (byte == kEndOfInput) return kEndOfInput;
+    if (byte == kEndOfInput || byte == kResumedFromStop) return byte;
     // The Escape key alone sends what an escape sequence begins with. It is given as two
     // Escapes, which the console takes as one whole key instead of waiting for the rest
     // of a sequence.
@@ -48,23 +48,30 @@ int FdKeyInput::BreakExitCode() {
 }
 
 int FdKeyInput::NextByte() {
-  if (position_ >= buffer_.size() && !Fill()) return kEndOfInput;
-  return static_cast<unsigned char>(buffer_[position_++]);
+  if (position_ < buffer_.size()) return static_cast<unsigned char>(buffer_[position_++]);
+  int filled = Fill();
+  return filled == 0 ? static_cast<unsigned char>(buffer_[position_++]) : filled;
 }
 
-bool FdKeyInput::Fill() {
+int FdKeyInput::Fill() {
   buffer_.resize(kChunk);
   position_ = 0;
   for (;;) {
     ssize_t got = read(fd_, buffer_.data(), kChunk);
     if (got > 0) {
       buffer_.resize(static_cast<size_t>(got));
-      return true;
+      return 0;
     }
     buffer_.clear();
-    // A signal that is not a break (a resized window) does not end the wait for a key.
-    if (got < 0 && errno == EINTR && !BreakPending()) continue;
-    return false;  // the end of the input, a read error, or a break to act on
+    if (got < 0 && errno == EINTR && !BreakPending()) {
+      // Continued after a stop: the shell has written over the screen.
+      if (terminal_ && TerminalResumes() != resumes_seen_) {
+        resumes_seen_ = TerminalResumes();
+        return kResumedFromStop;
+      }
+      continue;  // another signal that is not a break (a resized window)
+    }
+    return kEndOfInput;  // the end of the input, a read error, or a break to act on
   }
 }
 

@@ -1,6 +1,7 @@
 // Keys from standard input: a terminal in raw mode, or the bytes of a pipe or file
 // (kEndOfInput at its end). When the locale is UTF-8, typed characters are turned into
-// code page 437 bytes. A pending signal of BreakSignals is the break.
+// code page 437 bytes. A pending signal of BreakSignals is the break; a continue after a
+// stop ends the wait with kResumedFromStop.
 #pragma once
 
 #include <string>
@@ -22,9 +23,11 @@ class FdKeyInput : public KeyInput {
   int BreakExitCode() override;
 
  private:
-  // The next byte of the input, or kEndOfInput (its end, a read error, a break).
+  // The next byte of the input, kEndOfInput (its end, a read error, a break) or
+  // kResumedFromStop.
   int NextByte();
-  bool Fill();
+  // Reads more input: 0 when bytes came, else what NextByte gives instead of a byte.
+  int Fill();
   // True when more bytes follow within a moment, as they do in a key's escape sequence.
   bool MoreFollowSoon();
 
@@ -36,6 +39,7 @@ class FdKeyInput : public KeyInput {
   std::string buffer_;
   size_t position_ = 0;
   bool lone_escape_ = false;  // the second half of a lone Escape is still to come
+  int resumes_seen_ = TerminalResumes();
 };
 
 }  // namespace loftwick

@@ -116,7 +116,7 @@ TEST(FdKeyInput, TerminalKeys) {
   for (const Case& c : cases) {
     BreakSignals signals;
     PseudoTerminal pty;
-    RawTerminalMode raw(pty.slave);
+    RawTerminalMode raw(pty.slave, -1);
     FdKeyInput keys(pty.slave, true, true, signals);
     pty.Type(c.typed);
     std::vector<int> got;
@@ -128,7 +128,7 @@ TEST(FdKeyInput, TerminalKeys) {
 TEST(FdKeyInput, DropPendingKeysDiscardsWhatWasTypedAhead) {
   BreakSignals signals;
   PseudoTerminal pty;
-  RawTerminalMode raw(pty.slave);
+  RawTerminalMode raw(pty.slave, -1);
   FdKeyInput keys(pty.slave, true, false, signals);
   pty.Type("xyz");
   EXPECT_EQ(keys.ReadKey(), 'x');

@@ -47,11 +47,11 @@ bool LocaleIsUtf8(const char* lc_all, const char* lc_ctype, const char* lang) {
 ProcessConsole::ProcessConsole()
     : is_terminal_(IsTerminal(kStandardOutput)),
       utf8_(LocaleFromEnvironmentIsUtf8()),
-      raw_mode_(kStandardInput),
+      raw_mode_(kStandardInput, is_terminal_ ? kStandardOutput : -1),
       output_(kStandardOutput, is_terminal_ ? kTerminalWrite : kTranscriptWrite),
       keys_(kStandardInput, IsTerminal(kStandardInput), utf8_, signals_) {
   if (is_terminal_) {
-    sink_ = std::make_unique<TerminalSink>(output_, utf8_, SteadyNowMs);
+    sink_ = std::make_unique<TerminalSink>(output_, utf8_, SteadyNowMs, TerminalResumes);
     console_ = std::make_unique<Console>(sink_.get(), &keys_);
   } else {
     auto transcript = std::make_unique<TranscriptSink>(output_, utf8_, SteadyNowMs);

@@ -13,13 +13,29 @@
 namespace loftwick {
 namespace {
 
-// A signal handler can only reach the program through a variable of static storage; this
-// is the one such variable, read only through BreakSignals.
+// A signal handler can only reach the program through variables of static storage:
+// these, read only through BreakSignals, RawTerminalMode and TerminalResumes.
 volatile sig_atomic_t pending_signal = 0;
 
 void NoteSignal(int signal_number) {
   if (pending_signal == 0) pending_signal = signal_number;
 }
+
+// What a stop (Ctrl-Z) and the continue after it need: the terminal's modes, with and
+// without the console's changes, and where the screen is drawn. Written only while their
+// handlers are not installed.
+struct JobControlState {
+  int input_fd = -1;
+  int screen_fd = -1;  // -1 when the screen is not drawn on the terminal
+  termios found{};
+  termios raw{};
+};
+JobControlState job_control;
+volatile sig_atomic_t raw_mode_on = 0;
+volatile sig_atomic_t resumes = 0;
+
+// Colours reset and the cursor below row 25, where the shell reports the stop.
+constexpr char kLeaveForTheShell[] = "\x1b[0m\x1b[25;1H\r\n";
 
 constexpr int kBreakSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -29,6 +45,43 @@ void SetAction(int signal_number, void (*handler)(int)) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocked read returns with EINTR
   sigaction(signal_number, &action, nullptr);
+}
+
+// Ctrl-Z: the terminal is given back as it was found before the program stops, so the
+// shell has its own modes, and the cursor goes below the screen.
+void OnStopRequest(int) {
+  const int saved_errno = errno;
+  if (raw_mode_on) {
+    if (job_control.screen_fd >= 0) {
+      (void)!write(job_control.screen_fd, kLeaveForTheShell, sizeof kLeaveForTheShell - 1);
+    }
+    tcsetattr(job_control.input_fd, TCSADRAIN, &job_control.found);
+  }
+  // Stops for real: the default action, with the signal let through for the moment.
+  SetAction(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigset_t before;
+  sigprocmask(SIG_UNBLOCK, &stop, &before);
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  SetAction(SIGTSTP, OnStopRequest);
+  errno = saved_errno;
+}
+
+// Continued (fg, or SIGCONT after any stop): the console's modes again; the screen is
+// drawn again whole at its next output, since the shell has written over it.
+void OnContinue(int) {
+  const int saved_errno = errno;
+  if (raw_mode_on) tcsetattr(job_control.input_fd, TCSADRAIN, &job_control.raw);
+  resumes = resumes + 1;
+  errno = saved_errno;
+}
+
+void SetJobControlSignals(void (*stop)(int), void (*resume)(int)) {
+  SetAction(SIGTSTP, stop);
+  SetAction(SIGCONT, resume);
 }
 
 }  // namespace
@@ -56,7 +109,7 @@ void FdOutput::Fail(int code, int os_error) {
   throw IoFailureStop{code, place_, "standard output", "write", message};
 }
 
-RawTerminalMode::RawTerminalMode(int fd) : fd_(fd) {
+RawTerminalMode::RawTerminalMode(int fd, int screen_fd) : fd_(fd) {
   auto saved = std::make_unique<termios>();
   if (tcgetattr(fd_, saved.get()) != 0) return;  // not a terminal: nothing to change
   termios raw = *saved;
@@ -64,7 +117,11 @@ RawTerminalMode::RawTerminalMode(int fd) : fd_(fd) {
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(fd_, TCSANOW, &raw) == 0) saved_ = std::move(saved);  // keys typed ahead stay
+  if (tcsetattr(fd_, TCSANOW, &raw) != 0) return;  // keys typed ahead stay
+  job_control = JobControlState{fd_, screen_fd, *saved, raw};
+  raw_mode_on = 1;
+  SetJobControlSignals(OnStopRequest, OnContinue);
+  saved_ = std::move(saved);
 }
 
 RawTerminalMode::~RawTerminalMode() {
@@ -73,8 +130,14 @@ RawTerminalMode::~RawTerminalMode() {
 
 void RawTerminalMode::Restore() {
   if (!saved_) return;
+  raw_mode_on = 0;
+  SetJobControlSignals(SIG_DFL, SIG_DFL);
   tcsetattr(fd_, TCSADRAIN, saved_.get());
   saved_.reset();
+}
+
+int TerminalResumes() {
+  return resumes;
 }
 
 BreakSignals::BreakSignals() {

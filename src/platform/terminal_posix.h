@@ -34,10 +34,13 @@ class FdOutput : public ConsoleOutput {
 
 // Puts a terminal in the mode the console reads keys in: each byte as it is typed, no
 // echo; Ctrl-C still raises SIGINT. Restore() (also run by the destructor) gives the
-// terminal back as it was found.
+// terminal back as it was found. While the mode is on, Ctrl-Z gives the terminal back
+// too, with the cursor below the screen drawn on `screen_fd` (-1: none), and the program
+// stops; when it is continued, the mode is set again and TerminalResumes() counts one
+// more. One instance per process.
 class RawTerminalMode {
  public:
-  explicit RawTerminalMode(int fd);
+  RawTerminalMode(int fd, int screen_fd);
   ~RawTerminalMode();
   RawTerminalMode(const RawTerminalMode&) = delete;
   RawTerminalMode& operator=(const RawTerminalMode&) = delete;
@@ -47,6 +50,10 @@ class RawTerminalMode {
   int fd_;
   std::unique_ptr<termios> saved_;  // null when `fd` is no terminal or is given back
 };
+
+// How many times the program has been continued after a stop while the terminal was in
+// the console's mode: a screen drawn before a stop must be drawn again whole.
+int TerminalResumes();
 
 // SIGINT, SIGTERM and SIGHUP only note that a break has come; the console acts on it at
 // its next read or write. They are installed without SA_RESTART, so that a read blocked

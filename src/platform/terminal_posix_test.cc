@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -106,7 +107,7 @@ TEST(RawTerminalMode, TakesKeysOneByOneWithoutEchoAndGivesTheModeBack) {
   PseudoTerminal pty;
   termios before = pty.Mode();
   {
-    RawTerminalMode raw(pty.slave);
+    RawTerminalMode raw(pty.slave, -1);
     termios mode = pty.Mode();
     EXPECT_FALSE(mode.c_lflag & ICANON);
     EXPECT_FALSE(mode.c_lflag & ECHO);
@@ -119,9 +120,43 @@ TEST(RawTerminalMode, TakesKeysOneByOneWithoutEchoAndGivesTheModeBack) {
   EXPECT_EQ(after.c_iflag, before.c_iflag);
 }
 
+// Ctrl-Z in a child process: while it is stopped the terminal is as it was found and the
+// cursor has been put below the screen; once continued, the console's mode is back and
+// the continue is counted.
+TEST(RawTerminalMode, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
+  PseudoTerminal pty;
+  Pipe screen;
+  const termios found = pty.Mode();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A group of its own whose parent is outside it: a stop of an orphaned group would
+    // be dropped.
+    setpgid(0, 0);
+    RawTerminalMode raw(pty.slave, screen.fds[1]);
+    const int before = TerminalResumes();
+    raise(SIGTSTP);
+    termios mode{};
+    tcgetattr(pty.slave, &mode);
+    const bool raw_again = (mode.c_lflag & (ICANON | ECHO)) == 0;
+    _exit(raw_again && TerminalResumes() == before + 1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the child did not stop";
+  const termios while_stopped = pty.Mode();
+  EXPECT_EQ(while_stopped.c_lflag, found.c_lflag);
+  EXPECT_EQ(while_stopped.c_iflag, found.c_iflag);
+  EXPECT_EQ(screen.Drain(), "\x1b[0m\x1b[25;1H\r\n");
+  kill(child, SIGCONT);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "not in the console's mode after the continue";
+}
+
 TEST(RawTerminalMode, LeavesWhatIsNoTerminalAlone) {
   Pipe pipe;
-  RawTerminalMode raw(pipe.fds[0]);
+  RawTerminalMode raw(pipe.fds[0], -1);
   raw.Restore();
   raw.Restore();
 }

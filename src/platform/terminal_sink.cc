@@ -15,8 +15,13 @@ constexpr char kLeaveBelowText[] = "\x1b[0m\x1b[25;1H\r\n";
 
 }  // namespace
 
-TerminalSink::TerminalSink(ConsoleOutput& out, bool utf8, std::function<int64_t()> now_ms)
-    : out_(out), utf8_(utf8), now_ms_(std::move(now_ms)) {}
+TerminalSink::TerminalSink(ConsoleOutput& out, bool utf8, std::function<int64_t()> now_ms,
+                           std::function<int()> resumes)
+    : out_(out),
+      utf8_(utf8),
+      now_ms_(std::move(now_ms)),
+      resumes_(std::move(resumes)),
+      resumes_drawn_(resumes_()) {}
 
 void TerminalSink::Show(const ScreenModel& screen) {
   if (shown_ && now_ms_() - last_draw_ms_ < kRedrawIntervalMs) return;
@@ -33,6 +38,10 @@ void TerminalSink::Finish(const ScreenModel& screen) {
 }
 
 void TerminalSink::Draw(const ScreenModel& screen) {
+  if (const int resumes = resumes_(); resumes != resumes_drawn_) {
+    resumes_drawn_ = resumes;
+    shown_.reset();  // what the terminal shows is no longer known
+  }
   TerminalFrame frame = FrameOf(screen);
   std::string bytes;
   if (!shown_) bytes = kResetAndClear;

@@ -19,7 +19,8 @@ class StringOutput : public ConsoleOutput {
 struct SinkRun {
   StringOutput out;
   int64_t now = 1000;
-  TerminalSink sink{out, true, [this] { return now; }};
+  int resumes = 0;
+  TerminalSink sink{out, true, [this] { return now; }, [this] { return resumes; }};
   ScreenModel screen;
 };
 
@@ -30,6 +31,22 @@ TEST(TerminalSink, FirstDrawingClearsTheTerminalAndDrawsTheWholeScreen) {
   std::string bytes = run.out.Take();
   EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[2J\x1b[H", 0), 0u);
   EXPECT_EQ(bytes.substr(11), RenderUpdate(nullptr, FrameOf(run.screen), true));
+}
+
+// After a stop the shell has written over the screen: the next drawing is whole, as the
+// first one was, and the ones after it send only what changed again.
+TEST(TerminalSink, AContinueAfterAStopDrawsTheWholeScreenAgain) {
+  SinkRun run;
+  run.screen.Write("Path & Filename : ");
+  run.sink.ShowNow(run.screen);
+  run.out.Take();
+  run.resumes = 1;
+  run.sink.ShowNow(run.screen);
+  const std::string whole =
+      "\x1b[0m\x1b[2J\x1b[H" + RenderUpdate(nullptr, FrameOf(run.screen), true);
+  EXPECT_EQ(run.out.Take(), whole);
+  run.sink.ShowNow(run.screen);
+  EXPECT_EQ(run.out.Take(), "");
 }
 
 TEST(TerminalSink, RedrawsAreHeldBackUntilTheIntervalHasPassed) {

@@ -3,10 +3,9 @@ import os
 import tempfile
 import unittest
 
-from bbstree import BINARY, Tree
+from bbstree import BINARY, Tree, faketime_env
 from tmux_screen import TmuxScreen
 
-FAKETIME = ["faketime", "-f", "@1995-04-10 09:05:00"]
 NO_FIELDS = 'There is always at least "1" Field before the Description!!!'
 
 
@@ -18,7 +17,10 @@ class Program(TmuxScreen):
         self.status_path = tempfile.mktemp(prefix="loftwick-status-")
         script = 'trap "" INT; "$@"; code=$?; echo "exit=$code PROMPT"; echo $code > "%s"; sleep 60' % (
             self.status_path)
-        super().__init__(["sh", "-c", script, "sh"] + FAKETIME + [BINARY, *args], width=width,
+        # Only the program has its clock fixed: the shell around it is killed with the
+        # session, and faketime's library would leave its shared memory behind.
+        faked = [f"{k}={v}" for k, v in faketime_env().items()]
+        super().__init__(["sh", "-c", script, "sh", "env", *faked, BINARY, *args], width=width,
                          height=height, env=env, cwd=cwd)
 
     def exit_code(self):
@@ -127,6 +129,52 @@ class TerminalTest(ScreenTest):
             s.send_enter()
             g = s.wait_for("PROMPT")
             self.assertIn("exit=0 PROMPT", g.text())
+
+
+class SuspendInTerminal(ScreenTest):
+    """Ctrl-Z and fg in an interactive shell with job control."""
+
+    def setUp(self):
+        self.tree = Tree()
+        self.tree.listing(["GAME.ZIP 01/12/94 A game"])
+
+    def tearDown(self):
+        self.tree.cleanup()
+
+    def test_ctrl_z_gives_the_shell_its_terminal_and_fg_draws_the_screen_again(self):
+        env = dict(self.tree.env, PS1="SHELL> ")
+        with TmuxScreen(["bash", "--norc", "--noprofile", "-i"], width=80, height=30, env=env,
+                        cwd=self.tree.root) as s:
+            s.wait_for("SHELL> ")
+            s.send_text(BINARY)
+            s.send_enter()
+            s.wait_for("Path & Filename :")
+            s.send_text("D:\\FI")
+            s.wait_for("Path & Filename : D:\\FI")
+            s.send_key("C-z")
+            g = s.wait_for("Stopped")
+            self.assertGreaterEqual(g.find("Stopped")[1], 26, "the shell wrote over the screen")
+            self.assertRow(g, 1, "LOFTWICK v3.1 (04-10-95)")
+            s.send_text("echo \"mode: $(stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(icanon|echo)$' "
+                        "| tr '\\n' ' ')\"")
+            s.send_enter()
+            s.wait_for("mode: icanon echo")  # the shell has the terminal as it was
+            s.send_text("fg")
+            s.send_enter()
+            # The screen is cleared and drawn again: the shell's lines go, the answer begun
+            # stays.
+            g = s.wait_until(lambda g: g.find("Stopped") is None, "the shell's lines to go")
+            g = s.wait_for("Path & Filename : D:\\FI")
+            self.assertRow(g, 1, "LOFTWICK v3.1 (04-10-95)")
+            self.assertIsNone(g.find("SHELL>"))
+            s.send_text("LES\\NOPE.BBS")
+            s.send_enter()
+            g = s.wait_for("DOES NOT exist!!!")
+            self.assertRow(g, 12, "D:\\FILES\\NOPE.BBS DOES NOT exist!!!")
+            self.assertRow(g, 13, "")
+            s.send_text("echo \"exit=$?\"")
+            s.send_enter()
+            s.wait_for("exit=0")
 
 
 class PickerInTerminal(ScreenTest):

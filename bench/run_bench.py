@@ -232,12 +232,13 @@ def tmux(socket, *args, check=True):
                           capture_output=True, text=True)
 
 
-def terminal_run(runner, tree, timeout=600):
-    """The tree in interactive mode with a fixed listing, in a real 80x25 terminal: the
-    area is typed at the picker; returns (terminal bytes of the run, entries read)."""
+def terminal_run(runner, tree, pause_ms, timeout=600):
+    """The tree in interactive mode with a fixed listing, in a real 80x25 terminal, with
+    LOFTWICK_PAUSE_MS=pause_ms: the area is typed at the picker; returns the bytes written
+    to the terminal by the run."""
     m = manifest_of(tree)
     run = fresh_copy(tree, runner.work)
-    env = runner.env(tree, run)
+    env = dict(runner.env(tree, run), LOFTWICK_PAUSE_MS=str(pause_ms))
     socket = "loftwick-bench-%d" % os.getpid()
     capture = os.path.join(run, "terminal.bytes")
     exports = " ".join("%s='%s'" % (k, env[k]) for k in ("LOFTWICK_DRIVES", "LOFTWICK_PAUSE_MS"))
@@ -309,10 +310,14 @@ def main():
         tree = trees[MAIN_SIZES[1]]
         row_figures(runner, tree, 0, MAIN_SIZES[1])  # its transcript gives the entry count
         entries = entries_read(runner, tree)
-        used = terminal_run(runner, tree)
         print("## Interactive run in an 80x25 terminal (tmux), 10,000 lines\n")
-        print("%s bytes to the terminal for %s entries: %.1f bytes per entry\n"
-              % ("{:,}".format(used), "{:,}".format(entries), used / entries))
+        # With no pause the screen goes out at most every 30 ms; with any pause each
+        # entry's decision is drawn before it.
+        for pause_ms, what in ((0, "no pause"), (1, "a pause of 1 ms: every decision drawn")):
+            used = terminal_run(runner, tree, pause_ms)
+            print("- %s: %s bytes to the terminal for %s entries, %.1f bytes per entry"
+                  % (what, "{:,}".format(used), "{:,}".format(entries), used / entries))
+        print()
 
 
 if __name__ == "__main__":

@@ -142,7 +142,7 @@ int Console::NextKey() {
     int key = input_->ReadKey();
     CheckBreak();
     if (key == kEndOfInput) Break();
-    if (key == kResumedFromStop) {
+    if (key == kScreenLost) {
       ShowNow();
       continue;
     }

@@ -16,15 +16,16 @@
 namespace loftwick {
 
 inline constexpr int kEndOfInput = -1;
-// Given instead of a key when the program was stopped (Ctrl-Z) and continued while it
-// waited: the console puts out the screen again and goes on waiting.
-inline constexpr int kResumedFromStop = -2;
+// Given instead of a key when what the terminal shows was lost while the program waited
+// (a stop and continue, a resized window): the console puts out the screen again and goes
+// on waiting.
+inline constexpr int kScreenLost = -2;
 
 // Where keys come from: a raw terminal, a pipe, or a script in tests.
 class KeyInput {
  public:
   virtual ~KeyInput() = default;
-  // One key as a byte, kEndOfInput or kResumedFromStop. Blocks until a key is there.
+  // One key as a byte, kEndOfInput or kScreenLost. Blocks until a key is there.
   virtual int ReadKey() = 0;
   // True once a break (Ctrl-C, SIGINT) has come and not yet been acted on.
   virtual bool BreakPending() = 0;

@@ -140,7 +140,7 @@ class KeyList : public KeyInput {
 
 TEST(ConsoleReadLine, AContinueAfterAStopShowsTheScreenAgainAndGoesOnWaiting) {
   RecordingSink sink;
-  KeyList keys({kResumedFromStop, 'a', kResumedFromStop, '\r'});
+  KeyList keys({kScreenLost, 'a', kScreenLost, '\r'});
   Console console(&sink, &keys);
   console.Write("Path & Filename : ");
   EXPECT_EQ(console.ReadLine(), "a");

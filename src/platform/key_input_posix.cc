@@ -24,7 +24,7 @@ int FdKeyInput::ReadKey() {
   }
   for (;;) {
     int byte = NextByte();
-    if (byte == kEndOfInput || byte == kResumedFromStop) return byte;
+    if (byte == kEndOfInput || byte == kScreenLost) return byte;
     // The Escape key alone sends what an escape sequence begins with. It is given as two
     // Escapes, which the console takes as one whole key instead of waiting for the rest
     // of a sequence.
@@ -64,10 +64,10 @@ int FdKeyInput::Fill() {
     }
     buffer_.clear();
     if (got < 0 && errno == EINTR && !BreakPending()) {
-      // Continued after a stop: the shell has written over the screen.
-      if (terminal_ && TerminalResumes() != resumes_seen_) {
-        resumes_seen_ = TerminalResumes();
-        return kResumedFromStop;
+      // Continued after a stop, or the window resized: the screen is to be drawn again.
+      if (terminal_ && ScreenLosses() != losses_seen_) {
+        losses_seen_ = ScreenLosses();
+        return kScreenLost;
       }
       continue;  // another signal that is not a break (a resized window)
     }

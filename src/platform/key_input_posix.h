@@ -1,7 +1,7 @@
 // Keys from standard input: a terminal in raw mode, or the bytes of a pipe or file
 // (kEndOfInput at its end). When the locale is UTF-8, typed characters are turned into
-// code page 437 bytes. A pending signal of BreakSignals is the break; a continue after a
-// stop ends the wait with kResumedFromStop.
+// code page 437 bytes. A pending signal of BreakSignals is the break; a screen lost
+// (ScreenLosses) ends the wait with kScreenLost.
 #pragma once
 
 #include <string>
@@ -24,7 +24,7 @@ class FdKeyInput : public KeyInput {
 
  private:
   // The next byte of the input, kEndOfInput (its end, a read error, a break) or
-  // kResumedFromStop.
+  // kScreenLost.
   int NextByte();
   // Reads more input: 0 when bytes came, else what NextByte gives instead of a byte.
   int Fill();
@@ -39,7 +39,7 @@ class FdKeyInput : public KeyInput {
   std::string buffer_;
   size_t position_ = 0;
   bool lone_escape_ = false;  // the second half of a lone Escape is still to come
-  int resumes_seen_ = TerminalResumes();
+  int losses_seen_ = ScreenLosses();
 };
 
 }  // namespace loftwick

@@ -51,7 +51,7 @@ ProcessConsole::ProcessConsole()
       output_(kStandardOutput, is_terminal_ ? kTerminalWrite : kTranscriptWrite),
       keys_(kStandardInput, IsTerminal(kStandardInput), utf8_, signals_) {
   if (is_terminal_) {
-    sink_ = std::make_unique<TerminalSink>(output_, utf8_, SteadyNowMs, TerminalResumes);
+    sink_ = std::make_unique<TerminalSink>(output_, utf8_, SteadyNowMs, ScreenLosses);
     console_ = std::make_unique<Console>(sink_.get(), &keys_);
   } else {
     auto transcript = std::make_unique<TranscriptSink>(output_, utf8_, SteadyNowMs);

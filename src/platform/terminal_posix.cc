@@ -14,7 +14,7 @@ namespace loftwick {
 namespace {
 
 // A signal handler can only reach the program through variables of static storage:
-// these, read only through BreakSignals, RawTerminalMode and TerminalResumes.
+// these, read only through BreakSignals, RawTerminalMode and ScreenLosses.
 volatile sig_atomic_t pending_signal = 0;
 
 void NoteSignal(int signal_number) {
@@ -32,7 +32,7 @@ struct JobControlState {
 };
 JobControlState job_control;
 volatile sig_atomic_t raw_mode_on = 0;
-volatile sig_atomic_t resumes = 0;
+volatile sig_atomic_t screen_losses = 0;
 
 // Colours reset and the cursor below row 25, where the shell reports the stop.
 constexpr char kLeaveForTheShell[] = "\x1b[0m\x1b[25;1H\r\n";
@@ -75,13 +75,19 @@ void OnStopRequest(int) {
 void OnContinue(int) {
   const int saved_errno = errno;
   if (raw_mode_on) tcsetattr(job_control.input_fd, TCSADRAIN, &job_control.raw);
-  resumes = resumes + 1;
+  screen_losses = screen_losses + 1;
   errno = saved_errno;
 }
 
-void SetJobControlSignals(void (*stop)(int), void (*resume)(int)) {
+// A resized window may have cut or moved what it showed.
+void OnWindowChange(int) {
+  screen_losses = screen_losses + 1;
+}
+
+void SetTerminalSignals(void (*stop)(int), void (*resume)(int), void (*resize)(int)) {
   SetAction(SIGTSTP, stop);
   SetAction(SIGCONT, resume);
+  SetAction(SIGWINCH, resize);
 }
 
 }  // namespace
@@ -120,7 +126,7 @@ RawTerminalMode::RawTerminalMode(int fd, int screen_fd) : fd_(fd) {
   if (tcsetattr(fd_, TCSANOW, &raw) != 0) return;  // keys typed ahead stay
   job_control = JobControlState{fd_, screen_fd, *saved, raw};
   raw_mode_on = 1;
-  SetJobControlSignals(OnStopRequest, OnContinue);
+  SetTerminalSignals(OnStopRequest, OnContinue, OnWindowChange);
   saved_ = std::move(saved);
 }
 
@@ -131,13 +137,13 @@ RawTerminalMode::~RawTerminalMode() {
 void RawTerminalMode::Restore() {
   if (!saved_) return;
   raw_mode_on = 0;
-  SetJobControlSignals(SIG_DFL, SIG_DFL);
+  SetTerminalSignals(SIG_DFL, SIG_DFL, SIG_DFL);
   tcsetattr(fd_, TCSADRAIN, saved_.get());
   saved_.reset();
 }
 
-int TerminalResumes() {
-  return resumes;
+int ScreenLosses() {
+  return screen_losses;
 }
 
 BreakSignals::BreakSignals() {

@@ -36,8 +36,8 @@ class FdOutput : public ConsoleOutput {
 // echo; Ctrl-C still raises SIGINT. Restore() (also run by the destructor) gives the
 // terminal back as it was found. While the mode is on, Ctrl-Z gives the terminal back
 // too, with the cursor below the screen drawn on `screen_fd` (-1: none), and the program
-// stops; when it is continued, the mode is set again and TerminalResumes() counts one
-// more. One instance per process.
+// stops; when it is continued, the mode is set again and ScreenLosses() counts one
+// more, as it does when the window is resized. One instance per process.
 class RawTerminalMode {
  public:
   RawTerminalMode(int fd, int screen_fd);
@@ -51,9 +51,10 @@ class RawTerminalMode {
   std::unique_ptr<termios> saved_;  // null when `fd` is no terminal or is given back
 };
 
-// How many times the program has been continued after a stop while the terminal was in
-// the console's mode: a screen drawn before a stop must be drawn again whole.
-int TerminalResumes();
+// How many times what the terminal shows was lost while it was in the console's mode:
+// the program was continued after a stop (the shell wrote over the screen), or the window
+// was resized (which may cut or move what it showed). The screen must be drawn again whole.
+int ScreenLosses();
 
 // SIGINT, SIGTERM and SIGHUP only note that a break has come; the console acts on it at
 // its next read or write. They are installed without SA_RESTART, so that a read blocked

@@ -134,12 +134,12 @@ TEST(RawTerminalMode, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
     // be dropped.
     setpgid(0, 0);
     RawTerminalMode raw(pty.slave, screen.fds[1]);
-    const int before = TerminalResumes();
+    const int before = ScreenLosses();
     raise(SIGTSTP);
     termios mode{};
     tcgetattr(pty.slave, &mode);
     const bool raw_again = (mode.c_lflag & (ICANON | ECHO)) == 0;
-    _exit(raw_again && TerminalResumes() == before + 1 ? 0 : 1);
+    _exit(raw_again && ScreenLosses() == before + 1 ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
@@ -152,6 +152,18 @@ TEST(RawTerminalMode, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "not in the console's mode after the continue";
+}
+
+TEST(RawTerminalMode, AResizedWindowCountsAsAScreenLostOnlyWhileTheModeIsOn) {
+  PseudoTerminal pty;
+  const int before = ScreenLosses();
+  {
+    RawTerminalMode raw(pty.slave, -1);
+    raise(SIGWINCH);
+    EXPECT_EQ(ScreenLosses(), before + 1);
+  }
+  raise(SIGWINCH);  // the default action again: nothing happens
+  EXPECT_EQ(ScreenLosses(), before + 1);
 }
 
 TEST(RawTerminalMode, LeavesWhatIsNoTerminalAlone) {

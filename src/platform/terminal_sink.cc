@@ -16,12 +16,12 @@ constexpr char kLeaveBelowText[] = "\x1b[0m\x1b[25;1H\r\n";
 }  // namespace
 
 TerminalSink::TerminalSink(ConsoleOutput& out, bool utf8, std::function<int64_t()> now_ms,
-                           std::function<int()> resumes)
+                           std::function<int()> losses)
     : out_(out),
       utf8_(utf8),
       now_ms_(std::move(now_ms)),
-      resumes_(std::move(resumes)),
-      resumes_drawn_(resumes_()) {}
+      losses_(std::move(losses)),
+      losses_drawn_(losses_()) {}
 
 void TerminalSink::Show(const ScreenModel& screen) {
   if (shown_ && now_ms_() - last_draw_ms_ < kRedrawIntervalMs) return;
@@ -38,8 +38,8 @@ void TerminalSink::Finish(const ScreenModel& screen) {
 }
 
 void TerminalSink::Draw(const ScreenModel& screen) {
-  if (const int resumes = resumes_(); resumes != resumes_drawn_) {
-    resumes_drawn_ = resumes;
+  if (const int losses = losses_(); losses != losses_drawn_) {
+    losses_drawn_ = losses;
     shown_.reset();  // what the terminal shows is no longer known
   }
   TerminalFrame frame = FrameOf(screen);

@@ -1,8 +1,9 @@
 // Shows the screen model on a terminal: the first drawing clears the terminal, later ones
 // send only what changed (terminal_renderer.h). A long run writes many small pieces of
 // text; they are drawn at most every kRedrawIntervalMs unless a key read, a pause or the
-// program's end asks for the screen now. After the program was stopped and continued, the
-// next drawing clears the terminal and draws the whole screen again.
+// program's end asks for the screen now. After the program was stopped and continued, or
+// the window was resized, the next drawing clears the terminal and draws the whole screen
+// again.
 #pragma once
 
 #include <cstdint>
@@ -19,11 +20,11 @@ class TerminalSink : public ScreenSink {
  public:
   static constexpr int64_t kRedrawIntervalMs = 30;
 
-  // `now_ms` reads a steady clock in milliseconds; `resumes` counts the continues after a
-  // stop (TerminalResumes).
+  // `now_ms` reads a steady clock in milliseconds; `losses` counts the times what the
+  // terminal shows was lost (ScreenLosses).
   TerminalSink(
       ConsoleOutput& out, bool utf8, std::function<int64_t()> now_ms,
-      std::function<int()> resumes = [] { return 0; });
+      std::function<int()> losses = [] { return 0; });
 
   void Show(const ScreenModel& screen) override;
   void ShowNow(const ScreenModel& screen) override;
@@ -38,8 +39,8 @@ class TerminalSink : public ScreenSink {
   ConsoleOutput& out_;
   bool utf8_;
   std::function<int64_t()> now_ms_;
-  std::function<int()> resumes_;
-  int resumes_drawn_;                   // the count when the terminal last showed the whole screen
+  std::function<int()> losses_;
+  int losses_drawn_;                    // the count when the terminal last showed the whole screen
   std::optional<TerminalFrame> shown_;  // what the terminal shows; none before the first draw
   int64_t last_draw_ms_ = 0;
 };

@@ -123,7 +123,7 @@ RawTerminalMode::RawTerminalMode(int fd, int screen_fd) : fd_(fd) {
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(fd_, TCSANOW, &raw) != 0) return;  // keys typed ahead stay
+  if (tcsetattr(fd_, TCSANOW, &raw) != 0) return;  // TCSANOW: keys typed ahead stay
   job_control = JobControlState{fd_, screen_fd, *saved, raw};
   raw_mode_on = 1;
   SetTerminalSignals(OnStopRequest, OnContinue, OnWindowChange);

@@ -51,12 +51,10 @@ void SetAction(int signal_number, void (*handler)(int)) {
 // shell has its own modes, and the cursor goes below the screen.
 void OnStopRequest(int) {
   const int saved_errno = errno;
-  if (raw_mode_on) {
-    if (job_control.screen_fd >= 0) {
-      (void)!write(job_control.screen_fd, kLeaveForTheShell, sizeof kLeaveForTheShell - 1);
-    }
-    tcsetattr(job_control.input_fd, TCSADRAIN, &job_control.found);
+  if (job_control.screen_fd >= 0) {
+    (void)!write(job_control.screen_fd, kLeaveForTheShell, sizeof kLeaveForTheShell - 1);
   }
+  if (raw_mode_on) tcsetattr(job_control.input_fd, TCSADRAIN, &job_control.found);
   // Stops for real: the default action, with the signal let through for the moment.
   SetAction(SIGTSTP, SIG_DFL);
   sigset_t stop;
@@ -117,16 +115,23 @@ void FdOutput::Fail(int code, int os_error) {
 
 RawTerminalMode::RawTerminalMode(int fd, int screen_fd) : fd_(fd) {
   auto saved = std::make_unique<termios>();
-  if (tcgetattr(fd_, saved.get()) != 0) return;  // not a terminal: nothing to change
-  termios raw = *saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(fd_, TCSANOW, &raw) != 0) return;  // TCSANOW: keys typed ahead stay
-  job_control = JobControlState{fd_, screen_fd, *saved, raw};
-  raw_mode_on = 1;
+  termios raw{};
+  if (tcgetattr(fd_, saved.get()) == 0) {
+    raw = *saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(fd_, TCSANOW, &raw) != 0) saved.reset();  // TCSANOW: keys typed ahead stay
+  } else {
+    saved.reset();  // not a terminal: nothing to change
+  }
+  // Keys from a pipe with the screen on a terminal: the screen still needs the signals.
+  if (!saved && screen_fd < 0) return;
+  job_control = JobControlState{fd_, screen_fd, saved ? *saved : termios{}, raw};
+  raw_mode_on = saved ? 1 : 0;
   SetTerminalSignals(OnStopRequest, OnContinue, OnWindowChange);
+  signals_set_ = true;
   saved_ = std::move(saved);
 }
 
@@ -135,10 +140,10 @@ RawTerminalMode::~RawTerminalMode() {
 }
 
 void RawTerminalMode::Restore() {
-  if (!saved_) return;
   raw_mode_on = 0;
-  SetTerminalSignals(SIG_DFL, SIG_DFL, SIG_DFL);
-  tcsetattr(fd_, TCSADRAIN, saved_.get());
+  if (signals_set_) SetTerminalSignals(SIG_DFL, SIG_DFL, SIG_DFL);
+  signals_set_ = false;
+  if (saved_) tcsetattr(fd_, TCSADRAIN, saved_.get());
   saved_.reset();
 }
 

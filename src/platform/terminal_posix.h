@@ -34,10 +34,11 @@ class FdOutput : public ConsoleOutput {
 
 // Puts a terminal in the mode the console reads keys in: each byte as it is typed, no
 // echo; Ctrl-C still raises SIGINT. Restore() (also run by the destructor) gives the
-// terminal back as it was found. While the mode is on, Ctrl-Z gives the terminal back
-// too, with the cursor below the screen drawn on `screen_fd` (-1: none), and the program
-// stops; when it is continued, the mode is set again and ScreenLosses() counts one
-// more, as it does when the window is resized. One instance per process.
+// terminal back as it was found. Until then, Ctrl-Z gives the terminal back too, with
+// the cursor below the screen drawn on `screen_fd` (-1: none), and the program stops;
+// when it is continued, the mode is set again and ScreenLosses() counts one more, as it
+// does when the window is resized. This also holds for a screen on a terminal whose keys
+// come from a pipe. One instance per process.
 class RawTerminalMode {
  public:
   RawTerminalMode(int fd, int screen_fd);
@@ -49,9 +50,10 @@ class RawTerminalMode {
  private:
   int fd_;
   std::unique_ptr<termios> saved_;  // null when `fd` is no terminal or is given back
+  bool signals_set_ = false;        // the stop, continue and resize handlers are in place
 };
 
-// How many times what the terminal shows was lost while it was in the console's mode:
+// How many times what the terminal shows was lost while RawTerminalMode was in place:
 // the program was continued after a stop (the shell wrote over the screen), or the window
 // was resized (which may cut or move what it showed). The screen must be drawn again whole.
 int ScreenLosses();

@@ -124,34 +124,39 @@ TEST(RawTerminalMode, TakesKeysOneByOneWithoutEchoAndGivesTheModeBack) {
 // cursor has been put below the screen; once continued, the console's mode is back and
 // the continue is counted.
 TEST(RawTerminalMode, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
-  PseudoTerminal pty;
-  Pipe screen;
-  const termios found = pty.Mode();
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // A group of its own whose parent is outside it: a stop of an orphaned group would
-    // be dropped.
-    setpgid(0, 0);
-    RawTerminalMode raw(pty.slave, screen.fds[1]);
-    const int before = ScreenLosses();
-    raise(SIGTSTP);
-    termios mode{};
-    tcgetattr(pty.slave, &mode);
-    const bool raw_again = (mode.c_lflag & (ICANON | ECHO)) == 0;
-    _exit(raw_again && ScreenLosses() == before + 1 ? 0 : 1);
+  for (const bool keys_from_terminal : {true, false}) {
+    SCOPED_TRACE(keys_from_terminal ? "keys from the terminal" : "keys from a pipe");
+    PseudoTerminal pty;
+    Pipe keys;
+    Pipe screen;
+    const int input = keys_from_terminal ? pty.slave : keys.fds[0];
+    const termios found = pty.Mode();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // A group of its own whose parent is outside it: a stop of an orphaned group would
+      // be dropped.
+      setpgid(0, 0);
+      RawTerminalMode raw(input, screen.fds[1]);
+      const int before = ScreenLosses();
+      raise(SIGTSTP);
+      termios mode{};
+      tcgetattr(pty.slave, &mode);
+      const bool raw_again = !keys_from_terminal || (mode.c_lflag & (ICANON | ECHO)) == 0;
+      _exit(raw_again && ScreenLosses() == before + 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the child did not stop";
+    const termios while_stopped = pty.Mode();
+    EXPECT_EQ(while_stopped.c_lflag, found.c_lflag);
+    EXPECT_EQ(while_stopped.c_iflag, found.c_iflag);
+    EXPECT_EQ(screen.Drain(), "\x1b[0m\x1b[25;1H\r\n");
+    kill(child, SIGCONT);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the mode or the count is wrong after the continue";
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
-  ASSERT_TRUE(WIFSTOPPED(status)) << "the child did not stop";
-  const termios while_stopped = pty.Mode();
-  EXPECT_EQ(while_stopped.c_lflag, found.c_lflag);
-  EXPECT_EQ(while_stopped.c_iflag, found.c_iflag);
-  EXPECT_EQ(screen.Drain(), "\x1b[0m\x1b[25;1H\r\n");
-  kill(child, SIGCONT);
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "not in the console's mode after the continue";
 }
 
 TEST(RawTerminalMode, AResizedWindowCountsAsAScreenLostOnlyWhileTheModeIsOn) {

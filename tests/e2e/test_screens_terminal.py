@@ -177,6 +177,31 @@ class SuspendInTerminal(ScreenTest):
             s.wait_for("exit=0")
 
 
+    def test_an_unattended_run_with_keys_from_a_pipe_is_drawn_again_after_fg(self):
+        # Long enough to be stopped in the middle: 40 missing files shown 100 ms each.
+        self.tree.listing([f"F{i:05d}.ZIP 01/01/94 not on the CD" for i in range(40)])
+        env = dict(self.tree.env, PS1="SHELL> ", LOFTWICK_PAUSE_MS="100")
+        with TmuxScreen(["bash", "--norc", "--noprofile", "-i"], width=80, height=30, env=env,
+                        cwd=self.tree.root) as s:
+            s.wait_for("SHELL> ")
+            s.send_text(f"{BINARY} 'D:\\FILES\\FILES.BBS' 1 2 < /dev/null")
+            s.send_enter()
+            s.wait_for("does not exist in")
+            s.send_key("C-z")
+            g = s.wait_for("Stopped")
+            self.assertGreaterEqual(g.find("Stopped")[1], 26, "the shell wrote over the screen")
+            s.send_text("fg")
+            s.send_enter()
+            g = s.wait_until(lambda g: g.find("Stopped") is None and g.find("LOFTWICK") == (1, 1),
+                             "the screen drawn again")
+            self.assertIsNone(g.find("SHELL>"))
+            s.wait_for("CD Uploading is Complete", timeout=20)
+            s.wait_for("SHELL>")
+            s.send_text('echo "exit=$?"')  # the shell dropped the rest of a stopped line
+            s.send_enter()
+            s.wait_for("exit=0")
+
+
 class PickerInTerminal(ScreenTest):
     def tearDown(self):
         self.tree.cleanup()

@@ -22,7 +22,7 @@ struct UploadSession {
 };
 
 // The listed name: the text of the entry line before its first blank, of any length;
-// empty when the line begins with a blank; the whole line when it holds none.
+// empty when the line begins with a blank or holds none (such a line names no file).
 std::string EntryNameOf(std::string_view entry_line);
 
 // Takes one non-empty entry line through the checks and, when they pass, adds the file.

@@ -3,6 +3,26 @@
 #include <cstdio>
 
 namespace loftwick {
+namespace {
+
+// A path comes from the BBS's files and loftwick.cfg: a control byte in it (an escape
+// sequence, a line feed) is written as \xNN, never raw to the sysop's terminal.
+std::string Shown(const std::string& text) {
+  std::string shown;
+  for (char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte >= 0x20 && byte != 0x7F && (byte < 0x80 || byte >= 0xA0)) {
+      shown.push_back(ch);
+      continue;
+    }
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+    shown += escaped;
+  }
+  return shown;
+}
+
+}  // namespace
 
 std::string RuntimeErrorText(const IoFailureStop& stop) {
   char text[64];
@@ -12,11 +32,17 @@ std::string RuntimeErrorText(const IoFailureStop& stop) {
 }
 
 std::string FailureDetailText(const IoFailureStop& stop, const std::string& native_path) {
-  std::string text = "loftwick: " + stop.operation + " of " + stop.path;
-  if (!native_path.empty() && native_path != stop.path) text += " (" + native_path + ")";
+  std::string text = "loftwick: " + stop.operation + " of " + Shown(stop.path);
+  if (!native_path.empty() && native_path != stop.path) text += " (" + Shown(native_path) + ")";
   text += " failed: error " + std::to_string(stop.code);
   if (!stop.os_message.empty()) text += ", " + stop.os_message;
-  return text + "\n";
+  text += "\n";
+  // A lone line feed is no line end in a DOS text file, so a loftwick.cfg saved with
+  // Linux line ends is one long line, and its first line becomes a path holding them.
+  if (stop.path.find('\n') != std::string::npos) {
+    text += "loftwick: the path holds line feeds: loftwick.cfg must have DOS line ends (CR LF)\n";
+  }
+  return text;
 }
 
 }  // namespace loftwick

@@ -1,6 +1,7 @@
 // The report of an IoFailureStop: on standard output the host's own form,
 // "Runtime error 002 at 0002:0010." and CR LF, and on standard error one line that names
 // the file, the operation and the operating system's words, so a sysop can act on it.
+// Control bytes of a path are shown as \xNN.
 #pragma once
 
 #include <string>

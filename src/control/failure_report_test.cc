@@ -30,5 +30,35 @@ TEST(FailureReport, DetailNamesFileOperationAndReason) {
   EXPECT_EQ(FailureDetailText(stop, "C:\\RG\\LOGS\\sysop.log").find('('), std::string::npos);
 }
 
+// The path comes from the BBS's files: none of its bytes may act on the terminal. A path
+// holding line feeds is a loftwick.cfg saved with Linux line ends, and the report says so.
+TEST(FailureReport, DetailShowsControlBytesOfThePathEscaped) {
+  struct Case {
+    std::string path;
+    std::string native;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"C:\\RG\\\x1b[2Jrenegade.dat", "", "open of C:\\RG\\\\x1B[2Jrenegade.dat failed"},
+      {"C:\\RG\\\x9b"
+       "31m.dat",
+       "/c/RG/\x9b"
+       "31m.dat",
+       "open of C:\\RG\\\\x9B31m.dat (/c/RG/\\x9B31m.dat) failed"},
+      {"C:\\DOS\xa4T\x7f.DAT", "", "open of C:\\DOS\xa4T\\x7F.DAT failed"},
+  };
+  for (const Case& c : cases) {
+    IoFailureStop stop{2, {1, 0x10}, c.path, "open", "No such file or directory"};
+    const std::string text = FailureDetailText(stop, c.native);
+    EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    EXPECT_EQ(text.find("line feeds"), std::string::npos) << text;
+  }
+  IoFailureStop cfg{2, {1, 0x10}, "C:\\RG\\\n1\n0\nrenegade.dat", "open", "No such file"};
+  EXPECT_EQ(FailureDetailText(cfg, ""),
+            "loftwick: open of C:\\RG\\\\x0A1\\x0A0\\x0Arenegade.dat failed: error 2, No such "
+            "file\nloftwick: the path holds line feeds: loftwick.cfg must have DOS line ends "
+            "(CR LF)\n");
+}
+
 }  // namespace
 }  // namespace loftwick

@@ -114,6 +114,53 @@ TEST_F(DriverTest, ExplanationScreenShowsTheSampleLine) {
   EXPECT_EQ(Colour(1, 19), 9);
 }
 
+// Row 8 holds the first line that begins with a file name, at most 79 characters of it so
+// that it never runs into row 9; without one it stays empty and the fields prompt follows.
+TEST_F(DriverTest, SampleLineIsCutAt79AndMayBeMissing) {
+  const struct {
+    const char* what;
+    std::string listing;
+    std::string row8;
+  } cases[] = {
+      {"long", "   indented\r\n" + std::string(100, 'A') + "\r\n", std::string(79, 'A')},
+      {"79 exactly", std::string(79, 'B') + "\r\n", std::string(79, 'B')},
+      {"only indented and empty lines", "\r\n   indented\r\n\r\n", ""},
+      {"empty file", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    fs_.AddFile("C:\\CD\\FILES.BBS", c.listing);
+    keys_ = ScriptedKeys("C:\\CD\\FILES.BBS\r");
+    EXPECT_THROW(RunProgram({}, ctx_, platform_), KeyboardBreak);  // input ends at the prompt
+    EXPECT_EQ(Row(8), c.row8);
+    EXPECT_EQ(Row(9), "");
+    EXPECT_EQ(Row(19), "Fields BEFORE Description: ^C");  // the end of the input there
+  }
+}
+
+// The completion screen writes over the run's screen: only rows 10 and 12, in light grey,
+// each with its trailing blanks, so the rest of a longer text there stays.
+TEST_F(DriverTest, CompletionWritesRows10And12OverTheRunScreen) {
+  for (int row = 9; row <= 13; ++row) {
+    console_.SetCursor(1, row);
+    console_.Write(std::string(80, 'x'));
+  }
+  ctx_.files_added = 3;
+  ctx_.plain_area_name = "Games";
+  ShowCompletion(ctx_, console_);
+  const std::string xs(80, 'x');
+  const std::string row10 = "CD Uploading is Complete," + std::string(44, ' ');
+  const std::string row12 = "A total of 3 files were Uploaded to Games..." + std::string(28, ' ');
+  EXPECT_EQ(console_.screen().RowText(10), row10 + xs.substr(row10.size()));
+  EXPECT_EQ(console_.screen().RowText(12), row12 + xs.substr(row12.size()));
+  for (int row : {9, 11, 13}) EXPECT_EQ(console_.screen().RowText(row), xs) << row;
+  for (int column : {1, 69}) {
+    EXPECT_EQ(Colour(column, 10), 7);
+    EXPECT_EQ(Colour(column, 12), 7);
+  }
+}
+
 TEST_F(DriverTest, FieldsOfZeroOrLessEndWithTheMessage) {
   const char* answers[] = {"0\r", "-1\r", "abc\r", "\r", "2 \r", "40000\r"};
   for (const char* answer : answers) {

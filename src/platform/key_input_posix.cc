@@ -69,7 +69,7 @@ int FdKeyInput::Fill() {
         losses_seen_ = ScreenLosses();
         return kScreenLost;
       }
-      continue;  // another signal that is not a break (a resized window)
+      continue;  // another signal that is not a break
     }
     return kEndOfInput;  // the end of the input, a read error, or a break to act on
   }

@@ -47,6 +47,8 @@ Exit status:
                          out of range
   2, 3, 4, 5             a file operation failed: file not found, path not
                          found, too many open files, access denied
+  25                     a record number below 0 (a negative UploaderNumber)
+  29, 30, 31             a write, read or other fault of the disk itself
   100                    a record read past the end of a record file
   101                    a write fell short (disk full)
   255                    break from the keyboard (Ctrl-C) or end of the input

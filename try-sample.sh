@@ -18,11 +18,11 @@ set +e
 code=$?
 set -e
 echo "(exit code $code)"
-inspect="$PWD/../../build/release/src/inspect/loftwick-inspect"
-if [ -x "$inspect" ]; then
-  echo; echo "\$ loftwick-inspect c/RG/DATA/CDGAMES.DIR --from 1   # the records this run added"
-  "$inspect" c/RG/DATA/CDGAMES.DIR --from 1
-  echo; echo "\$ loftwick-inspect c/RG/DATA/EXTENDED.DAT"; "$inspect" c/RG/DATA/EXTENDED.DAT || true
+view="$PWD/../../build/release/src/view/loftwick-view"
+if [ -x "$view" ]; then
+  echo; echo "\$ loftwick-view c/RG/DATA/CDGAMES.DIR --from 1   # the records this run added"
+  "$view" c/RG/DATA/CDGAMES.DIR --from 1
+  echo; echo "\$ loftwick-view c/RG/DATA/EXTENDED.DAT"; "$view" c/RG/DATA/EXTENDED.DAT || true
 fi
 echo; echo "\$ tail -n 12 c/RG/LOGS/SYSOP.LOG"; tail -n 12 c/RG/LOGS/SYSOP.LOG
 exit $code

@@ -2,14 +2,14 @@
 # Debian package that `cpack -G DEB` builds from the same install rules.
 include(GNUInstallDirs)
 
-foreach(program loftwick loftwick-inspect)
+foreach(program loftwick loftwick-view)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
 
 # Manual pages are installed compressed, as Debian keeps them.
-set(LOFTWICK_MAN_PAGES loftwick.1 loftwick-inspect.1)
+set(LOFTWICK_MAN_PAGES loftwick.1 loftwick-view.1)
 find_program(LOFTWICK_GZIP gzip)
 set(man_page_files)
 foreach(page ${LOFTWICK_MAN_PAGES})
@@ -49,7 +49,7 @@ DOSEMU on the same files, while the BBS is up, through 80x25 colour text
 screens or unattended from cron. It never rewrites an existing record and
 takes no locks.
 
-loftwick-inspect shows the records of the BBS's files as a table or as JSON.")
+loftwick-view shows the records of the BBS's files as a table or as JSON.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -56,7 +56,7 @@ Exit status:
 A failure is reported as "Runtime error NNN at SSSS:OOOO." on standard
 output and named on standard error.
 
-See loftwick(1); loftwick-inspect(1) shows the records a run added.
+See loftwick(1); loftwick-view(1) shows the records a run added.
 )";
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a sysop gets it: builds a fresh release build, packs it with
 # `cpack -G DEB`, unpacks the package into an empty root and runs what it installed —
-# both programs' --version and --help, the manual pages, the inspector on a hand-made
-# file, and the installed loftwick on the sample BBS, unattended, with the inspector on
+# both programs' --version and --help, the manual pages, the viewer on a hand-made
+# file, and the installed loftwick on the sample BBS, unattended, with the viewer on
 # what that run added.
 #
 #   test_package.sh [SOURCE_DIR]
@@ -55,8 +55,8 @@ for item in "${items[@]}"; do
   dpkg-query -W "$name" >/dev/null 2>&1 || fail "depends on $name, which is not installed here"
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-for path in ./usr/bin/loftwick ./usr/bin/loftwick-inspect \
-            ./usr/share/man/man1/loftwick.1.gz ./usr/share/man/man1/loftwick-inspect.1.gz; do
+for path in ./usr/bin/loftwick ./usr/bin/loftwick-view \
+            ./usr/share/man/man1/loftwick.1.gz ./usr/share/man/man1/loftwick-view.1.gz; do
   grep -qx -- "$path" <<<"$contents" || fail "package lacks $path"
 done
 
@@ -65,7 +65,7 @@ root="$work/root"
 mkdir "$root"
 dpkg -x "$deb" "$root"
 bin="$root/usr/bin"
-for program in loftwick loftwick-inspect; do
+for program in loftwick loftwick-view; do
   [ -x "$bin/$program" ] || fail "$program not installed"
   if ldd "$bin/$program" | grep -q 'not found'; then fail "$program lacks a library"; fi
 done
@@ -81,17 +81,17 @@ fi
 
 echo "== --version and --help"
 check_eq "loftwick --version" "$("$bin/loftwick" --version)" "loftwick $version"
-check_eq "loftwick-inspect --version" "$("$bin/loftwick-inspect" --version)" \
-  "loftwick-inspect $version"
+check_eq "loftwick-view --version" "$("$bin/loftwick-view" --version)" \
+  "loftwick-view $version"
 help=$("$bin/loftwick" --help) || fail "loftwick --help exit $?"
 check_eq "help's first line" "$(head -n 1 <<<"$help")" \
   "Usage: loftwick [ListPath [AreaNumber [FieldsBeforeDescription]]]"
 grep -q 'loftwick(1)' <<<"$help" || fail "help does not point to loftwick(1)"
-"$bin/loftwick-inspect" --help | grep -q '^Usage: loftwick-inspect FILE' ||
-  fail "loftwick-inspect --help"
+"$bin/loftwick-view" --help | grep -q '^Usage: loftwick-view FILE' ||
+  fail "loftwick-view --help"
 
 echo "== manual pages"
-for page in loftwick loftwick-inspect; do
+for page in loftwick loftwick-view; do
   file="$root/usr/share/man/man1/$page.1.gz"
   warnings=$(zcat "$file" | groff -man -Tutf8 -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$page.1: $warnings"
@@ -100,7 +100,7 @@ for page in loftwick loftwick-inspect; do
   MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^NAME" || fail "man -l $page.1"
 done
 
-echo "== the installed inspector on a hand-made file"
+echo "== the installed viewer on a hand-made file"
 # Two FileEntryRecords (146 bytes: FileName at 0, Description at 13, ExtendedIndex at
 # 131) and 4 bytes of a third, as a write cut short leaves them.
 python3 - "$work/HAND.DIR" <<'EOF'
@@ -114,23 +114,23 @@ def record(name, description):
 with open(sys.argv[1], "wb") as f:
     f.write(record("GAME    .ZIP", "A game") + record("TOOL    .ARJ", "A tool\x1b[2J") + b"\0" * 4)
 EOF
-"$bin/loftwick-inspect" "$work/HAND.DIR" >"$work/hand.txt" || fail "inspect HAND.DIR exit $?"
+"$bin/loftwick-view" "$work/HAND.DIR" >"$work/hand.txt" || fail "view HAND.DIR exit $?"
 grep -q '^  FileName  *TOOL    \.ARJ$' "$work/hand.txt" || fail "table lacks TOOL    .ARJ"
 grep -q 'A tool\\x1B\[2J' "$work/hand.txt" || fail "escape byte not shown as \\x1B"
 grep -q '^Note: the last 4 bytes' "$work/hand.txt" || fail "no partial-record note"
 if LC_ALL=C grep -q $'\x1b' "$work/hand.txt"; then fail "a raw ESC reached the output"; fi
-"$bin/loftwick-inspect" --json "$work/HAND.DIR" >"$work/hand.json" 2>"$work/hand.err" ||
-  fail "inspect --json exit $?"
+"$bin/loftwick-view" --json "$work/HAND.DIR" >"$work/hand.json" 2>"$work/hand.err" ||
+  fail "view --json exit $?"
 python3 -c '
 import json, sys
 records = json.load(open(sys.argv[1]))
 assert [r["FileName"] for r in records] == ["GAME    .ZIP", "TOOL    .ARJ"], records
 assert records[1]["Description"] == "A tool\x1b[2J", records
 assert records[0]["ExtendedIndex"] == -1, records
-' "$work/hand.json" || fail "inspect --json output"
+' "$work/hand.json" || fail "view --json output"
 grep -q 'only part of a record' "$work/hand.err" || fail "JSON mode: no note on standard error"
 set +e
-"$bin/loftwick-inspect" "$work/MISSING.DIR" 2>/dev/null; code=$?
+"$bin/loftwick-view" "$work/MISSING.DIR" 2>/dev/null; code=$?
 set -e
 check_eq "exit code for a missing file" "$code" 2
 
@@ -139,7 +139,7 @@ if [ -f "$sample" ]; then
   echo "== the installed loftwick on the sample BBS, unattended"
   tree=$(python3 "$sample" "$work/sample")
   dir="$tree/c/RG/DATA/CDGAMES.DIR"
-  before=$("$bin/loftwick-inspect" --json "$dir" | python3 -c 'import json,sys; print(len(json.load(sys.stdin)))')
+  before=$("$bin/loftwick-view" --json "$dir" | python3 -c 'import json,sys; print(len(json.load(sys.stdin)))')
   set +e
   (cd "$tree" && LOFTWICK_DRIVES=$(cat drives.env) LOFTWICK_PAUSE_MS=0 \
     "$bin/loftwick" 'D:\GAMES\FILES.BBS' 3 2 >"$work/transcript.txt" 2>"$work/run.err" </dev/null)
@@ -151,10 +151,10 @@ if [ -f "$sample" ]; then
   echo "$summary"
   added=$(sed -n 's/^loftwick: .* \([0-9][0-9]*\) files added,.*/\1/p' <<<"$summary")
   [ -n "$added" ] && [ "$added" -gt 0 ] || fail "transcript's last line: '$summary'"
-  after=$("$bin/loftwick-inspect" --json "$dir" | python3 -c 'import json,sys; print(len(json.load(sys.stdin)))')
+  after=$("$bin/loftwick-view" --json "$dir" | python3 -c 'import json,sys; print(len(json.load(sys.stdin)))')
   check_eq "records added to CDGAMES.DIR" "$((after - before))" "${added:-0}"
   # Each record the run added names a file that is in the area's directory.
-  "$bin/loftwick-inspect" --json --from "$before" "$dir" | python3 -c '
+  "$bin/loftwick-view" --json --from "$before" "$dir" | python3 -c '
 import json, os, sys
 names = {n.upper() for n in os.listdir(sys.argv[1])}
 for r in json.load(sys.stdin):
@@ -163,7 +163,7 @@ for r in json.load(sys.stdin):
 ' "$tree/cdrom/GAMES" || fail "an added record names no file of the area"
   for file in c/RG/DATA/FBASES.DAT c/RG/DATA/USERS.DAT c/RG/RENEGADE.DAT c/RG/DATA/EXTENDED.DAT; do
     [ -f "$tree/$file" ] || continue
-    "$bin/loftwick-inspect" "$tree/$file" >/dev/null || fail "inspect $file exit $?"
+    "$bin/loftwick-view" "$tree/$file" >/dev/null || fail "view $file exit $?"
   done
 else
   echo "== no sample BBS generator: the sample run is left out"

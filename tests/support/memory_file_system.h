@@ -48,7 +48,7 @@ class MemoryFileSystem : public FileSystem {
   void SetReadOnly(const std::string& path, bool read_only = true);
   void RemoveFile(const std::string& path);
 
-  // Inspection.
+  // Looking at the files.
   bool Exists(const std::string& path) const;  // a file or a directory
   // The bytes of a file; a missing file fails the test and gives "".
   std::string Contents(const std::string& path) const;

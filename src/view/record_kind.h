@@ -1,4 +1,4 @@
-// The host files the inspector knows, and how it tells them apart: by the file's name as
+// The host files the viewer knows, and how it tells them apart: by the file's name as
 // the BBS names them (without regard to case), or by a kind the sysop names.
 #pragma once
 

@@ -1,22 +1,22 @@
-#include "inspect/inspect_command.h"
+#include "view/view_command.h"
 
 #include <memory>
 #include <optional>
 
-#include "inspect/inspect_options.h"
-#include "inspect/inspect_report.h"
-#include "inspect/text_escape.h"
 #include "platform/read_all.h"
+#include "view/text_escape.h"
+#include "view/view_options.h"
+#include "view/view_report.h"
 
 namespace loftwick {
 
 namespace {
 
-constexpr std::string_view kProgram = "loftwick-inspect: ";
+constexpr std::string_view kProgram = "loftwick-view: ";
 
 int UsageError(std::ostream& err, const std::string& message) {
-  err << kProgram << TableText(message) << "\nTry 'loftwick-inspect --help'.\n";
-  return kInspectUsageExit;
+  err << kProgram << TableText(message) << "\nTry 'loftwick-view --help'.\n";
+  return kViewUsageExit;
 }
 
 int IoError(std::ostream& err, const IoStatus& status, std::string_view operation,
@@ -41,7 +41,7 @@ IoStatus ReadFrom(File& file, size_t record_size, int64_t from, FileBytes* bytes
   return status;
 }
 
-int Inspect(const InspectOptions& options, FileSystem& fs, std::ostream& out, std::ostream& err) {
+int View(const ViewOptions& options, FileSystem& fs, std::ostream& out, std::ostream& err) {
   const std::optional<RecordKind> kind =
       options.kind ? options.kind : KindFromFileName(options.path);
   if (!kind) {
@@ -72,25 +72,25 @@ int Inspect(const InspectOptions& options, FileSystem& fs, std::ostream& out, st
 
 }  // namespace
 
-std::string InspectVersionText() {
-  return std::string("loftwick-inspect ") + LOFTWICK_VERSION;
+std::string ViewVersionText() {
+  return std::string("loftwick-view ") + LOFTWICK_VERSION;
 }
 
-int RunInspect(const std::vector<std::string>& args, FileSystem& fs, std::ostream& out,
-               std::ostream& err) {
-  const ParsedInspectOptions parsed = ParseInspectOptions(args);
+int RunView(const std::vector<std::string>& args, FileSystem& fs, std::ostream& out,
+            std::ostream& err) {
+  const ParsedViewOptions parsed = ParseViewOptions(args);
   if (!parsed.options) return UsageError(err, parsed.error);
   switch (parsed.options->action) {
-    case InspectOptions::Action::kHelp:
-      out << InspectUsage();
+    case ViewOptions::Action::kHelp:
+      out << ViewUsage();
       return 0;
-    case InspectOptions::Action::kVersion:
-      out << InspectVersionText() << '\n';
+    case ViewOptions::Action::kVersion:
+      out << ViewVersionText() << '\n';
       return 0;
-    case InspectOptions::Action::kInspect:
+    case ViewOptions::Action::kView:
       break;
   }
-  return Inspect(*parsed.options, fs, out, err);
+  return View(*parsed.options, fs, out, err);
 }
 
 }  // namespace loftwick

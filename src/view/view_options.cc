@@ -1,4 +1,4 @@
-#include "inspect/inspect_options.h"
+#include "view/view_options.h"
 
 #include <charconv>
 #include <string_view>
@@ -7,7 +7,7 @@ namespace loftwick {
 
 namespace {
 
-using Action = InspectOptions::Action;
+using Action = ViewOptions::Action;
 
 // A record number: decimal digits only, nothing else.
 std::optional<int64_t> RecordNumber(std::string_view text) {
@@ -23,11 +23,11 @@ class Parser {
  public:
   explicit Parser(const std::vector<std::string>& args) : args_(args) {}
 
-  ParsedInspectOptions Run() {
+  ParsedViewOptions Run() {
     for (index_ = 0; index_ < args_.size(); ++index_) {
       if (!Take(args_[index_])) return {std::nullopt, error_};
     }
-    if (options_.action == Action::kInspect && !have_path_) {
+    if (options_.action == Action::kView && !have_path_) {
       return {std::nullopt, "no file named"};
     }
     return {options_, ""};
@@ -101,7 +101,7 @@ class Parser {
 
   const std::vector<std::string>& args_;
   size_t index_ = 0;
-  InspectOptions options_;
+  ViewOptions options_;
   bool have_path_ = false;
   bool options_done_ = false;
   std::string error_;
@@ -109,13 +109,13 @@ class Parser {
 
 }  // namespace
 
-ParsedInspectOptions ParseInspectOptions(const std::vector<std::string>& args) {
+ParsedViewOptions ParseViewOptions(const std::vector<std::string>& args) {
   return Parser(args).Run();
 }
 
-std::string InspectUsage() {
-  return "Usage: loftwick-inspect FILE [--from N] [--json] [--kind K]\n"
-         "       loftwick-inspect --help | --version\n"
+std::string ViewUsage() {
+  return "Usage: loftwick-view FILE [--from N] [--json] [--kind K]\n"
+         "       loftwick-view --help | --version\n"
          "\n"
          "Shows the records of a Renegade BBS file: an area's .dir file, extended.dat,\n"
          "fbases.dat, users.dat (user names only) or renegade.dat (the fields loftwick\n"
@@ -129,7 +129,7 @@ std::string InspectUsage() {
          "\n"
          "Exit status: 0 done, 2 a wrong command line or a file of unknown kind, else the\n"
          "DOS error of the failed open or read (2 file not found, 3 path not found,\n"
-         "4 too many open files, 5 access denied). See loftwick-inspect(1).\n";
+         "4 too many open files, 5 access denied). See loftwick-view(1).\n";
 }
 
 }  // namespace loftwick

@@ -1,4 +1,4 @@
-// The inspector's command line: loftwick-inspect FILE [--from N] [--json] [--kind K].
+// The viewer's command line: loftwick-view FILE [--from N] [--json] [--kind K].
 // Options may stand before or after FILE, "--opt=value" works as "--opt value", and "--"
 // ends the options, for a FILE whose name begins with "-".
 #pragma once
@@ -8,30 +8,30 @@
 #include <string>
 #include <vector>
 
-#include "inspect/record_kind.h"
+#include "view/record_kind.h"
 
 namespace loftwick {
 
-inline constexpr int kInspectUsageExit = 2;
+inline constexpr int kViewUsageExit = 2;
 
-struct InspectOptions {
-  enum class Action { kInspect, kHelp, kVersion };
-  Action action = Action::kInspect;
+struct ViewOptions {
+  enum class Action { kView, kHelp, kVersion };
+  Action action = Action::kView;
   std::string path;
   int64_t from = 0;  // the first record shown
   bool json = false;
   std::optional<RecordKind> kind;  // from --kind; otherwise told by the file name
 };
 
-struct ParsedInspectOptions {
-  std::optional<InspectOptions> options;
+struct ParsedViewOptions {
+  std::optional<ViewOptions> options;
   std::string error;  // why the command line was refused, when `options` is empty
 };
 
 // `args` without the program's name.
-ParsedInspectOptions ParseInspectOptions(const std::vector<std::string>& args);
+ParsedViewOptions ParseViewOptions(const std::vector<std::string>& args);
 
 // The usage text of --help.
-std::string InspectUsage();
+std::string ViewUsage();
 
 }  // namespace loftwick

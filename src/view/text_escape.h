@@ -1,4 +1,4 @@
-// How the inspector shows the host's texts. They are CP437 bytes and may hold anything,
+// How the viewer shows the host's texts. They are CP437 bytes and may hold anything,
 // control bytes and escape sequences included, so none of them ever reaches the output
 // raw: the table shows glyphs and escapes, JSON carries every byte as its own character.
 #pragma once

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "inspect/record_kind.h"
+#include "view/record_kind.h"
 
 namespace loftwick {
 

@@ -1,4 +1,4 @@
-#include "inspect/record_fields.h"
+#include "view/record_fields.h"
 
 #include <algorithm>
 

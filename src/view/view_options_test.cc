@@ -1,4 +1,4 @@
-#include "inspect/inspect_options.h"
+#include "view/view_options.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 namespace loftwick {
 namespace {
 
-using Action = InspectOptions::Action;
+using Action = ViewOptions::Action;
 
-TEST(InspectOptions, CommandLinesTaken) {
+TEST(ViewOptions, CommandLinesTaken) {
   struct Case {
     std::vector<std::string> args;
     Action action;
@@ -20,21 +20,21 @@ TEST(InspectOptions, CommandLinesTaken) {
     std::optional<RecordKind> kind;
   };
   const Case cases[] = {
-      {{"GAMES.DIR"}, Action::kInspect, "GAMES.DIR", 0, false, std::nullopt},
-      {{"GAMES.DIR", "--from", "1200"}, Action::kInspect, "GAMES.DIR", 1200, false, std::nullopt},
-      {{"--from=7", "--json", "X.DIR"}, Action::kInspect, "X.DIR", 7, true, std::nullopt},
-      {{"notes", "--kind", "users"}, Action::kInspect, "notes", 0, false, RecordKind::kUser},
-      {{"--kind=DIR", "notes"}, Action::kInspect, "notes", 0, false, RecordKind::kFileEntry},
-      {{"--from", "0", "X.DIR"}, Action::kInspect, "X.DIR", 0, false, std::nullopt},
+      {{"GAMES.DIR"}, Action::kView, "GAMES.DIR", 0, false, std::nullopt},
+      {{"GAMES.DIR", "--from", "1200"}, Action::kView, "GAMES.DIR", 1200, false, std::nullopt},
+      {{"--from=7", "--json", "X.DIR"}, Action::kView, "X.DIR", 7, true, std::nullopt},
+      {{"notes", "--kind", "users"}, Action::kView, "notes", 0, false, RecordKind::kUser},
+      {{"--kind=DIR", "notes"}, Action::kView, "notes", 0, false, RecordKind::kFileEntry},
+      {{"--from", "0", "X.DIR"}, Action::kView, "X.DIR", 0, false, std::nullopt},
       // After "--" and for a lone "-", a leading dash is part of a file name.
-      {{"--", "--json"}, Action::kInspect, "--json", 0, false, std::nullopt},
-      {{"-"}, Action::kInspect, "-", 0, false, std::nullopt},
+      {{"--", "--json"}, Action::kView, "--json", 0, false, std::nullopt},
+      {{"-"}, Action::kView, "-", 0, false, std::nullopt},
       {{"--help"}, Action::kHelp, "", 0, false, std::nullopt},
       {{"X.DIR", "--version"}, Action::kVersion, "X.DIR", 0, false, std::nullopt},
       {{"--version", "--help"}, Action::kHelp, "", 0, false, std::nullopt},
   };
   for (const Case& c : cases) {
-    const ParsedInspectOptions parsed = ParseInspectOptions(c.args);
+    const ParsedViewOptions parsed = ParseViewOptions(c.args);
     ASSERT_TRUE(parsed.options) << c.args.front() << ": " << parsed.error;
     EXPECT_EQ(parsed.options->action, c.action) << c.args.front();
     EXPECT_EQ(parsed.options->path, c.path) << c.args.front();
@@ -44,7 +44,7 @@ TEST(InspectOptions, CommandLinesTaken) {
   }
 }
 
-TEST(InspectOptions, CommandLinesRefusedWithAReason) {
+TEST(ViewOptions, CommandLinesRefusedWithAReason) {
   struct Case {
     std::vector<std::string> args;
     std::string error_part;
@@ -67,7 +67,7 @@ TEST(InspectOptions, CommandLinesRefusedWithAReason) {
       {{"A.DIR", "--frm", "3"}, "unknown option --frm"},
   };
   for (const Case& c : cases) {
-    const ParsedInspectOptions parsed = ParseInspectOptions(c.args);
+    const ParsedViewOptions parsed = ParseViewOptions(c.args);
     EXPECT_FALSE(parsed.options) << c.error_part;
     EXPECT_NE(parsed.error.find(c.error_part), std::string::npos) << parsed.error;
   }

@@ -1,4 +1,4 @@
-#include "inspect/text_escape.h"
+#include "view/text_escape.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "inspect/inspect_command.h"
+#include "view/view_command.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,9 @@ std::string Entry(std::string_view name) {
   return std::string(reinterpret_cast<const char*>(r.data()), FileEntryRecord::kSize);
 }
 
-class InspectCommandTest : public ::testing::Test {
+class ViewCommandTest : public ::testing::Test {
  protected:
-  InspectCommandTest() {
+  ViewCommandTest() {
     // Two whole records and the first 4 bytes of a third, as a write cut short leaves it.
     fs_.AddFile("C:\\RG\\DATA\\GAMES.DIR",
                 Entry("GAME    .ZIP") + Entry("TETRIX  .ZIP") + std::string(4, '\x07'));
@@ -41,7 +41,7 @@ class InspectCommandTest : public ::testing::Test {
     std::ostringstream out;
     std::ostringstream err;
     Result result;
-    result.code = RunInspect(args, fs_, out, err);
+    result.code = RunView(args, fs_, out, err);
     result.out = out.str();
     result.err = err.str();
     return result;
@@ -50,7 +50,7 @@ class InspectCommandTest : public ::testing::Test {
   MemoryFileSystem fs_;
 };
 
-TEST_F(InspectCommandTest, ExitCodes) {
+TEST_F(ViewCommandTest, ExitCodes) {
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -78,13 +78,12 @@ TEST_F(InspectCommandTest, ExitCodes) {
     if (c.err_part.empty()) {
       EXPECT_EQ(result.err, "") << what;
     } else {
-      EXPECT_NE(result.err.find("loftwick-inspect: " + c.err_part), std::string::npos)
-          << result.err;
+      EXPECT_NE(result.err.find("loftwick-view: " + c.err_part), std::string::npos) << result.err;
     }
   }
 }
 
-TEST_F(InspectCommandTest, TableEndsWithTheNoteOnAPartialRecord) {
+TEST_F(ViewCommandTest, TableEndsWithTheNoteOnAPartialRecord) {
   const Result result = Run({"C:\\RG\\DATA\\GAMES.DIR", "--from", "1"});
   EXPECT_EQ(result.code, 0);
   EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
@@ -98,18 +97,18 @@ TEST_F(InspectCommandTest, TableEndsWithTheNoteOnAPartialRecord) {
 }
 
 // In JSON mode the standard output is one JSON value and nothing else.
-TEST_F(InspectCommandTest, JsonKeepsTheNoteOnTheErrorStream) {
+TEST_F(ViewCommandTest, JsonKeepsTheNoteOnTheErrorStream) {
   const Result result = Run({"--json", "C:\\RG\\DATA\\GAMES.DIR"});
   EXPECT_EQ(result.code, 0);
   EXPECT_TRUE(std::regex_match(result.out, std::regex("\\[\n  \\{\"record\": 0, [^\n]*\\},\n"
                                                       "  \\{\"record\": 1, [^\n]*\\}\n\\]\n")))
       << result.out;
   EXPECT_EQ(result.err,
-            "loftwick-inspect: Note: the last 4 bytes, from byte 292, are only part of a "
+            "loftwick-view: Note: the last 4 bytes, from byte 292, are only part of a "
             "record of 146 bytes; the next record appended overwrites them.\n");
 }
 
-TEST_F(InspectCommandTest, FromPastTheLastRecordReadsNothing) {
+TEST_F(ViewCommandTest, FromPastTheLastRecordReadsNothing) {
   fs_.ClearLog();
   const Result result = Run({"C:\\RG\\DATA\\GAMES.DIR", "--from", "9223372036854775807"});
   EXPECT_EQ(result.code, 0);
@@ -117,7 +116,7 @@ TEST_F(InspectCommandTest, FromPastTheLastRecordReadsNothing) {
   for (const std::string& line : fs_.log()) EXPECT_EQ(line.find("read "), std::string::npos);
 }
 
-TEST_F(InspectCommandTest, NeverWritesToTheFile) {
+TEST_F(ViewCommandTest, NeverWritesToTheFile) {
   const std::string before = fs_.Contents("C:\\RG\\DATA\\GAMES.DIR");
   fs_.ClearLog();
   Run({"C:\\RG\\DATA\\GAMES.DIR"});
@@ -130,13 +129,12 @@ TEST_F(InspectCommandTest, NeverWritesToTheFile) {
   }
 }
 
-TEST_F(InspectCommandTest, VersionAndHelp) {
+TEST_F(ViewCommandTest, VersionAndHelp) {
   const Result version = Run({"--version"});
-  EXPECT_TRUE(
-      std::regex_match(version.out, std::regex("loftwick-inspect [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("loftwick-view [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << version.out;
   const Result help = Run({"--help"});
-  EXPECT_EQ(help.out.rfind("Usage: loftwick-inspect FILE [--from N] [--json] [--kind K]\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: loftwick-view FILE [--from N] [--json] [--kind K]\n", 0), 0u);
 }
 
 }  // namespace

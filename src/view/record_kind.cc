@@ -1,4 +1,4 @@
-#include "inspect/record_kind.h"
+#include "view/record_kind.h"
 
 #include <algorithm>
 #include <array>

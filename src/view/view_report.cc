@@ -1,10 +1,10 @@
-#include "inspect/inspect_report.h"
+#include "view/view_report.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "inspect/record_fields.h"
-#include "inspect/text_escape.h"
+#include "view/record_fields.h"
+#include "view/text_escape.h"
 
 namespace loftwick {
 

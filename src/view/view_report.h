@@ -1,4 +1,4 @@
-// The inspector's output, from the bytes of a record file to text: a table for a person,
+// The viewer's output, from the bytes of a record file to text: a table for a person,
 // or a JSON array for a script. Nothing here touches a file.
 //
 // The table shows each record by its record number (0 is the file's first record, as the
@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "inspect/record_kind.h"
+#include "view/record_kind.h"
 
 namespace loftwick {
 

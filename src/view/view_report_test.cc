@@ -1,4 +1,4 @@
-#include "inspect/inspect_report.h"
+#include "view/view_report.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ std::string Json(RecordKind kind, std::string_view bytes, int64_t first = 0) {
   return out.str();
 }
 
-TEST(InspectReport, DirFileTable) {
+TEST(ViewReport, DirFileTable) {
   const std::string file = Bytes(GameEntry()) + Bytes(OddEntry());
   EXPECT_EQ(Table("GAMES.DIR", RecordKind::kFileEntry, file),
             "GAMES.DIR: 2 FileEntryRecords of 146 bytes\n"
@@ -110,7 +110,7 @@ TEST(InspectReport, DirFileTable) {
             "  StatusFlags      255\n");
 }
 
-TEST(InspectReport, DirFileJson) {
+TEST(ViewReport, DirFileJson) {
   const std::string file = Bytes(GameEntry()) + Bytes(OddEntry());
   EXPECT_EQ(Json(RecordKind::kFileEntry, file),
             "[\n"
@@ -127,7 +127,7 @@ TEST(InspectReport, DirFileJson) {
             "]\n");
 }
 
-TEST(InspectReport, FromARecordNumbersRecordsAsTheFileDoes) {
+TEST(ViewReport, FromARecordNumbersRecordsAsTheFileDoes) {
   const std::string tail = Bytes(OddEntry());
   const std::string table = Table("GAMES.DIR", RecordKind::kFileEntry, tail, 1200);
   EXPECT_EQ(table.substr(0, table.find("\n  FileName")),
@@ -137,7 +137,7 @@ TEST(InspectReport, FromARecordNumbersRecordsAsTheFileDoes) {
   EXPECT_EQ(Json(RecordKind::kFileEntry, tail, 1200).substr(0, 19), "[\n  {\"record\": 1200");
 }
 
-TEST(InspectReport, NoRecordsToShow) {
+TEST(ViewReport, NoRecordsToShow) {
   EXPECT_EQ(Table("NEW.DIR", RecordKind::kFileEntry, ""),
             "NEW.DIR: 0 FileEntryRecords of 146 bytes\n\nno records\n");
   EXPECT_EQ(Table("GAMES.DIR", RecordKind::kFileEntry, "", 5, 2 * 146),
@@ -149,7 +149,7 @@ TEST(InspectReport, NoRecordsToShow) {
   EXPECT_EQ(Json(RecordKind::kFileEntry, ""), "[]\n");
 }
 
-TEST(InspectReport, ExtendedDescriptionsShowAllNineLines) {
+TEST(ViewReport, ExtendedDescriptionsShowAllNineLines) {
   ExtendedDescRecord r;
   r.SetLine(1, "the first extended line");
   r.SetLine(2, "second");
@@ -174,7 +174,7 @@ TEST(InspectReport, ExtendedDescriptionsShowAllNineLines) {
                 "\"Line6\": \"\", \"Line7\": \"\", \"Line8\": \"\", \"Line9\": \"\"}\n]\n");
 }
 
-TEST(InspectReport, FileAreasInColumnsWithTheirAreaNumbers) {
+TEST(ViewReport, FileAreasInColumnsWithTheirAreaNumbers) {
   const std::string file = Bytes(Area("|09General ^3Up", "GENERAL", "C:\\RG\\FILES\\GENERAL\\")) +
                            Bytes(Area("CD-ROM \x1b[5m", "CDGAMES", "D:\\GAMES\\"));
   EXPECT_EQ(Table("FBASES.DAT", RecordKind::kFileArea, file),
@@ -193,7 +193,7 @@ TEST(InspectReport, FileAreasInColumnsWithTheirAreaNumbers) {
 }
 
 // users.dat holds passwords and personal data after the name: none of it is ever shown.
-TEST(InspectReport, UsersShowTheirNamesOnly) {
+TEST(ViewReport, UsersShowTheirNamesOnly) {
   UserRecord jane;
   field::SetString(jane.data(), UserRecord::kUserName, 255, "Jane Sysop");
   field::SetString(jane.data(), 100, 20, "PASSWORD-SECRET");
@@ -216,7 +216,7 @@ TEST(InspectReport, UsersShowTheirNamesOnly) {
             "]\n");
 }
 
-TEST(InspectReport, BbsConfigShowsTheFieldsTheProgramUses) {
+TEST(ViewReport, BbsConfigShowsTheFieldsTheProgramUses) {
   BbsConfigRecord r;
   field::SetString(r.data(), BbsConfigRecord::kDataPath, 255, "C:\\RG\\DATA\\");
   field::SetString(r.data(), BbsConfigRecord::kLogsPath, 255, "C:\\RG\\LOGS\\");
@@ -242,7 +242,7 @@ TEST(InspectReport, BbsConfigShowsTheFieldsTheProgramUses) {
 
 // Length bytes larger than their fields: a text stops at its field's width, and a string
 // whose width the host defines stops at the end of its record, never in the next one.
-TEST(InspectReport, LengthBytesBeyondTheirFields) {
+TEST(ViewReport, LengthBytesBeyondTheirFields) {
   FileEntryRecord entry;
   entry.bytes.fill('z');
   entry.bytes[FileEntryRecord::kFileName] = 255;
@@ -263,7 +263,7 @@ TEST(InspectReport, LengthBytesBeyondTheirFields) {
   EXPECT_EQ(json.find("pN"), std::string::npos);
 }
 
-TEST(InspectReport, PartialRecordNote) {
+TEST(ViewReport, PartialRecordNote) {
   struct Case {
     RecordKind kind;
     int64_t file_size;

@@ -1,25 +1,25 @@
-// loftwick-inspect: prints the records of a Renegade BBS file as a table or as JSON.
+// loftwick-view: prints the records of a Renegade BBS file as a table or as JSON.
 //
 // main builds the machine's file system (with the drive letters of LOFTWICK_DRIVES, so
-// that a path in DOS form works as it does for loftwick) and runs the inspector on it.
+// that a path in DOS form works as it does for loftwick) and runs the viewer on it.
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "inspect/inspect_command.h"
 #include "platform/dos_error.h"
 #include "platform/file_system_posix.h"
+#include "view/view_command.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::vector<std::string> problems;
   loftwick::PosixFileSystem fs(loftwick::DriveMapFromEnvironment(&problems));
-  for (const std::string& problem : problems) std::cerr << "loftwick-inspect: " << problem << "\n";
-  const int code = loftwick::RunInspect(args, fs, std::cout, std::cerr);
+  for (const std::string& problem : problems) std::cerr << "loftwick-view: " << problem << "\n";
+  const int code = loftwick::RunView(args, fs, std::cout, std::cerr);
   // A report that did not reach its file (a full disk) must not end as a success.
   std::cout.flush();
   if (!std::cout) {
-    std::cerr << "loftwick-inspect: cannot write the output\n";
+    std::cerr << "loftwick-view: cannot write the output\n";
     return loftwick::kDosDiskFull;
   }
   return code;

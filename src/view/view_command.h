@@ -1,5 +1,5 @@
-// The inspector as a whole, over any file system: reads the command line, opens the file
-// for reading only (the BBS may hold it open; the inspector never writes), and prints the
+// The viewer as a whole, over any file system: reads the command line, opens the file
+// for reading only (the BBS may hold it open; the viewer never writes), and prints the
 // table or the JSON.
 #pragma once
 
@@ -11,14 +11,14 @@
 
 namespace loftwick {
 
-// "loftwick-inspect 3.1.0".
-std::string InspectVersionText();
+// "loftwick-view 3.1.0".
+std::string ViewVersionText();
 
 // `args` without the program's name. The report goes to `out`, messages to `err`; in JSON
 // mode the note on a partial record goes to `err` too, so `out` stays one JSON value.
 // Returns the exit code: 0, 2 for a wrong command line or a file of unknown kind, or the
 // DOS error number of a failed open, read or close.
-int RunInspect(const std::vector<std::string>& args, FileSystem& fs, std::ostream& out,
-               std::ostream& err);
+int RunView(const std::vector<std::string>& args, FileSystem& fs, std::ostream& out,
+            std::ostream& err);
 
 }  // namespace loftwick

@@ -14,19 +14,19 @@
 #include <vector>
 
 #include "actlog/activity_log.h"
-#include "bbsdata/area_picker.h"
+#include "control/area_picker.h"
 #include "control/command_line.h"
 #include "control/config.h"
 #include "control/driver.h"
 #include "control/failure_report.h"
-#include "control/number_rules.h"
-#include "control/run_context.h"
-#include "control/screens.h"
 #include "full_scan.h"
 #include "platform/clock_posix.h"
 #include "platform/file_system_posix.h"
 #include "platform/process_console.h"
 #include "reopening_walk.h"
+#include "shared/number_rules.h"
+#include "shared/screens.h"
+#include "upload/run_context.h"
 #include "upload/upload_run.h"
 
 namespace loftwick {
@@ -60,8 +60,8 @@ int RunUnattended(const std::vector<std::string>& args, RunContext& ctx, Platfor
   FullScanCheck scan;
   UploadRun(ctx, platform, walk, scan);
   ShowCompletion(ctx, platform.console);
-  WriteSummaryLine(ctx);
-  CloseActivityLog(ctx);
+  ctx.activity_log->WriteSummaryLine();
+  ctx.activity_log->Close();
   walk.Close();
   return 0;
 }

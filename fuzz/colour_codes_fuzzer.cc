@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "bbsdata/colour_codes.h"
 #include "fuzz_check.h"
+#include "shared/colour_codes.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "control/run_context.h"
 #include "fuzz_check.h"
 #include "platform/console.h"
 #include "platform/text_lines.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "upload/description.h"
+#include "upload/run_context.h"
 
 namespace loftwick {
 namespace {

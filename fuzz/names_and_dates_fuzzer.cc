@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "control/number_rules.h"
 #include "fuzz_check.h"
+#include "shared/number_rules.h"
 #include "upload/calendar.h"
 #include "upload/file_names.h"
 

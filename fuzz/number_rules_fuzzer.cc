@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "control/number_rules.h"
 #include "fuzz_check.h"
+#include "shared/number_rules.h"
 
 namespace loftwick {
 namespace {

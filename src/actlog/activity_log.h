@@ -6,35 +6,58 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "control/run_context.h"
 #include "platform/clock.h"
-#include "platform/platform.h"
+#include "platform/file_system.h"
 
 namespace loftwick {
 
-// Reads the clock, opens LogsPath + "sysop.log" for appending (it must exist: it is never
-// created), cuts the log at the first Ctrl-Z of its last 128 bytes, and writes the two
-// header lines. A log that cannot be opened this way is the IoFailureStop.
-void OpenActivityLog(RunContext& ctx, Platform& platform);
+struct ActivityLogSettings {
+  std::string logs_path;          // LogsPath, with its trailing separator
+  uint8_t strip_log_colours = 0;  // 1: caret codes are removed from every text
+};
 
-// Writes one text (its first 255 characters, caret codes removed when StripLogColours is
-// 1), with or without a line end; it is in the file when the call returns. Does nothing
-// when the log is not open. Failures are passed over.
-void WriteLogText(RunContext& ctx, std::string_view text, bool line_end);
+// The one owner of sysop.log: nothing else opens, writes or closes it.
+class ActivityLog {
+ public:
+  explicit ActivityLog(ActivityLogSettings settings) : settings_(std::move(settings)) {}
+  ~ActivityLog() { Close(); }
+  ActivityLog(const ActivityLog&) = delete;
+  ActivityLog& operator=(const ActivityLog&) = delete;
 
-// The line for one added file: its name as the directory search reports it, and its
-// size, shown in whole kilobytes (size div 1024).
-void WriteUploadLine(RunContext& ctx, std::string_view found_name, uint32_t size);
+  // Opens LogsPath + "sysop.log" for appending (it must exist: it is never created), cuts
+  // the log at the first Ctrl-Z of its last 128 bytes, and writes the two header lines for
+  // `now`. A log that cannot be opened this way is the IoFailureStop. An open log is
+  // closed first.
+  void Open(FileSystem& fs, const DateTime& now);
+  bool is_open() const { return file_ != nullptr; }
 
-// The line written after the completion screen of a cycle.
-void WriteSummaryLine(RunContext& ctx);
+  // Writes one text (its first 255 characters, caret codes removed when StripLogColours is
+  // 1), with or without a line end; it is in the file when the call returns. Does nothing
+  // when the log is not open. Failures are passed over.
+  void WriteText(std::string_view text, bool line_end);
 
-// Closes the log; closing a log that is not open does nothing; a failed close is passed
-// over.
-void CloseActivityLog(RunContext& ctx);
+  // The line for one added file: its name as the directory search reports it, the area's
+  // name without colour codes, and its size, shown in whole kilobytes (size div 1024).
+  void WriteUploadLine(std::string_view found_name, uint32_t size, std::string_view area_name);
+
+  // The line written after the completion screen of a cycle.
+  void WriteSummaryLine();
+
+  // Closing a log that is not open does nothing; a failed close is passed over.
+  void Close();
+
+ private:
+  void WritePieces(const std::vector<std::string>& pieces, bool line_end);
+  std::string LogTextOf(std::string_view text) const;
+
+  const ActivityLogSettings settings_;
+  std::unique_ptr<File> file_;
+};
 
 // The header's second line for a date and time, before any colour codes are removed.
 std::string LogonHeaderText(const DateTime& now);

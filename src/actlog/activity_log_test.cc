@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "actlog/failure_places.h"
 #include "platform/dos_error.h"
 #include "support/faulty_file_system.h"
 #include "support/fixed_clock.h"
@@ -52,29 +54,27 @@ TEST(LogonHeaderText, TwelveHourClockAndNames) {
 
 class ActivityLogTest : public ::testing::Test {
  protected:
-  ActivityLogTest() : clock_(kMorning) {
-    ctx_.logs_path = kLogsPath;
-    ctx_.plain_area_name = "Games";
-  }
+  ActivityLogTest() : clock_(kMorning) { settings_.logs_path = kLogsPath; }
 
+  // A log made anew with the settings as they stand, then opened.
   void Open(FileSystem& fs) {
-    Platform platform{console_, fs, clock_};
-    OpenActivityLog(ctx_, platform);
+    log_ = std::make_unique<ActivityLog>(settings_);
+    log_->Open(fs, clock_.Now());
   }
   void Open() { Open(fs_); }
 
   // A run's whole trail: the header, one added file and the summary line.
   void WriteRun() {
     Open();
-    WriteUploadLine(ctx_, "FILE.ZIP", 5000);
-    WriteSummaryLine(ctx_);
-    CloseActivityLog(ctx_);
+    log_->WriteUploadLine("FILE.ZIP", 5000, "Games");
+    log_->WriteSummaryLine();
+    log_->Close();
   }
 
   MemoryFileSystem fs_;
   FixedClock clock_;
-  Console console_{nullptr, nullptr};
-  RunContext ctx_;
+  ActivityLogSettings settings_;
+  std::unique_ptr<ActivityLog> log_ = std::make_unique<ActivityLog>(settings_);
 };
 
 TEST_F(ActivityLogTest, RunTrailBytesForEachStripSetting) {
@@ -89,7 +89,7 @@ TEST_F(ActivityLogTest, RunTrailBytesForEachStripSetting) {
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.strip));
     fs_.AddFile(kLogPath, "earlier line\r\n");
-    ctx_.strip_log_colours = c.strip;
+    settings_.strip_log_colours = c.strip;
     WriteRun();
     EXPECT_EQ(fs_.Contents(kLogPath), "earlier line\r\n" + c.trail);
   }
@@ -106,14 +106,14 @@ TEST_F(ActivityLogTest, CaretsAreStrippedPerCall) {
       {"a caret code in a file name", {"\"FI^LE.ZIP\""}, "\"FIE.ZIP\""},
       {"bar codes stay", {"|09Games"}, "|09Games"},
   };
-  ctx_.strip_log_colours = 1;
+  settings_.strip_log_colours = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs_.AddFile(kLogPath, "");
     Open();
-    for (const std::string& piece : c.pieces) WriteLogText(ctx_, piece, false);
-    WriteLogText(ctx_, "", true);
-    CloseActivityLog(ctx_);
+    for (const std::string& piece : c.pieces) log_->WriteText(piece, false);
+    log_->WriteText("", true);
+    log_->Close();
     EXPECT_EQ(fs_.Contents(kLogPath), kPlainHeader + c.line + "\r\n");
   }
 }
@@ -122,9 +122,9 @@ TEST_F(ActivityLogTest, EachTextIsInTheFileWhenTheCallReturns) {
   fs_.AddFile(kLogPath, "");
   Open();
   EXPECT_EQ(fs_.Contents(kLogPath), kHeader);
-  WriteLogText(ctx_, "   ^3Upload ", false);
+  log_->WriteText("   ^3Upload ", false);
   EXPECT_EQ(fs_.Contents(kLogPath), kHeader + "   ^3Upload ");
-  WriteLogText(ctx_, "k)", true);
+  log_->WriteText("k)", true);
   EXPECT_EQ(fs_.Contents(kLogPath), kHeader + "   ^3Upload k)\r\n");
 }
 
@@ -135,11 +135,11 @@ TEST_F(ActivityLogTest, EachLineIsOneWrite) {
   FaultyFileSystem faulty(fs_);
   Open(faulty);
   EXPECT_EQ(faulty.calls(FsCall::kWrite), 2);  // the blank line and the logon line
-  WriteUploadLine(ctx_, "FILE.ZIP", 5000);
+  log_->WriteUploadLine("FILE.ZIP", 5000, "Games");
   EXPECT_EQ(faulty.calls(FsCall::kWrite), 3);
-  WriteSummaryLine(ctx_);
+  log_->WriteSummaryLine();
   EXPECT_EQ(faulty.calls(FsCall::kWrite), 4);
-  CloseActivityLog(ctx_);
+  log_->Close();
   EXPECT_EQ(fs_.Contents(kLogPath),
             kHeader + "   ^3Upload \"FILE.ZIP\" to Games (4k)\r\n^4Read: ^30^4 / Time on: ^30\r\n");
 }
@@ -147,7 +147,7 @@ TEST_F(ActivityLogTest, EachLineIsOneWrite) {
 TEST_F(ActivityLogTest, ATextIsCutTo255Characters) {
   fs_.AddFile(kLogPath, "");
   Open();
-  WriteLogText(ctx_, std::string(300, 'x'), true);
+  log_->WriteText(std::string(300, 'x'), true);
   EXPECT_EQ(fs_.Contents(kLogPath), kHeader + std::string(255, 'x') + "\r\n");
 }
 
@@ -160,8 +160,8 @@ TEST_F(ActivityLogTest, UploadLineShowsWholeKilobytes) {
     SCOPED_TRACE(c.size);
     fs_.AddFile(kLogPath, "");
     Open();
-    WriteUploadLine(ctx_, "GAME.ZIP", c.size);
-    CloseActivityLog(ctx_);
+    log_->WriteUploadLine("GAME.ZIP", c.size, "Games");
+    log_->Close();
     EXPECT_EQ(fs_.Contents(kLogPath),
               kHeader + "   ^3Upload \"GAME.ZIP\" to Games (" + c.figure + "k)\r\n");
   }
@@ -188,7 +188,7 @@ TEST_F(ActivityLogTest, EndOfFileMarkInTheLast128BytesIsCut) {
     SCOPED_TRACE(c.what);
     fs_.AddFile(kLogPath, c.before);
     Open();
-    CloseActivityLog(ctx_);
+    log_->Close();
     EXPECT_EQ(fs_.Contents(kLogPath), c.kept + kHeader);
   }
 }
@@ -214,10 +214,10 @@ TEST_F(ActivityLogTest, LogThatCannotBeOpenedEndsTheProgram) {
       ADD_FAILURE() << "no IoFailureStop";
     } catch (const IoFailureStop& stop) {
       EXPECT_EQ(stop.code, c.code);
-      EXPECT_EQ(stop.place.segment, kActLogSegment);
+      EXPECT_EQ(stop.place.segment, actlog_place::kSegment);
       EXPECT_EQ(stop.path, "C:\\BBS\\LOGS\\sysop.log");
     }
-    EXPECT_FALSE(ctx_.activity_log);
+    EXPECT_FALSE(log_->is_open());
     EXPECT_EQ(fs.Exists(kLogPath), c.exists);
     if (c.exists) {
       EXPECT_EQ(fs.Contents(kLogPath), "old\r\n");
@@ -244,7 +244,7 @@ TEST_F(ActivityLogTest, EveryFailureWhileOpeningIsAStop) {
       places.push_back(stop.place.offset);
     }
     EXPECT_EQ(faulty.injected(), 1);
-    ctx_.activity_log.reset();
+    log_->Close();
   }
   std::sort(places.begin(), places.end());
   EXPECT_EQ(std::unique(places.begin(), places.end()), places.end());
@@ -260,11 +260,11 @@ TEST_F(ActivityLogTest, FailedWritesAndCloseArePassedOver) {
     faulty.AddFault(Fault::On(FsCall::kClose).Code(kDosAccessDenied));
     faulty.AddFault(Fault::On(FsCall::kWrite).Nth(n).ShortWrite(1));
     Open(faulty);
-    WriteUploadLine(ctx_, "FILE.ZIP", 5000);
+    log_->WriteUploadLine("FILE.ZIP", 5000, "Games");
     const bool summary_fails = faulty.injected() == 0 && faulty.calls(FsCall::kWrite) == n - 1;
-    WriteSummaryLine(ctx_);
-    CloseActivityLog(ctx_);
-    EXPECT_FALSE(ctx_.activity_log);
+    log_->WriteSummaryLine();
+    log_->Close();
+    EXPECT_FALSE(log_->is_open());
     const std::string log = fs_.Contents(kLogPath);
     if (faulty.injected() == 1) {  // only the close failed: every write came through
       EXPECT_EQ(log, kHeader + "   ^3Upload \"FILE.ZIP\" to Games (4k)\r\n" + summary);
@@ -277,10 +277,10 @@ TEST_F(ActivityLogTest, FailedWritesAndCloseArePassedOver) {
 
 TEST_F(ActivityLogTest, NothingIsWrittenOrClosedWhenTheLogIsNotOpen) {
   fs_.AddFile(kLogPath, "old");
-  WriteLogText(ctx_, "stray", true);
-  WriteSummaryLine(ctx_);
-  CloseActivityLog(ctx_);
-  CloseActivityLog(ctx_);
+  log_->WriteText("stray", true);
+  log_->WriteSummaryLine();
+  log_->Close();
+  log_->Close();
   EXPECT_EQ(fs_.Contents(kLogPath), "old");
   EXPECT_TRUE(fs_.log().empty());
 }
@@ -288,8 +288,8 @@ TEST_F(ActivityLogTest, NothingIsWrittenOrClosedWhenTheLogIsNotOpen) {
 TEST_F(ActivityLogTest, RunThatAddsNothingStillWritesHeaderAndSummary) {
   fs_.AddFile(kLogPath, "");
   Open();
-  WriteSummaryLine(ctx_);
-  CloseActivityLog(ctx_);
+  log_->WriteSummaryLine();
+  log_->Close();
   EXPECT_EQ(fs_.Contents(kLogPath), kHeader + "^4Read: ^30^4 / Time on: ^30\r\n");
 }
 

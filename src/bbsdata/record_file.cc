@@ -112,11 +112,4 @@ IoStatus OpenOrCreateRecordFile(FileSystem& fs, const std::string& path,
   return fs.Create(path, file);
 }
 
-void Require(const IoStatus& status, FailurePlace place, std::string_view path,
-             std::string_view operation) {
-  if (status.ok()) return;
-  throw IoFailureStop{status.code, place, std::string(path), std::string(operation),
-                      status.message};
-}
-
 }  // namespace loftwick

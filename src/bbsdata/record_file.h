@@ -2,7 +2,7 @@
 // record count is the file's length divided by the record size, the remainder dropped.
 //
 // The functions here report failures as IoStatus and end nothing themselves; `Require`
-// turns a failure of a required operation into the IoFailureStop.
+// (platform/stops.h) turns a failure of a required operation into the IoFailureStop.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "platform/file_system.h"
-#include "platform/stops.h"
 
 namespace loftwick {
 
@@ -32,10 +31,6 @@ IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, int6
 // 2) is created empty. A file that exists but cannot be opened is never replaced.
 IoStatus OpenOrCreateRecordFile(FileSystem& fs, const std::string& path,
                                 std::unique_ptr<File>* file);
-
-// Ends the program with the IoFailureStop when `status` is a failure.
-void Require(const IoStatus& status, FailurePlace place, std::string_view path,
-             std::string_view operation);
 
 template <typename Record>
 IoStatus ReadRecord(File& file, int64_t number, Record* record) {

@@ -154,21 +154,5 @@ TEST_F(RecordFileTest, OpenOrCreateInAMissingDirectoryCreatesNothing) {
   EXPECT_FALSE(fs_.Exists("C:\\NOWHERE"));
 }
 
-TEST(Require, ThrowsTheFailureWithItsPlace) {
-  EXPECT_NO_THROW(Require(IoStatus::Ok(), {kBbsDataSegment, 1}, "x", "open"));
-  try {
-    Require(IoStatus::Error(kDosAccessDenied, "Permission denied"), {kBbsDataSegment, 0x0016},
-            "C:\\BBS\\DATA\\GAMES.dir", "open");
-    FAIL() << "no IoFailureStop";
-  } catch (const IoFailureStop& stop) {
-    EXPECT_EQ(stop.code, kDosAccessDenied);
-    EXPECT_EQ(stop.place.segment, kBbsDataSegment);
-    EXPECT_EQ(stop.place.offset, 0x0016);
-    EXPECT_EQ(stop.path, "C:\\BBS\\DATA\\GAMES.dir");
-    EXPECT_EQ(stop.operation, "open");
-    EXPECT_EQ(stop.os_message, "Permission denied");
-  }
-}
-
 }  // namespace
 }  // namespace loftwick

@@ -1,6 +1,6 @@
 #include "control/command_line.h"
 
-#include "control/number_rules.h"
+#include "shared/number_rules.h"
 
 namespace loftwick {
 

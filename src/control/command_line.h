@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "control/run_context.h"
+#include "upload/run_context.h"
 
 namespace loftwick {
 

@@ -4,19 +4,13 @@
 
 #include "bbsdata/record_file.h"
 #include "control/command_line.h"
-#include "control/number_rules.h"
+#include "control/failure_places.h"
 #include "control/read_text_file.h"
 #include "platform/text_lines.h"
+#include "shared/number_rules.h"
 
 namespace loftwick {
 namespace {
-
-constexpr FailurePlace kConfigOpen{kControlSegment, 0x0010};
-constexpr FailurePlace kConfigRead{kControlSegment, 0x0011};
-constexpr FailurePlace kConfigClose{kControlSegment, 0x0012};
-constexpr FailurePlace kBbsConfigOpen{kControlSegment, 0x0020};
-constexpr FailurePlace kBbsConfigRead{kControlSegment, 0x0021};
-constexpr FailurePlace kBbsConfigClose{kControlSegment, 0x0022};
 
 // Takes one numeric line; false (and the problem) when it is a number out of range.
 bool TakeNumber(const std::string& line, const char* item, int64_t low, int64_t high,
@@ -32,7 +26,8 @@ bool TakeNumber(const std::string& line, const char* item, int64_t low, int64_t 
 bool ReadConfigFile(RunContext& ctx, Platform& platform, std::string* problem) {
   std::string text;
   ReadTextFile(platform.fs, kConfigFileName, &text,
-               TextFilePlaces{kConfigOpen, kConfigRead, kConfigClose});
+               TextFilePlaces{control_place::kConfigOpen, control_place::kConfigRead,
+                              control_place::kConfigClose});
   TextLines lines(text);
   ctx.bbs_home_path = lines.Next();
   std::string min_points_line = lines.Next();
@@ -53,9 +48,10 @@ bool ReadConfigFile(RunContext& ctx, Platform& platform, std::string* problem) {
 void ReadBbsConfig(RunContext& ctx, Platform& platform) {
   std::string path = ctx.bbs_home_path + kBbsConfigFileName;
   std::unique_ptr<File> file;
-  Require(platform.fs.Open(path, OpenMode::kRecordShared, &file), kBbsConfigOpen, path, "open");
-  Require(ReadRecord(*file, 0, &ctx.bbs_config), kBbsConfigRead, path, "read");
-  Require(file->Close(), kBbsConfigClose, path, "close");
+  Require(platform.fs.Open(path, OpenMode::kRecordShared, &file), control_place::kBbsConfigOpen,
+          path, "open");
+  Require(ReadRecord(*file, 0, &ctx.bbs_config), control_place::kBbsConfigRead, path, "read");
+  Require(file->Close(), control_place::kBbsConfigClose, path, "close");
   ctx.data_path = ctx.bbs_config.DataPath();
   ctx.logs_path = ctx.bbs_config.LogsPath();
   ctx.strip_log_colours = ctx.bbs_config.StripLogColours();

@@ -4,19 +4,18 @@
 #include <string>
 
 #include "actlog/activity_log.h"
-#include "bbsdata/area_picker.h"
 #include "bbsdata/record_file.h"
+#include "control/area_picker.h"
 #include "control/command_line.h"
 #include "control/config.h"
+#include "control/failure_places.h"
 #include "control/listing_prompt.h"
-#include "control/number_rules.h"
-#include "control/screens.h"
+#include "shared/number_rules.h"
+#include "shared/screens.h"
 #include "upload/upload_run.h"
 
 namespace loftwick {
 namespace {
-
-constexpr FailurePlace kDirCloseOnMissingListing{kControlSegment, 0x0030};
 
 constexpr char kNoFieldsMessage[] =
     "There is always at least \"1\" Field before the Description!!!";
@@ -49,7 +48,7 @@ void CloseDirFile(RunContext& ctx) {
   if (!ctx.dir_file) return;
   IoStatus status = ctx.dir_file->Close();
   ctx.dir_file.reset();
-  Require(status, kDirCloseOnMissingListing, ctx.dir_path, "close");
+  Require(status, control_place::kDirCloseOnMissingListing, ctx.dir_path, "close");
 }
 
 // One cycle; nullopt when the next cycle follows.
@@ -74,8 +73,8 @@ End RunCycle(RunContext& ctx, Platform& platform) {
   ++ctx.tally.upload_runs;
   ctx.tally.files_added += ctx.files_added;
   ShowCompletion(ctx, console);
-  WriteSummaryLine(ctx);
-  CloseActivityLog(ctx);
+  ctx.activity_log->WriteSummaryLine();
+  ctx.activity_log->Close();
   CloseListingFile(ctx);
   if (ctx.unattended_mode) return 0;
   console.WaitKey();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "control/run_context.h"
 #include "platform/platform.h"
+#include "upload/run_context.h"
 
 namespace loftwick {
 

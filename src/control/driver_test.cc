@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "control/run_context.h"
 #include "platform/console.h"
 #include "platform/stops.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_keys.h"
+#include "upload/run_context.h"
 
 namespace loftwick {
 namespace {

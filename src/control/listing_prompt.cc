@@ -3,16 +3,14 @@
 #include <memory>
 
 #include "bbsdata/record_file.h"
-#include "control/number_rules.h"
-#include "control/screens.h"
+#include "control/failure_places.h"
 #include "platform/read_all.h"
 #include "platform/text_lines.h"
+#include "shared/number_rules.h"
+#include "shared/screens.h"
 
 namespace loftwick {
 namespace {
-
-constexpr FailurePlace kSampleRead{kControlSegment, 0x0040};
-constexpr FailurePlace kSampleClose{kControlSegment, 0x0041};
 
 constexpr size_t kSampleWidth = 79;
 
@@ -79,8 +77,8 @@ std::optional<int> RunListingPrompt(RunContext& ctx, Platform& platform) {
     return 0;
   }
   std::string text;
-  Require(ReadAll(*file, &text), kSampleRead, ctx.list_path, "read");
-  Require(file->Close(), kSampleClose, ctx.list_path, "close");
+  Require(ReadAll(*file, &text), control_place::kSampleRead, ctx.list_path, "read");
+  Require(file->Close(), control_place::kSampleClose, ctx.list_path, "close");
 
   ShowExplanation(console, FindSampleLine(text));
   // A typed number outside the field's range counts as no number at all.

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "control/run_context.h"
 #include "platform/platform.h"
+#include "upload/run_context.h"
 
 namespace loftwick {
 

@@ -12,14 +12,14 @@
 #include "control/driver.h"
 #include "control/failure_report.h"
 #include "control/help.h"
-#include "control/number_rules.h"
 #include "control/progress_line.h"
-#include "control/run_context.h"
 #include "control/run_summary.h"
 #include "platform/clock_posix.h"
 #include "platform/file_system_posix.h"
 #include "platform/process_console.h"
 #include "platform/standard_streams.h"
+#include "shared/number_rules.h"
+#include "upload/run_context.h"
 
 namespace loftwick {
 namespace {

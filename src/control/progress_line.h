@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "control/run_context.h"
 #include "platform/clock.h"
+#include "upload/run_context.h"
 
 namespace loftwick {
 

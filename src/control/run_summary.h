@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "control/run_context.h"
 #include "platform/clock.h"
+#include "upload/run_context.h"
 
 namespace loftwick {
 

@@ -5,15 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/failure_places.h"
 #include "platform/terminal_sink.h"
 #include "platform/transcript_sink.h"
 
 namespace loftwick {
 namespace {
-
-// Call sites of the console's writes, for the failure report.
-constexpr FailurePlace kTerminalWrite{kPlatformSegment, 0x0C01};
-constexpr FailurePlace kTranscriptWrite{kPlatformSegment, 0x0C02};
 
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
@@ -48,7 +45,8 @@ ProcessConsole::ProcessConsole()
     : is_terminal_(IsTerminal(kStandardOutput)),
       utf8_(LocaleFromEnvironmentIsUtf8()),
       raw_mode_(kStandardInput, is_terminal_ ? kStandardOutput : -1),
-      output_(kStandardOutput, is_terminal_ ? kTerminalWrite : kTranscriptWrite),
+      output_(kStandardOutput,
+              is_terminal_ ? platform_place::kTerminalWrite : platform_place::kTranscriptWrite),
       keys_(kStandardInput, IsTerminal(kStandardInput), utf8_, signals_) {
   if (is_terminal_) {
     sink_ = std::make_unique<TerminalSink>(output_, utf8_, SteadyNowMs, ScreenLosses);

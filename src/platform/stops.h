@@ -5,21 +5,19 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "platform/io_status.h"
 
 namespace loftwick {
 
-// Names the call site of a failed operation in the report, as "SSSS:OOOO". Each
-// subsystem has its own segment and numbers its call sites itself.
+// Names the call site of a failed operation in the report, as "SSSS:OOOO". Each folder
+// keeps its segment and its call sites in one table, its failure_places.h.
 struct FailurePlace {
   uint16_t segment = 0;
   uint16_t offset = 0;
+  friend bool operator==(const FailurePlace&, const FailurePlace&) = default;
 };
-
-inline constexpr uint16_t kControlSegment = 0x0001;
-inline constexpr uint16_t kBbsDataSegment = 0x0002;
-inline constexpr uint16_t kUploadSegment = 0x0003;
-inline constexpr uint16_t kActLogSegment = 0x0004;
-inline constexpr uint16_t kPlatformSegment = 0x0005;
 
 // A required file operation failed: the program ends with "Runtime error NNN at
 // SSSS:OOOO." and exit code NNN.
@@ -30,6 +28,10 @@ struct IoFailureStop {
   std::string operation;   // "open", "read", "write", ...
   std::string os_message;  // the operating system's words, for standard error
 };
+
+// Ends the program with the IoFailureStop when `status` is a failure.
+void Require(const IoStatus& status, FailurePlace place, std::string_view path,
+             std::string_view operation);
 
 inline constexpr int kBreakExitCode = 255;
 

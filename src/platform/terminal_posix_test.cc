@@ -11,11 +11,12 @@
 #include <string>
 
 #include "platform/dos_error.h"
+#include "platform/failure_places.h"
 
 namespace loftwick {
 namespace {
 
-constexpr FailurePlace kPlace{kPlatformSegment, 0x0CFF};
+constexpr FailurePlace kPlace{platform_place::kSegment, 0x0CFF};
 
 // A pipe whose ends are closed with the test.
 struct Pipe {
@@ -92,7 +93,7 @@ TEST(FdOutput, FailedWriteIsTheFailureStopAndThenTheOutputIsDead) {
       FAIL() << c.name << ": no failure";
     } catch (const IoFailureStop& stop) {
       EXPECT_EQ(stop.code, c.code) << c.name;
-      EXPECT_EQ(stop.place.segment, kPlatformSegment) << c.name;
+      EXPECT_EQ(stop.place.segment, platform_place::kSegment) << c.name;
       EXPECT_EQ(stop.place.offset, 0x0CFF) << c.name;
       EXPECT_EQ(stop.operation, "write") << c.name;
       EXPECT_EQ(stop.path, "standard output") << c.name;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "control/number_rules.h"
+#include "shared/number_rules.h"
 
 namespace loftwick {
 namespace {

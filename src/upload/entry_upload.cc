@@ -2,7 +2,7 @@
 
 #include "actlog/activity_log.h"
 #include "bbsdata/record_file.h"
-#include "control/screens.h"
+#include "shared/screens.h"
 #include "upload/calendar.h"
 #include "upload/description.h"
 #include "upload/failure_places.h"
@@ -107,7 +107,9 @@ void FillFileEntryRecord(RunContext& ctx, Platform& platform, const UploadSessio
   record.SetLastBlockBytes(LastBlockBytesOf(found.size));
   record.SetFileName(PaddedFileName(found.name));
   ShowUploadingLine(ctx, platform.console, found.name);
-  WriteUploadLine(ctx, found.name, found.size);  // in the log before the records are written
+  if (ctx.activity_log) {  // in the log before the records are written
+    ctx.activity_log->WriteUploadLine(found.name, found.size, ctx.plain_area_name);
+  }
   ++ctx.files_added;
   const std::string date = TodayDateText(platform.clock.Now());
   record.SetUploadDate(date);

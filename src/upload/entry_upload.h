@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "control/run_context.h"
 #include "platform/platform.h"
 #include "upload/duplicate_check.h"
+#include "upload/run_context.h"
 
 namespace loftwick {
 

@@ -5,8 +5,8 @@
 
 #include "actlog/activity_log.h"
 #include "bbsdata/record_file.h"
-#include "control/screens.h"
 #include "platform/read_all.h"
+#include "shared/screens.h"
 #include "upload/description.h"
 #include "upload/dir_index.h"
 #include "upload/entry_upload.h"
@@ -68,7 +68,9 @@ void UploadRun(RunContext& ctx, Platform& platform) {
 
 void UploadRun(RunContext& ctx, Platform& platform, EntrySource& entries,
                DuplicateCheck& duplicates) {
-  OpenActivityLog(ctx, platform);
+  ctx.activity_log =
+      std::make_unique<ActivityLog>(ActivityLogSettings{ctx.logs_path, ctx.strip_log_colours});
+  ctx.activity_log->Open(platform.fs, platform.clock.Now());
   UploadSession session(duplicates);
   session.uploader_name = ReadUploaderName(ctx, platform);
   ctx.files_added = 0;

@@ -2,10 +2,10 @@
 // every listed file that exists in the area's directory and is not yet in its .dir file.
 #pragma once
 
-#include "control/run_context.h"
 #include "platform/platform.h"
 #include "upload/duplicate_check.h"
 #include "upload/entry_source.h"
+#include "upload/run_context.h"
 
 namespace loftwick {
 

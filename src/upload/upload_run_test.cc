@@ -232,7 +232,7 @@ TEST(UploadRun, RequiredFailuresEndTheProgram) {
     std::optional<IoFailureStop> stop = StopOf([&] { tree.RunListing(); });
     ASSERT_TRUE(stop) << c.name;
     EXPECT_EQ(stop->code, c.code) << c.name;
-    EXPECT_EQ(stop->place.segment, kUploadSegment) << c.name;
+    EXPECT_EQ(stop->place.segment, upload_place::kSegment) << c.name;
     EXPECT_EQ(stop->place.offset, c.place.offset) << c.name;
   }
 }

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "control/run_context.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 #include "support/faulty_file_system.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_keys.h"
+#include "upload/run_context.h"
 
 namespace loftwick::testing_tree {
 

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "control/driver.h"
-#include "control/run_context.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/stops.h"
@@ -27,6 +26,7 @@
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_keys.h"
+#include "upload/run_context.h"
 
 namespace loftwick {
 namespace {

@@ -1,4 +1,4 @@
-#include "control/number_rules.h"
+#include "shared/number_rules.h"
 
 #include <limits>
 

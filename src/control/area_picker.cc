@@ -1,4 +1,4 @@
-#include "bbsdata/area_picker.h"
+#include "control/area_picker.h"
 
 #include <cstdint>
 #include <memory>
@@ -8,8 +8,9 @@
 
 #include "bbsdata/record_file.h"
 #include "bbsdata/records.h"
-#include "control/number_rules.h"
-#include "control/screens.h"
+#include "control/failure_places.h"
+#include "shared/number_rules.h"
+#include "shared/screens.h"
 
 namespace loftwick {
 namespace {
@@ -20,27 +21,20 @@ constexpr int kPromptRow = 25;
 constexpr int kFileNameColumn = 15;
 constexpr int kAreaNameColumn = 36;
 
-// Call sites of the picker's required file operations.
-constexpr FailurePlace kAreasOpen{kBbsDataSegment, 0x0010};
-constexpr FailurePlace kAreasCount{kBbsDataSegment, 0x0011};
-constexpr FailurePlace kAreasReadForList{kBbsDataSegment, 0x0012};
-constexpr FailurePlace kAreasReadChosen{kBbsDataSegment, 0x0013};
-constexpr FailurePlace kAreasCloseOnQuit{kBbsDataSegment, 0x0014};
-constexpr FailurePlace kAreasCloseOnTake{kBbsDataSegment, 0x0015};
-constexpr FailurePlace kDirOpen{kBbsDataSegment, 0x0016};
-
 // fbases.dat while the picker has it open. Nothing of it is held between pages: the
 // number of areas is taken from the file's size at every test and the records are read
 // again for every page, so areas the sysop adds meanwhile show up.
 class AreaFile {
  public:
   AreaFile(FileSystem& fs, std::string path) : path_(std::move(path)) {
-    Require(fs.Open(path_, OpenMode::kRecordShared, &file_), kAreasOpen, path_, "open");
+    Require(fs.Open(path_, OpenMode::kRecordShared, &file_), control_place::kAreasOpen, path_,
+            "open");
   }
 
   int64_t Count() {
     int64_t count = 0;
-    Require(CountRecords(*file_, FileAreaRecord::kSize, &count), kAreasCount, path_, "size");
+    Require(CountRecords(*file_, FileAreaRecord::kSize, &count), control_place::kAreasCount, path_,
+            "size");
     return count;
   }
 
@@ -89,7 +83,7 @@ void WriteListLine(Console& console, int row, int64_t area_number, const FileAre
 void ListPage(Console& console, AreaFile& areas, int64_t* list_position, int* screen_row) {
   for (int rows_on_page = 0; rows_on_page < kAreasPerPage && *list_position < areas.Count();
        ++rows_on_page) {
-    FileAreaRecord area = areas.Read(*list_position, kAreasReadForList);
+    FileAreaRecord area = areas.Read(*list_position, control_place::kAreasReadForList);
     WriteListLine(console, *screen_row, *list_position + 1, area);
     ++*screen_row;
     ++*list_position;
@@ -145,12 +139,13 @@ std::optional<int16_t> ChooseFromList(Console& console, AreaFile& areas) {
 // Loads the chosen area's record, closes fbases.dat and opens the area's .dir file, made
 // empty when it is missing.
 void TakeArea(RunContext& ctx, FileSystem& fs, AreaFile& areas, int16_t area_number) {
-  ctx.area = areas.Read(int64_t{area_number} - 1, kAreasReadChosen);
-  areas.Close(kAreasCloseOnTake);
+  ctx.area = areas.Read(int64_t{area_number} - 1, control_place::kAreasReadChosen);
+  areas.Close(control_place::kAreasCloseOnTake);
   ctx.area_number = area_number;
   ctx.dir_path = ctx.data_path + ctx.area.AreaFileName() + ".dir";
   std::unique_ptr<File> dir_file;
-  Require(OpenOrCreateRecordFile(fs, ctx.dir_path, &dir_file), kDirOpen, ctx.dir_path, "open");
+  Require(OpenOrCreateRecordFile(fs, ctx.dir_path, &dir_file), control_place::kDirOpen,
+          ctx.dir_path, "open");
   ctx.dir_file = std::move(dir_file);
   ctx.plain_area_name = StripColourCodes(ctx.area.AreaName());
 }
@@ -168,7 +163,7 @@ PickResult PickArea(RunContext& ctx, Platform& platform) {
   if (!ctx.unattended_mode) {
     std::optional<int16_t> chosen = ChooseFromList(console, areas);
     if (!chosen) {
-      areas.Close(kAreasCloseOnQuit);
+      areas.Close(control_place::kAreasCloseOnQuit);
       return PickResult::kBackToStart;
     }
     area_number = *chosen;

@@ -3,9 +3,9 @@
 // its .dir file for the upload run.
 #pragma once
 
-#include "bbsdata/colour_codes.h"  // StripColourCodes, for the area names
-#include "control/run_context.h"
 #include "platform/platform.h"
+#include "shared/colour_codes.h"  // StripColourCodes, for the area names
+#include "upload/run_context.h"
 
 namespace loftwick {
 

@@ -1,4 +1,4 @@
-#include "bbsdata/colour_codes.h"
+#include "shared/colour_codes.h"
 
 #include <gtest/gtest.h>
 

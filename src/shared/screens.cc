@@ -1,4 +1,4 @@
-#include "control/screens.h"
+#include "shared/screens.h"
 
 #include <string>
 

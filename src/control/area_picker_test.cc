@@ -1,4 +1,4 @@
-#include "bbsdata/area_picker.h"
+#include "control/area_picker.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bbsdata/records.h"
+#include "control/failure_places.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file_system_posix.h"
@@ -358,7 +359,7 @@ TEST_F(PickerTest, FailuresEndTheProgram) {
       ADD_FAILURE() << "no IoFailureStop";
     } catch (const IoFailureStop& stop) {
       EXPECT_EQ(stop.code, c.code);
-      EXPECT_EQ(stop.place.segment, kBbsDataSegment);
+      EXPECT_EQ(stop.place.segment, control_place::kAreaPickerSegment);
     }
     EXPECT_FALSE(ctx.dir_file);
     EXPECT_EQ(fs.Contents("C:\\BBS\\DATA\\AREA1.DIR"), dir_bytes);
@@ -405,7 +406,7 @@ TEST_F(PickerTest, EveryFailedFileCallIsAStop) {
       } catch (const IoFailureStop& stop) {
         EXPECT_EQ(faulty.injected(), 1);
         EXPECT_EQ(stop.code, kDosTooManyOpenFiles);
-        EXPECT_EQ(stop.place.segment, kBbsDataSegment);
+        EXPECT_EQ(stop.place.segment, control_place::kAreaPickerSegment);
         EXPECT_FALSE(ctx.dir_file);
         ++stops;
       }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "actlog/activity_log.h"
 #include "bbsdata/records.h"
 #include "platform/file_system.h"
 
@@ -69,7 +70,7 @@ struct RunContext {
   RunTally tally;
 
   // sysop.log, open from the start of an upload run to the end of its cycle.
-  std::unique_ptr<File> activity_log;
+  std::unique_ptr<ActivityLog> activity_log;
 
   // The two work records, reused for every entry of every run.
   FileEntryRecord entry_work;

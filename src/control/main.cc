@@ -12,6 +12,7 @@
 #include "control/driver.h"
 #include "control/failure_report.h"
 #include "control/help.h"
+#include "control/program_options.h"
 #include "control/progress_line.h"
 #include "control/run_summary.h"
 #include "platform/clock_posix.h"
@@ -39,7 +40,7 @@ int PauseSetting(std::vector<std::string>* problems) {
   return static_cast<int>(*value);
 }
 
-int Run(const std::vector<std::string>& args) {
+int Run(const ProgramOptions& options) {
   std::vector<std::string> problems;
   PosixFileSystem fs(DriveMapFromEnvironment(&problems));
   SystemClock clock;
@@ -56,7 +57,7 @@ int Run(const std::vector<std::string>& args) {
   std::string report;
   std::string detail;
   try {
-    code = RunProgram(args, *ctx, platform);
+    code = RunProgram(options.parameters, *ctx, platform);
     // The last screen is shown inside the guard, so that a failed write of it is reported.
     platform.console.Finish();
   } catch (const IoFailureStop& stop) {
@@ -80,11 +81,35 @@ int Run(const std::vector<std::string>& args) {
   return code;
 }
 
+// An option whose work this build does not do yet, or "": such a command line is refused,
+// never taken for a real run.
+std::string OptionNotBuilt(const ProgramOptions& options) {
+  if (options.dry_run) return "--dry-run";
+  if (options.whole_disc) return "--cd";
+  if (options.report_path) return "--report";
+  if (options.archive_descriptions != ArchiveDescriptions::kNever) return "--diz";
+  if (options.scan) return "--scan";
+  return "";
+}
+
+// The options are judged before anything is shown or read: a refusal is one line on
+// standard error and the usage exit code.
+int RunCommandLine(const std::vector<std::string>& args) {
+  ParsedProgramOptions parsed = ParseProgramOptions(args);
+  if (parsed.options) {
+    const std::string not_built = OptionNotBuilt(*parsed.options);
+    if (not_built.empty()) return Run(*parsed.options);
+    parsed.error = not_built + " is not available in this build";
+  }
+  std::cerr << "loftwick: " << parsed.error << "; see loftwick --help\n" << std::flush;
+  return kUsageExitCode;
+}
+
 }  // namespace
 }  // namespace loftwick
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (std::optional<int> code = loftwick::RunInfoOption(args, std::cout)) return *code;
-  return loftwick::Run(args);
+  return loftwick::RunCommandLine(args);
 }

@@ -104,6 +104,26 @@ class StartupWithoutTerminal(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertIn("--help DOES NOT exist!!!", out.splitlines())
 
+    def test_a_refused_command_line_is_one_line_and_the_usage_exit(self):
+        cases = [
+            ("--listing", "FILES.BBS", "D:\\FILES\\FILES.BBS", "1", "2"),
+            ("--cd", "D:\\"),
+            ("--report",),
+            ("--dry-run", "--dry-run", "D:\\FILES\\FILES.BBS", "1", "2"),
+        ]
+        for args in cases:
+            with self.subTest(args):
+                code, out, err = self.tree.run(*args)
+                self.assertEqual(code, 64)
+                self.assertEqual(out, "")
+                self.assertRegex(err, r"^loftwick: [^\n]+; see loftwick --help\n$")
+        self.assertFalse(self.tree.exists("c/RG/DATA/GAMES.DIR"))
+        # "--" ends the options: a listing whose name is an option's.
+        self.tree.write("--scan", b"NOPE.ZIP 01/01/94 x\r\n")
+        code, out, _ = self.tree.run("--", "--scan", "1", "2")
+        self.assertEqual(code, 0)
+        self.assertIn("NOPE.ZIP does not exist in D:\\FILES\\", out.splitlines())
+
     def test_unmapped_drive_names_the_setting(self):
         self.tree.env["LOFTWICK_DRIVES"] = ""
         code, out, err = self.tree.run(stdin=b"q\n")

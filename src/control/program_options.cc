@@ -1,0 +1,163 @@
+#include "control/program_options.h"
+
+#include <array>
+#include <map>
+#include <string_view>
+
+namespace loftwick {
+namespace {
+
+constexpr std::string_view kEndOfOptions = "--";
+constexpr std::string_view kDryRun = "--dry-run";
+constexpr std::string_view kWholeDisc = "--cd";
+constexpr std::string_view kListing = "--listing";
+constexpr std::string_view kReport = "--report";
+constexpr std::string_view kDiz = "--diz";
+constexpr std::string_view kDizPrefer = "--diz=prefer";
+constexpr std::string_view kScan = "--scan";
+
+constexpr std::array<std::string_view, 7> kOptionNames = {kDryRun, kWholeDisc, kListing, kReport,
+                                                          kDiz,    kDizPrefer, kScan};
+
+bool IsOptionName(std::string_view word) {
+  for (std::string_view name : kOptionNames) {
+    if (word == name) return true;
+  }
+  return false;
+}
+
+// A word that cannot be an option's value: an option forgotten its value runs into the
+// next option, and that must not become a file name.
+bool IsOptionWord(std::string_view word) {
+  return word == kEndOfOptions || IsOptionName(word);
+}
+
+// Reads the options off the front of the words, one at a time.
+class OptionReader {
+ public:
+  explicit OptionReader(const std::vector<std::string>& args) : args_(args) {}
+
+  ParsedProgramOptions Read() {
+    while (at_ < args_.size() && error_.empty()) {
+      const std::string& word = args_[at_];
+      if (word.empty()) {
+        ++at_;
+      } else if (word == kEndOfOptions) {
+        ++at_;
+        break;
+      } else if (IsOptionName(word)) {
+        ++at_;
+        TakeOption(word);
+      } else {
+        break;
+      }
+    }
+    if (!error_.empty()) return {std::nullopt, error_};
+    for (; at_ < args_.size(); ++at_) {
+      if (!args_[at_].empty()) options_.parameters.push_back(args_[at_]);
+    }
+    return {options_, ""};
+  }
+
+ private:
+  void TakeOption(std::string_view word) {
+    // --diz and --diz=prefer are two values of one setting.
+    const std::string_view setting = word == kDizPrefer ? kDiz : word;
+    if (auto [earlier, fresh] = seen_.emplace(setting, word); !fresh) {
+      error_ = earlier->second == word
+                   ? std::string(word) + " is given twice"
+                   : std::string(earlier->second) + " and " + std::string(word) +
+                         " exclude each other: give one of them";
+      return;
+    }
+    options_.any_option = true;
+    if (word == kDryRun) {
+      options_.dry_run = true;
+    } else if (word == kScan) {
+      options_.scan = true;
+    } else if (word == kDiz) {
+      options_.archive_descriptions = ArchiveDescriptions::kWhenNoneGiven;
+    } else if (word == kDizPrefer) {
+      options_.archive_descriptions = ArchiveDescriptions::kAlways;
+    } else if (word == kReport) {
+      TakeValue(word, "FILE", &options_.report_path.emplace());
+    } else if (word == kListing) {
+      TakeValue(word, "NAME", &options_.listing_name.emplace());
+    } else if (word == kWholeDisc) {
+      TakeWholeDisc();
+    }
+  }
+
+  // The value is the next word as it stands; an empty word is refused rather than passed
+  // over, so that an unset variable in a script cannot shift the next word into its place.
+  void TakeValue(std::string_view option, std::string_view name, std::string* value) {
+    if (at_ >= args_.size() || args_[at_].empty() || IsOptionWord(args_[at_])) {
+      error_ = std::string(option) + " needs " + std::string(name);
+      return;
+    }
+    *value = args_[at_++];
+  }
+
+  // ROOT, then FIELDS unless the next word is no value (the options' end, another option,
+  // nothing): --scan --cd ROOT has no FIELDS, which the combination check settles.
+  void TakeWholeDisc() {
+    WholeDisc& disc = options_.whole_disc.emplace();
+    TakeValue(kWholeDisc, "ROOT and FIELDS", &disc.root);
+    if (!error_.empty() || at_ >= args_.size() || IsOptionWord(args_[at_])) return;
+    if (args_[at_].empty()) {
+      error_ = "--cd ROOT needs FIELDS";
+      return;
+    }
+    disc.fields = args_[at_++];
+  }
+
+  const std::vector<std::string>& args_;
+  size_t at_ = 0;
+  ProgramOptions options_;
+  std::map<std::string_view, std::string_view> seen_;  // setting -> the word that set it
+  std::string error_;
+};
+
+// The positional parameters of the three modes: ListPath, AreaNumber,
+// FieldsBeforeDescription.
+constexpr size_t kModeParameters = 3;
+
+// Why the options cannot go together, or "" when they can.
+std::string CombinationProblem(const ProgramOptions& options) {
+  const std::optional<WholeDisc>& disc = options.whole_disc;
+  if (options.listing_name && !disc) return "--listing NAME goes only with --cd ROOT FIELDS";
+  if (options.scan && options.listing_name) {
+    return "--scan reads no listing, so --listing does not go with it";
+  }
+  if (disc) {
+    if (options.scan && !disc->fields.empty()) {
+      return "--scan --cd ROOT takes no FIELDS, since there is no listing";
+    }
+    if (!options.scan && disc->fields.empty()) return "--cd ROOT needs FIELDS";
+    if (!options.parameters.empty()) {
+      return "--cd takes no ListPath, AreaNumber or FieldsBeforeDescription after it";
+    }
+    return "";
+  }
+  if (options.scan && options.parameters.size() != 1) {
+    return "--scan takes exactly one parameter, the AREA number";
+  }
+  // Without options the host's rule stands: words after the third are not looked at.
+  if (options.any_option && options.parameters.size() > kModeParameters) {
+    return "more than three parameters after the options (ListPath AreaNumber "
+           "FieldsBeforeDescription)";
+  }
+  return "";
+}
+
+}  // namespace
+
+ParsedProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
+  ParsedProgramOptions parsed = OptionReader(args).Read();
+  if (!parsed.options) return parsed;
+  std::string problem = CombinationProblem(*parsed.options);
+  if (problem.empty()) return parsed;
+  return {std::nullopt, std::move(problem)};
+}
+
+}  // namespace loftwick

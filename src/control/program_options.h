@@ -1,0 +1,68 @@
+// The options that stand before the positional parameters (ListPath, area number,
+// FieldsBeforeDescription):
+//
+//   --dry-run            read and check everything as a run would, write and create nothing
+//   --cd ROOT FIELDS     every file area whose AreaPath is ROOT or below, one unattended run
+//                        each; with --scan, --cd ROOT alone
+//   --listing NAME       with --cd: the listing's name in each area (FILES.BBS otherwise)
+//   --report FILE        a JSON account of the whole program run, written when it ends
+//   --diz, --diz=prefer  descriptions from the archives' FILE_ID.DIZ: for entries with none,
+//                        or always
+//   --scan               no listing: the area's files that are not yet listed
+//
+// An option is taken only by its exact name and only before the first parameter; "--" ends
+// the options. Any other word ends them too and is the first parameter, so a ListPath that
+// begins with "-" works as it always has. Empty words are dropped, as the host's split of
+// its command tail never yields one.
+//
+// The parse decides only the form of the command line; what a value means (the area
+// number, FIELDS, whether ROOT exists) is checked where it is used, by the rules the modes
+// already follow.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace loftwick {
+
+// The exit code of a command line whose options cannot be taken (the BSD sysexits
+// EX_USAGE); nothing is read, shown or written before it.
+inline constexpr int kUsageExitCode = 64;
+
+// Where a description may come from the archive's own description file.
+enum class ArchiveDescriptions {
+  kNever,          // no --diz
+  kWhenNoneGiven,  // --diz: only for entries whose listing gives no description
+  kAlways,         // --diz=prefer: even when the listing gives one
+};
+
+// --cd ROOT FIELDS: a whole disc.
+struct WholeDisc {
+  std::string root;    // a DOS path or a path of this machine
+  std::string fields;  // FieldsBeforeDescription as typed; empty with --scan
+};
+
+struct ProgramOptions {
+  bool dry_run = false;
+  std::optional<WholeDisc> whole_disc;
+  std::optional<std::string> listing_name;  // --listing, only with whole_disc
+  std::optional<std::string> report_path;
+  ArchiveDescriptions archive_descriptions = ArchiveDescriptions::kNever;
+  bool scan = false;
+  // What follows the options: the positional parameters, without empty words. With --scan
+  // alone it is the one area number.
+  std::vector<std::string> parameters;
+  // True when a word before the parameters was taken as an option.
+  bool any_option = false;
+};
+
+struct ParsedProgramOptions {
+  std::optional<ProgramOptions> options;
+  std::string error;  // one line saying why the command line was refused
+};
+
+// `args` are the words after the program's name.
+ParsedProgramOptions ParseProgramOptions(const std::vector<std::string>& args);
+
+}  // namespace loftwick

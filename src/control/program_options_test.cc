@@ -1,0 +1,142 @@
+#include "control/program_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace loftwick {
+namespace {
+
+using Words = std::vector<std::string>;
+
+ProgramOptions Parsed(const Words& args) {
+  ParsedProgramOptions parsed = ParseProgramOptions(args);
+  EXPECT_TRUE(parsed.options) << parsed.error;
+  return parsed.options.value_or(ProgramOptions{});
+}
+
+std::string Refusal(const Words& args) {
+  ParsedProgramOptions parsed = ParseProgramOptions(args);
+  EXPECT_FALSE(parsed.options);
+  return parsed.error;
+}
+
+TEST(ProgramOptionsTest, TheModesCommandLinesAreParametersAsBefore) {
+  const std::vector<Words> cases = {
+      {},
+      {"D:\\GAMES\\FILES.BBS", "3", "2"},
+      {"-x", "3", "2"},              // a ListPath beginning with "-"
+      {"--dry-run=yes", "3", "2"},   // not an exact option name
+      {"--DRY-RUN", "3", "2"},       // names are matched exactly
+      {"--help", "extra"},           // the informational options only stand alone
+      {"LIST", "3", "2", "4", "5"},  // without options, words after the third are ignored
+  };
+  for (const Words& args : cases) {
+    const ProgramOptions options = Parsed(args);
+    EXPECT_EQ(options.parameters, args);
+    EXPECT_FALSE(options.any_option);
+    EXPECT_FALSE(options.dry_run);
+  }
+}
+
+TEST(ProgramOptionsTest, EmptyWordsAreDroppedAsTheHostsSplitDoes) {
+  EXPECT_EQ(Parsed({"", "LIST", "", "3", "2"}).parameters, (Words{"LIST", "3", "2"}));
+  const ProgramOptions options = Parsed({"", "--dry-run", "", "LIST", "3", "2"});
+  EXPECT_TRUE(options.dry_run);
+  EXPECT_EQ(options.parameters, (Words{"LIST", "3", "2"}));
+}
+
+TEST(ProgramOptionsTest, EveryOptionIsTakenBeforeTheParameters) {
+  const ProgramOptions options =
+      Parsed({"--dry-run", "--report", "/tmp/run.json", "--diz", "LIST", "3", "2"});
+  EXPECT_TRUE(options.any_option);
+  EXPECT_TRUE(options.dry_run);
+  EXPECT_EQ(options.report_path, "/tmp/run.json");
+  EXPECT_EQ(options.archive_descriptions, ArchiveDescriptions::kWhenNoneGiven);
+  EXPECT_FALSE(options.scan);
+  EXPECT_FALSE(options.whole_disc);
+  EXPECT_EQ(options.parameters, (Words{"LIST", "3", "2"}));
+  EXPECT_EQ(Parsed({"--diz=prefer", "LIST", "3", "2"}).archive_descriptions,
+            ArchiveDescriptions::kAlways);
+}
+
+TEST(ProgramOptionsTest, TheFirstParameterEndsTheOptions) {
+  const ProgramOptions options = Parsed({"--dry-run", "LIST", "--report", "x"});
+  EXPECT_FALSE(options.report_path);
+  EXPECT_EQ(options.parameters, (Words{"LIST", "--report", "x"}));
+}
+
+TEST(ProgramOptionsTest, DoubleDashEndsTheOptionsForAListPathThatIsAnOptionName) {
+  const ProgramOptions options = Parsed({"--dry-run", "--", "--scan", "3", "2"});
+  EXPECT_TRUE(options.dry_run);
+  EXPECT_FALSE(options.scan);
+  EXPECT_EQ(options.parameters, (Words{"--scan", "3", "2"}));
+  EXPECT_EQ(Parsed({"--", "--", "3", "2"}).parameters, (Words{"--", "3", "2"}));
+}
+
+TEST(ProgramOptionsTest, WholeDiscTakesRootAndFields) {
+  const ProgramOptions options =
+      Parsed({"--cd", "D:\\", "2", "--listing", "files.bbs", "--dry-run"});
+  ASSERT_TRUE(options.whole_disc);
+  EXPECT_EQ(options.whole_disc->root, "D:\\");
+  EXPECT_EQ(options.whole_disc->fields, "2");
+  EXPECT_EQ(options.listing_name, "files.bbs");
+  EXPECT_TRUE(options.dry_run);
+  EXPECT_TRUE(options.parameters.empty());
+  // FIELDS is kept as typed; the number rules judge it later, as for a single run.
+  EXPECT_EQ(Parsed({"--cd", "/media/cdrom", "-1"}).whole_disc->fields, "-1");
+}
+
+TEST(ProgramOptionsTest, ScanTakesAnAreaOrAWholeDiscWithoutFields) {
+  const ProgramOptions area = Parsed({"--scan", "--diz", "7"});
+  EXPECT_TRUE(area.scan);
+  EXPECT_EQ(area.parameters, (Words{"7"}));
+  const ProgramOptions disc = Parsed({"--scan", "--cd", "D:\\", "--dry-run"});
+  ASSERT_TRUE(disc.whole_disc);
+  EXPECT_EQ(disc.whole_disc->root, "D:\\");
+  EXPECT_EQ(disc.whole_disc->fields, "");
+  EXPECT_TRUE(disc.dry_run);
+  EXPECT_TRUE(Parsed({"--cd", "D:\\", "--scan"}).scan);
+}
+
+TEST(ProgramOptionsTest, WrongCommandLinesAreRefusedWithTheReason) {
+  struct Case {
+    Words args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--report"}, "--report needs FILE"},
+      {{"--report", "", "LIST", "3", "2"}, "--report needs FILE"},
+      {{"--report", "--dry-run", "LIST", "3", "2"}, "--report needs FILE"},
+      {{"--report", "--", "LIST", "3", "2"}, "--report needs FILE"},
+      {{"--cd", "D:\\", "2", "--listing"}, "--listing needs NAME"},
+      {{"--cd"}, "--cd needs ROOT and FIELDS"},
+      {{"--cd", "D:\\"}, "--cd ROOT needs FIELDS"},
+      {{"--cd", "D:\\", "", "2"}, "--cd ROOT needs FIELDS"},
+      {{"--cd", "D:\\", "--dry-run", "2"}, "--cd ROOT needs FIELDS"},
+      {{"--dry-run", "--dry-run", "LIST", "3", "2"}, "--dry-run is given twice"},
+      {{"--diz", "--diz=prefer", "LIST", "3", "2"},
+       "--diz and --diz=prefer exclude each other: give one of them"},
+      {{"--listing", "FILES.BBS", "LIST", "3", "2"},
+       "--listing NAME goes only with --cd ROOT FIELDS"},
+      {{"--cd", "D:\\", "2", "LIST"},
+       "--cd takes no ListPath, AreaNumber or FieldsBeforeDescription after it"},
+      {{"--scan", "--cd", "D:\\", "2"},
+       "--scan --cd ROOT takes no FIELDS, since there is no listing"},
+      {{"--scan", "--cd", "D:\\", "--listing", "X"},
+       "--scan reads no listing, so --listing does not go with it"},
+      {{"--scan"}, "--scan takes exactly one parameter, the AREA number"},
+      {{"--scan", "LIST", "3", "2"}, "--scan takes exactly one parameter, the AREA number"},
+      {{"--dry-run", "LIST", "3", "2", "--report"},
+       "more than three parameters after the options (ListPath AreaNumber "
+       "FieldsBeforeDescription)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(Refusal(c.args), c.error);
+  }
+}
+
+}  // namespace
+}  // namespace loftwick

@@ -19,28 +19,6 @@ void AppendHexEscape(const char* format, unsigned value, std::string* out) {
   *out += text;
 }
 
-// The short JSON escapes, or 0 where the "\u" form is used.
-char ShortJsonEscape(uint8_t byte) {
-  switch (byte) {
-    case '"':
-      return '"';
-    case '\\':
-      return '\\';
-    case '\b':
-      return 'b';
-    case '\f':
-      return 'f';
-    case '\n':
-      return 'n';
-    case '\r':
-      return 'r';
-    case '\t':
-      return 't';
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 std::string TableText(std::string_view bytes) {
@@ -65,24 +43,6 @@ size_t TableColumns(std::string_view table_text) {
     if ((static_cast<uint8_t>(ch) & 0xC0) != 0x80) ++columns;  // not a continuation byte
   }
   return columns;
-}
-
-std::string JsonString(std::string_view bytes) {
-  std::string json = "\"";
-  for (char ch : bytes) {
-    const auto byte = static_cast<uint8_t>(ch);
-    if (const char short_escape = ShortJsonEscape(byte)) {
-      json += '\\';
-      json += short_escape;
-    } else if (IsControl(byte)) {
-      AppendHexEscape("\\u%04x", byte, &json);
-    } else if (byte >= 128) {
-      AppendHexEscape("\\u%04x", static_cast<unsigned>(Cp437ToUnicode(byte)), &json);
-    } else {
-      json += ch;
-    }
-  }
-  return json + "\"";
 }
 
 }  // namespace loftwick

@@ -1,6 +1,7 @@
 // How the viewer shows the host's texts. They are CP437 bytes and may hold anything,
 // control bytes and escape sequences included, so none of them ever reaches the output
-// raw: the table shows glyphs and escapes, JSON carries every byte as its own character.
+// raw: the table shows glyphs and escapes (JSON, made in shared/json_text.h, carries every
+// byte as its own character).
 #pragma once
 
 #include <cstddef>
@@ -15,10 +16,5 @@ std::string TableText(std::string_view bytes);
 
 // The columns a TableText takes on a terminal: one for each character.
 size_t TableColumns(std::string_view table_text);
-
-// A JSON string literal of pure ASCII: bytes 128 to 255 as the "\u" escapes of their
-// CP437 glyphs, control bytes as "\n", "\r", "\t", "\b", "\f" or "\u00NN" (127 too),
-// the quote and the backslash escaped.
-std::string JsonString(std::string_view bytes);
 
 }  // namespace loftwick

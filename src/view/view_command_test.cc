@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -100,9 +101,10 @@ TEST_F(ViewCommandTest, TableEndsWithTheNoteOnAPartialRecord) {
 TEST_F(ViewCommandTest, JsonKeepsTheNoteOnTheErrorStream) {
   const Result result = Run({"--json", "C:\\RG\\DATA\\GAMES.DIR"});
   EXPECT_EQ(result.code, 0);
-  EXPECT_TRUE(std::regex_match(result.out, std::regex("\\[\n  \\{\"record\": 0, [^\n]*\\},\n"
-                                                      "  \\{\"record\": 1, [^\n]*\\}\n\\]\n")))
-      << result.out;
+  const nlohmann::ordered_json records = nlohmann::ordered_json::parse(result.out);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0]["record"], 0);
+  EXPECT_EQ(records[1]["record"], 1);
   EXPECT_EQ(result.err,
             "loftwick-view: Note: the last 4 bytes, from byte 292, are only part of a "
             "record of 146 bytes; the next record appended overwrites them.\n");

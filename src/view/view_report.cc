@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "shared/json_text.h"
 #include "view/record_fields.h"
 #include "view/text_escape.h"
 
@@ -110,17 +111,17 @@ void WriteColumns(std::ostream& out, const RecordSpan& span) {
   for (const Row& row : rows) WriteRow(out, row, widths);
 }
 
-void WriteJsonObject(std::ostream& out, int64_t number, const std::vector<FieldValue>& fields) {
-  out << "{\"record\": " << number;
+Json JsonObject(int64_t number, const std::vector<FieldValue>& fields) {
+  Json object = {{"record", number}};
   for (const FieldValue& field : fields) {
-    out << ", " << JsonString(field.name) << ": ";
+    const std::string name(field.name);
     if (const auto* value = std::get_if<int64_t>(&field.value)) {
-      out << *value;
+      object[name] = *value;
     } else {
-      out << JsonString(std::get<std::string>(field.value));
+      object[name] = JsonText(std::get<std::string>(field.value));
     }
   }
-  out << '}';
+  return object;
 }
 
 }  // namespace
@@ -141,18 +142,11 @@ void WriteTable(std::ostream& out, std::string_view file_name, const RecordSpan&
 }
 
 void WriteJson(std::ostream& out, const RecordSpan& span) {
-  const int64_t count = WholeRecords(span);
-  if (count == 0) {
-    out << "[]\n";
-    return;
+  Json records = Json::array();
+  for (int64_t index = 0; index < WholeRecords(span); ++index) {
+    records.push_back(JsonObject(span.first_record + index, Decode(span, index)));
   }
-  out << "[\n";
-  for (int64_t index = 0; index < count; ++index) {
-    out << "  ";
-    WriteJsonObject(out, span.first_record + index, Decode(span, index));
-    out << (index + 1 < count ? ",\n" : "\n");
-  }
-  out << "]\n";
+  out << JsonDocument(records);
 }
 
 std::string PartialRecordNote(RecordKind kind, int64_t file_size) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -70,10 +71,15 @@ std::string Table(std::string_view name, RecordKind kind, std::string_view bytes
   return out.str();
 }
 
-std::string Json(RecordKind kind, std::string_view bytes, int64_t first = 0) {
+std::string JsonOutput(RecordKind kind, std::string_view bytes, int64_t first = 0) {
   std::ostringstream out;
   WriteJson(out, RecordSpan{kind, static_cast<int64_t>(bytes.size()), first, bytes});
   return out.str();
+}
+
+// JSON compared by its values, member order included.
+nlohmann::ordered_json Values(const std::string& json) {
+  return nlohmann::ordered_json::parse(json);
 }
 
 TEST(ViewReport, DirFileTable) {
@@ -110,21 +116,26 @@ TEST(ViewReport, DirFileTable) {
             "  StatusFlags      255\n");
 }
 
+// The same values, in the same order, as the viewer has always given.
 TEST(ViewReport, DirFileJson) {
   const std::string file = Bytes(GameEntry()) + Bytes(OddEntry());
-  EXPECT_EQ(Json(RecordKind::kFileEntry, file),
-            "[\n"
-            "  {\"record\": 0, \"FileName\": \"GAME    .ZIP\", \"Description\": \"A game with "
-            "sound\", \"FilePoints\": 3, \"Downloads\": 0, \"LastBlockBytes\": 100, \"Blocks\": "
-            "2, \"UploaderNumber\": 1, \"UploaderName\": \"Jane Sysop\", \"UploadDate\": "
-            "\"01/12/95\", \"UploadDayNumber\": 3663, \"ExtendedIndex\": -1, \"StatusFlags\": "
-            "0},\n"
-            "  {\"record\": 1, \"FileName\": \"CAF\\u00c9    .TXT\", \"Description\": "
-            "\"Caf\\u00e9 \\u001b[2J\\r\\nclear\", \"FilePoints\": -5, \"Downloads\": 65535, "
-            "\"LastBlockBytes\": 255, \"Blocks\": 65535, \"UploaderNumber\": 40000, "
-            "\"UploaderName\": \"\", \"UploadDate\": \"12/31/99\", \"UploadDayNumber\": -1, "
-            "\"ExtendedIndex\": 0, \"StatusFlags\": 255}\n"
-            "]\n");
+  const std::string json = JsonOutput(RecordKind::kFileEntry, file);
+  EXPECT_EQ(json.rfind("[\n  {\n    \"record\": 0,\n    \"FileName\": \"GAME    .ZIP\",\n", 0), 0u);
+  EXPECT_EQ(json.back(), '\n');
+  EXPECT_EQ(
+      Values(json),
+      Values("[\n"
+             "  {\"record\": 0, \"FileName\": \"GAME    .ZIP\", \"Description\": \"A game with "
+             "sound\", \"FilePoints\": 3, \"Downloads\": 0, \"LastBlockBytes\": 100, \"Blocks\": "
+             "2, \"UploaderNumber\": 1, \"UploaderName\": \"Jane Sysop\", \"UploadDate\": "
+             "\"01/12/95\", \"UploadDayNumber\": 3663, \"ExtendedIndex\": -1, \"StatusFlags\": "
+             "0},\n"
+             "  {\"record\": 1, \"FileName\": \"CAF\\u00c9    .TXT\", \"Description\": "
+             "\"Caf\\u00e9 \\u001b[2J\\r\\nclear\", \"FilePoints\": -5, \"Downloads\": 65535, "
+             "\"LastBlockBytes\": 255, \"Blocks\": 65535, \"UploaderNumber\": 40000, "
+             "\"UploaderName\": \"\", \"UploadDate\": \"12/31/99\", \"UploadDayNumber\": -1, "
+             "\"ExtendedIndex\": 0, \"StatusFlags\": 255}\n"
+             "]\n"));
 }
 
 TEST(ViewReport, FromARecordNumbersRecordsAsTheFileDoes) {
@@ -134,7 +145,7 @@ TEST(ViewReport, FromARecordNumbersRecordsAsTheFileDoes) {
             "GAMES.DIR: 1201 FileEntryRecords of 146 bytes, shown from record 1200\n"
             "\n"
             "record 1200");
-  EXPECT_EQ(Json(RecordKind::kFileEntry, tail, 1200).substr(0, 19), "[\n  {\"record\": 1200");
+  EXPECT_EQ(Values(JsonOutput(RecordKind::kFileEntry, tail, 1200))[0]["record"], 1200);
 }
 
 TEST(ViewReport, NoRecordsToShow) {
@@ -146,7 +157,7 @@ TEST(ViewReport, NoRecordsToShow) {
   // A file shorter than one record holds no record at all.
   EXPECT_EQ(Table("users.dat", RecordKind::kUser, "\x05Jane"),
             "users.dat: 0 UserRecords of 1567 bytes\n\nno records\n");
-  EXPECT_EQ(Json(RecordKind::kFileEntry, ""), "[]\n");
+  EXPECT_EQ(JsonOutput(RecordKind::kFileEntry, ""), "[]\n");
 }
 
 TEST(ViewReport, ExtendedDescriptionsShowAllNineLines) {
@@ -166,12 +177,13 @@ TEST(ViewReport, ExtendedDescriptionsShowAllNineLines) {
                 std::string(50, 'x') +
                 "\n"
                 "  Line5\n  Line6\n  Line7\n  Line8\n  Line9\n");
-  EXPECT_EQ(Json(RecordKind::kExtendedDesc, file),
-            "[\n  {\"record\": 0, \"Line1\": \"the first extended line\", \"Line2\": \"second\", "
-            "\"Line3\": \"\", \"Line4\": \"" +
-                std::string(50, 'x') +
-                "\", \"Line5\": \"\", "
-                "\"Line6\": \"\", \"Line7\": \"\", \"Line8\": \"\", \"Line9\": \"\"}\n]\n");
+  EXPECT_EQ(
+      Values(JsonOutput(RecordKind::kExtendedDesc, file)),
+      Values("[\n  {\"record\": 0, \"Line1\": \"the first extended line\", \"Line2\": \"second\", "
+             "\"Line3\": \"\", \"Line4\": \"" +
+             std::string(50, 'x') +
+             "\", \"Line5\": \"\", "
+             "\"Line6\": \"\", \"Line7\": \"\", \"Line8\": \"\", \"Line9\": \"\"}\n]\n"));
 }
 
 TEST(ViewReport, FileAreasInColumnsWithTheirAreaNumbers) {
@@ -183,13 +195,14 @@ TEST(ViewReport, FileAreasInColumnsWithTheirAreaNumbers) {
             "record  AreaNumber  AreaName         AreaFileName  AreaPath\n"
             "     0           1  |09General ^3Up  GENERAL       C:\\RG\\FILES\\GENERAL\\\n"
             "     1           2  CD-ROM \\x1B[5m   CDGAMES       D:\\GAMES\\\n");
-  EXPECT_EQ(Json(RecordKind::kFileArea, file),
-            "[\n"
-            "  {\"record\": 0, \"AreaNumber\": 1, \"AreaName\": \"|09General ^3Up\", "
-            "\"AreaFileName\": \"GENERAL\", \"AreaPath\": \"C:\\\\RG\\\\FILES\\\\GENERAL\\\\\"},\n"
-            "  {\"record\": 1, \"AreaNumber\": 2, \"AreaName\": \"CD-ROM \\u001b[5m\", "
-            "\"AreaFileName\": \"CDGAMES\", \"AreaPath\": \"D:\\\\GAMES\\\\\"}\n"
-            "]\n");
+  EXPECT_EQ(
+      Values(JsonOutput(RecordKind::kFileArea, file)),
+      Values("[\n"
+             "  {\"record\": 0, \"AreaNumber\": 1, \"AreaName\": \"|09General ^3Up\", "
+             "\"AreaFileName\": \"GENERAL\", \"AreaPath\": \"C:\\\\RG\\\\FILES\\\\GENERAL\\\\\"},\n"
+             "  {\"record\": 1, \"AreaNumber\": 2, \"AreaName\": \"CD-ROM \\u001b[5m\", "
+             "\"AreaFileName\": \"CDGAMES\", \"AreaPath\": \"D:\\\\GAMES\\\\\"}\n"
+             "]\n"));
 }
 
 // users.dat holds passwords and personal data after the name: none of it is ever shown.
@@ -208,12 +221,11 @@ TEST(ViewReport, UsersShowTheirNamesOnly) {
             "record  UserName\n"
             "     0  Jane Sysop\n"
             "     1  Upload Bot\n");
-  const std::string json = Json(RecordKind::kUser, file);
-  EXPECT_EQ(json,
-            "[\n"
-            "  {\"record\": 0, \"UserName\": \"Jane Sysop\"},\n"
-            "  {\"record\": 1, \"UserName\": \"Upload Bot\"}\n"
-            "]\n");
+  const std::string json = JsonOutput(RecordKind::kUser, file);
+  EXPECT_EQ(Values(json), Values("[\n"
+                                 "  {\"record\": 0, \"UserName\": \"Jane Sysop\"},\n"
+                                 "  {\"record\": 1, \"UserName\": \"Upload Bot\"}\n"
+                                 "]\n"));
 }
 
 TEST(ViewReport, BbsConfigShowsTheFieldsTheProgramUses) {
@@ -234,10 +246,10 @@ TEST(ViewReport, BbsConfigShowsTheFieldsTheProgramUses) {
             "  StripLogColours  1\n"
             "  UseFilePoints    2\n"
             "  KbPerFilePoint   10\n");
-  EXPECT_EQ(Json(RecordKind::kBbsConfig, file),
-            "[\n  {\"record\": 0, \"DataPath\": \"C:\\\\RG\\\\DATA\\\\\", \"LogsPath\": "
-            "\"C:\\\\RG\\\\LOGS\\\\\", \"StripLogColours\": 1, \"UseFilePoints\": 2, "
-            "\"KbPerFilePoint\": 10}\n]\n");
+  EXPECT_EQ(Values(JsonOutput(RecordKind::kBbsConfig, file)),
+            Values("[\n  {\"record\": 0, \"DataPath\": \"C:\\\\RG\\\\DATA\\\\\", \"LogsPath\": "
+                   "\"C:\\\\RG\\\\LOGS\\\\\", \"StripLogColours\": 1, \"UseFilePoints\": 2, "
+                   "\"KbPerFilePoint\": 10}\n]\n"));
 }
 
 // Length bytes larger than their fields: a text stops at its field's width, and a string
@@ -256,9 +268,9 @@ TEST(ViewReport, LengthBytesBeyondTheirFields) {
   area.bytes.fill('p');
   area.bytes[FileAreaRecord::kAreaPath] = 255;
   const std::string two = Bytes(area) + std::string(FileAreaRecord::kSize, 'N');
-  const std::string json = Json(RecordKind::kFileArea, two);
+  const std::string json = JsonOutput(RecordKind::kFileArea, two);
   const size_t path_chars = FileAreaRecord::kSize - FileAreaRecord::kAreaPath - 1;
-  EXPECT_NE(json.find("\"AreaPath\": \"" + std::string(path_chars, 'p') + "\"}"),
+  EXPECT_NE(json.find("\"AreaPath\": \"" + std::string(path_chars, 'p') + "\"\n"),
             std::string::npos);
   EXPECT_EQ(json.find("pN"), std::string::npos);
 }

@@ -7,63 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "bbsdata/record_layout_testing.h"
+
 namespace loftwick {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// A counted string as the host stores it: the length byte, then the characters.
-Bytes Counted(const std::string& text) {
-  Bytes b{static_cast<uint8_t>(text.size())};
-  b.insert(b.end(), text.begin(), text.end());
-  return b;
-}
-
-// One field of a layout: where its bytes stand in the file, and the value they hold. The
-// offsets are written out by hand from the record tables, not taken from records.h.
-template <typename Record>
-struct FieldRow {
-  const char* field;
-  size_t offset;
-  Bytes stored;
-  std::string value;  // what the field reads as, numbers in decimal
-  std::function<std::string(const Record&)> get;
-  std::function<void(Record&)> set = nullptr;  // null for fields the program only reads
-};
-
-template <typename Record>
-Record Fixture(const std::vector<FieldRow<Record>>& rows) {
-  Record r;
-  for (const auto& row : rows) {
-    std::copy(row.stored.begin(), row.stored.end(), r.bytes.begin() + row.offset);
-  }
-  return r;
-}
-
-template <typename Record>
-void ExpectReads(const std::vector<FieldRow<Record>>& rows) {
-  const Record fixture = Fixture(rows);
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.field);
-    EXPECT_EQ(row.get(fixture), row.value);
-  }
-}
-
-// Setting every field on a zero record gives the fixture byte for byte: nothing lands
-// off its offset and nothing else is touched.
-template <typename Record>
-void ExpectWrites(const std::vector<FieldRow<Record>>& rows) {
-  Record written;
-  for (const auto& row : rows) row.set(written);
-  const Record fixture = Fixture(rows);
-  for (size_t i = 0; i < Record::kSize; ++i) {
-    ASSERT_EQ(written.bytes[i], fixture.bytes[i]) << "byte " << i;
-  }
-}
-
-std::string Num(long long v) {
-  return std::to_string(v);
-}
+using layout_testing::Bytes;
+using layout_testing::Counted;
+using layout_testing::ExpectReads;
+using layout_testing::ExpectWrites;
+using layout_testing::FieldRow;
+using layout_testing::Num;
 
 TEST(RecordLayout, BbsConfigRecord) {
   using R = BbsConfigRecord;

@@ -1,0 +1,325 @@
+#include "bbsdata/host_file_checks.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bbsdata/ext_stream.h"
+#include "bbsdata/host_dates.h"
+#include "bbsdata/records.h"
+#include "bbsdata/records_b.h"
+#include "bbsdata/records_c.h"
+
+namespace loftwick {
+namespace {
+
+constexpr std::string_view kKnownAreaSizes =
+    "LOFTWICK knows fbases.dat records of 237 (A, B) and 221 (C) bytes";
+constexpr std::string_view kKnownUserSizes =
+    "LOFTWICK knows users.dat records of 1567 (A), 512 (B) and 562 (C) bytes";
+constexpr std::string_view kKnownDirSizes =
+    "LOFTWICK knows .DIR records of 146 (A), 148 (B) and 124 (C) bytes";
+constexpr std::string_view kKnownExtendedSizes =
+    "LOFTWICK knows extended.dat records of 459 bytes (A, B)";
+constexpr std::string_view kKnownExtForm =
+    "LOFTWICK knows .EXT files (C) as streams of lines that hold every text their .DIR "
+    "records point to";
+
+std::string GenerationName(HostGeneration generation) {
+  return "generation " + std::string(GenerationLetter(generation));
+}
+
+HostCheck Refused(std::string_view path, HostGeneration generation, const std::string& found,
+                  std::string_view known) {
+  HostCheck check;
+  check.refusal =
+      HostRefusal{std::string(path), "read as " + GenerationName(generation) + ", " + found,
+                  std::string(known)};
+  return check;
+}
+
+std::optional<std::string> NotWholeRecords(int64_t size, size_t record_size) {
+  if (size % static_cast<int64_t>(record_size) == 0) return std::nullopt;
+  return "it is " + std::to_string(size) + " bytes long, not a whole number of " +
+         std::to_string(record_size) + "-byte records";
+}
+
+// A string field's length byte against its width: the message when it is longer.
+std::optional<std::string> TooLong(int64_t number, std::string_view name, const uint8_t* record,
+                                   size_t offset, size_t width) {
+  if (record[offset] <= width) return std::nullopt;
+  return "record " + std::to_string(number) + "'s " + std::string(name) + " has a length of " +
+         std::to_string(record[offset]) + " (at most " + std::to_string(width) + ")";
+}
+
+// A soft finding seen in some records: told once, with its count and the first record.
+class SoftFinding {
+ public:
+  explicit SoftFinding(std::string what) : what_(std::move(what)) {}
+  void Note(int64_t number, const std::string& detail) {
+    if (count_++ == 0) first_ = "record " + std::to_string(number) + detail;
+  }
+  void Report(std::string_view path, std::vector<std::string>* warnings) const {
+    if (count_ == 0) return;
+    warnings->push_back(std::string(path) + ": " + std::to_string(count_) +
+                        (count_ == 1 ? " record has " : " records have ") + what_ +
+                        " (the first: " + first_ + ")");
+  }
+
+ private:
+  std::string what_;
+  int64_t count_ = 0;
+  std::string first_;
+};
+
+bool InPaddedForm(const std::string& name) {
+  return name.size() == 12 && name[8] == '.';
+}
+
+template <typename Record>
+Record RecordAt(std::string_view bytes, int64_t number) {
+  Record record;
+  std::copy_n(bytes.begin() + number * static_cast<int64_t>(Record::kSize), Record::kSize,
+              record.bytes.begin());
+  return record;
+}
+
+template <typename Record>
+int64_t WholeRecordsIn(std::string_view bytes) {
+  return static_cast<int64_t>(bytes.size() / Record::kSize);
+}
+
+template <typename Record>
+std::optional<std::string> BadAreaRecord(int64_t number, const Record& r) {
+  const uint8_t* b = r.data();
+  if (auto bad = TooLong(number, "AreaName", b, Record::kAreaName, Record::kAreaNameWidth)) {
+    return bad;
+  }
+  if (auto bad =
+          TooLong(number, "AreaFileName", b, Record::kAreaFileName, Record::kAreaFileNameWidth)) {
+    return bad;
+  }
+  if (b[Record::kAreaFileName] == 0) {
+    return "record " + std::to_string(number) + "'s AreaFileName is empty";
+  }
+  if (auto bad = TooLong(number, "DownloadPath", b, Record::kDownloadPath, Record::kPathWidth)) {
+    return bad;
+  }
+  return TooLong(number, "UploadPath", b, Record::kUploadPath, Record::kPathWidth);
+}
+
+template <typename Record>
+HostCheck CheckAreasAs(HostGeneration generation, std::string_view path, int64_t size,
+                       std::string_view bytes) {
+  if (auto bad = NotWholeRecords(size, Record::kSize)) {
+    return Refused(path, generation, *bad, kKnownAreaSizes);
+  }
+  for (int64_t number = 0; number < WholeRecordsIn<Record>(bytes); ++number) {
+    if (auto bad = BadAreaRecord(number, RecordAt<Record>(bytes, number))) {
+      return Refused(path, generation, *bad, kKnownAreaSizes);
+    }
+  }
+  return {};
+}
+
+// The soft findings of a .DIR file, gathered over all its records.
+struct DirFindings {
+  SoftFinding name_form{"a FileName not in the padded 12-character form"};
+  SoftFinding day_number{"a day number that does not match its date"};
+  SoftFinding file_date{"a FileDate not at 00:00:01 of its day"};
+
+  void Report(std::string_view path, std::vector<std::string>* warnings) const {
+    name_form.Report(path, warnings);
+    day_number.Report(path, warnings);
+    file_date.Report(path, warnings);
+  }
+};
+
+// The checks both later generations make of a .DIR record's texts.
+template <typename Record>
+std::optional<std::string> BadEntryTexts(int64_t number, const Record& r, DirFindings* soft) {
+  const uint8_t* b = r.data();
+  if (auto bad = TooLong(number, "FileName", b, Record::kFileName, Record::kFileNameWidth)) {
+    return bad;
+  }
+  if (auto bad =
+          TooLong(number, "Description", b, Record::kDescription, Record::kDescriptionWidth)) {
+    return bad;
+  }
+  if (auto bad = TooLong(number, "OwnerName", b, Record::kOwnerName, Record::kOwnerNameWidth)) {
+    return bad;
+  }
+  const std::string name = r.FileName();
+  if (!InPaddedForm(name)) soft->name_form.Note(number, ", \"" + name + "\"");
+  return std::nullopt;
+}
+
+std::optional<std::string> BadEntryB(int64_t number, const host_b::FileEntryRecord& r,
+                                     DirFindings* soft) {
+  if (auto bad = BadEntryTexts(number, r, soft)) return bad;
+  using R = host_b::FileEntryRecord;
+  const uint8_t date_length = r.data()[R::kUploadDate];
+  const std::string date = r.UploadDate();
+  const std::optional<CalendarDate> parsed = ParseDashedDate(date);
+  if (date_length != R::kUploadDateWidth || !parsed) {
+    return "record " + std::to_string(number) + "'s UploadDate \"" + date +
+           "\" is not of the form MM-DD-YYYY";
+  }
+  if (r.ExtendedPointer() < R::kNoExtended) {
+    return "record " + std::to_string(number) + "'s ExtendedPointer is " +
+           std::to_string(r.ExtendedPointer()) + " (-1 or more)";
+  }
+  if (HostDayNumber(*parsed) != r.UploadDayNumber()) {
+    soft->day_number.Note(number, ", " + date + " with " + std::to_string(r.UploadDayNumber()));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> BadEntryC(int64_t number, const host_c::FileEntryRecord& r,
+                                     DirFindings* soft) {
+  if (auto bad = BadEntryTexts(number, r, soft)) return bad;
+  using R = host_c::FileEntryRecord;
+  const std::string which = "record " + std::to_string(number) + "'s ";
+  if (r.TextPointer() != R::kNoText && r.TextPointer() < 1) {
+    return which + "TextPointer is " + std::to_string(r.TextPointer()) + " (-1, or 1 or more)";
+  }
+  if (r.TextSize() < 0 || r.TextSize() > kExtMaxTextSize) {
+    return which + "TextSize is " + std::to_string(r.TextSize()) + " (0 to " +
+           std::to_string(kExtMaxTextSize) + ")";
+  }
+  if ((r.FileFlags() & R::kUnusedFlags) != 0) {
+    return which + "FileFlags " + std::to_string(r.FileFlags()) + " has bits 5 to 7 set";
+  }
+  const int64_t seconds_into_day =
+      ((static_cast<int64_t>(r.FileDate()) % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay;
+  if (seconds_into_day != 1) soft->file_date.Note(number, "");
+  return std::nullopt;
+}
+
+template <typename Record, typename Check>
+HostCheck CheckDirAs(HostGeneration generation, std::string_view path, int64_t size,
+                     std::string_view bytes, Check bad_entry) {
+  if (auto bad = NotWholeRecords(size, Record::kSize)) {
+    return Refused(path, generation, *bad, kKnownDirSizes);
+  }
+  DirFindings soft;
+  for (int64_t number = 0; number < WholeRecordsIn<Record>(bytes); ++number) {
+    if (auto bad = bad_entry(number, RecordAt<Record>(bytes, number), &soft)) {
+      return Refused(path, generation, *bad, kKnownDirSizes);
+    }
+  }
+  HostCheck check;
+  soft.Report(path, &check.warnings);
+  return check;
+}
+
+HostCheck CheckExtendedDat(std::string_view path, int64_t size, std::string_view dir_bytes) {
+  using Entry = host_b::FileEntryRecord;
+  if (auto bad = NotWholeRecords(size, ExtendedDescRecord::kSize)) {
+    return Refused(path, HostGeneration::kB, *bad, kKnownExtendedSizes);
+  }
+  const int64_t count = size / static_cast<int64_t>(ExtendedDescRecord::kSize);
+  for (int64_t number = 0; number < WholeRecordsIn<Entry>(dir_bytes); ++number) {
+    const int32_t pointer = RecordAt<Entry>(dir_bytes, number).ExtendedPointer();
+    if (pointer != Entry::kNoExtended && pointer >= count) {
+      return Refused(path, HostGeneration::kB,
+                     "the .DIR's record " + std::to_string(number) + " points to record " +
+                         std::to_string(pointer) + " of " + std::to_string(count),
+                     kKnownExtendedSizes);
+    }
+  }
+  return {};
+}
+
+HostCheck CheckExtFile(std::string_view path, bool exists, int64_t size,
+                       std::string_view dir_bytes) {
+  using Entry = host_c::FileEntryRecord;
+  for (int64_t number = 0; number < WholeRecordsIn<Entry>(dir_bytes); ++number) {
+    const Entry r = RecordAt<Entry>(dir_bytes, number);
+    if (r.TextPointer() == Entry::kNoText) continue;
+    const int64_t end = int64_t{r.TextPointer()} - 1 + r.TextSize();
+    if (!exists) {
+      return Refused(
+          path, HostGeneration::kC,
+          "it is missing, and the .DIR's record " + std::to_string(number) + " points into it",
+          kKnownExtForm);
+    }
+    if (end > size) {
+      return Refused(path, HostGeneration::kC,
+                     "it is " + std::to_string(size) + " bytes long, and the .DIR's record " +
+                         std::to_string(number) + " points to bytes up to " + std::to_string(end),
+                     kKnownExtForm);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+HostCheck CheckFileAreas(HostGeneration generation, std::string_view path, int64_t size,
+                         std::string_view bytes) {
+  switch (generation) {
+    case HostGeneration::kA:
+      return {};
+    case HostGeneration::kB:
+      return CheckAreasAs<host_b::FileAreaRecord>(generation, path, size, bytes);
+    case HostGeneration::kC:
+      return CheckAreasAs<host_c::FileAreaRecord>(generation, path, size, bytes);
+  }
+  return {};
+}
+
+HostCheck CheckUsers(HostGeneration generation, std::string_view path, int64_t size,
+                     int64_t uploader_number) {
+  size_t record_size = 0;
+  switch (generation) {
+    case HostGeneration::kA:
+      return {};
+    case HostGeneration::kB:
+      record_size = host_b::UserRecord::kSize;
+      break;
+    case HostGeneration::kC:
+      record_size = host_c::UserRecord::kSize;
+      break;
+  }
+  if (auto bad = NotWholeRecords(size, record_size)) {
+    return Refused(path, generation, *bad, kKnownUserSizes);
+  }
+  const int64_t count = size / static_cast<int64_t>(record_size);
+  if (uploader_number < 0 || uploader_number >= count) {
+    return Refused(path, generation,
+                   "it holds " + std::to_string(count) + " users, and UploaderNumber " +
+                       std::to_string(uploader_number) + " names none of them (0 to " +
+                       std::to_string(count - 1) + ")",
+                   kKnownUserSizes);
+  }
+  return {};
+}
+
+HostCheck CheckDirFile(HostGeneration generation, std::string_view path, int64_t size,
+                       std::string_view bytes) {
+  switch (generation) {
+    case HostGeneration::kA:
+      return {};
+    case HostGeneration::kB:
+      return CheckDirAs<host_b::FileEntryRecord>(generation, path, size, bytes, BadEntryB);
+    case HostGeneration::kC:
+      return CheckDirAs<host_c::FileEntryRecord>(generation, path, size, bytes, BadEntryC);
+  }
+  return {};
+}
+
+HostCheck CheckLongDescriptionStore(HostGeneration generation, std::string_view path, bool exists,
+                                    int64_t size, std::string_view dir_bytes) {
+  switch (generation) {
+    case HostGeneration::kA:
+      return {};
+    case HostGeneration::kB:
+      return CheckExtendedDat(path, exists ? size : 0, dir_bytes);
+    case HostGeneration::kC:
+      return CheckExtFile(path, exists, size, dir_bytes);
+  }
+  return {};
+}
+
+}  // namespace loftwick

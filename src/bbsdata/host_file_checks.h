@@ -1,0 +1,40 @@
+// The looks at the area's host files that come before anything is created or written:
+// each file must fit its generation's layout, so that the program never appends records
+// of one generation to the files of another. The first generation's files are taken as
+// they always were, without these checks.
+//
+// Each function works on the file's size and bytes alone: the caller reads them. A hard
+// failure refuses the run; a soft one (a value the host would not write but that harms
+// nothing, such as a record name not in the padded 12-character form) is a warning.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "bbsdata/host_check.h"
+#include "bbsdata/host_generation.h"
+
+namespace loftwick {
+
+// fbases.dat, whole: a whole number of records, each with its texts within their widths
+// and a .DIR base name.
+HostCheck CheckFileAreas(HostGeneration generation, std::string_view path, int64_t size,
+                         std::string_view bytes);
+
+// users.dat: a whole number of records, and `uploader_number` one of them.
+HostCheck CheckUsers(HostGeneration generation, std::string_view path, int64_t size,
+                     int64_t uploader_number);
+
+// The area's .DIR, whole (missing or empty is fine): a whole number of records, each one
+// of the generation's form.
+HostCheck CheckDirFile(HostGeneration generation, std::string_view path, int64_t size,
+                       std::string_view bytes);
+
+// The long-description store the .DIR's records point into: for the second generation
+// extended.dat (a whole number of records, each pointer one of them), for the third the
+// area's .EXT (every pointed-to text inside it). `exists` false: the file is missing and
+// `size` is 0. `dir_bytes` is the .DIR as CheckDirFile took it.
+HostCheck CheckLongDescriptionStore(HostGeneration generation, std::string_view path, bool exists,
+                                    int64_t size, std::string_view dir_bytes);
+
+}  // namespace loftwick

@@ -1,0 +1,266 @@
+#include "bbsdata/host_file_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace loftwick {
+namespace {
+
+using G = HostGeneration;
+
+// A record of `size` zero bytes with fields put at offsets written out from the tables.
+struct Rec {
+  std::string bytes;
+
+  explicit Rec(size_t size) : bytes(size, '\0') {}
+  Rec& Text(size_t offset, const std::string& text) {
+    bytes[offset] = static_cast<char>(text.size());
+    bytes.replace(offset + 1, text.size(), text);
+    return *this;
+  }
+  Rec& Byte(size_t offset, uint8_t value) {
+    bytes[offset] = static_cast<char>(value);
+    return *this;
+  }
+  Rec& Int(size_t offset, int64_t value, size_t width) {
+    for (size_t i = 0; i < width; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
+    return *this;
+  }
+};
+
+Rec AreaB() {
+  return Rec(237).Text(0, "Games").Text(41, "GAMES").Text(54, "D:\\GAMES\\").Text(95, "C:\\UL\\");
+}
+Rec AreaC() {
+  return Rec(221).Text(0, "Games").Text(41, "GAMES").Text(50, "D:\\GAMES\\").Text(91, "C:\\UL\\");
+}
+
+// A .DIR record as the second generation writes it: 01-15-2000 is day 5492.
+Rec EntryB() {
+  return Rec(148)
+      .Text(0, "GAME    .ZIP")
+      .Text(13, "A game")
+      .Text(83, "JANE SYSOP")
+      .Text(120, "01-15-2000")
+      .Int(131, 5492, 2)
+      .Int(133, -1, 4);
+}
+
+// A .DIR record as the third generation writes it: 2026-03-16 at 00:00:01.
+Rec EntryC() {
+  return Rec(124)
+      .Text(0, "GAME    .ZIP")
+      .Text(13, "A game")
+      .Text(76, "JANE SYSOP")
+      .Int(113, 1773619201, 4)
+      .Int(117, -1, 4);
+}
+
+std::string Join(const std::vector<Rec>& records) {
+  std::string bytes;
+  for (const Rec& r : records) bytes += r.bytes;
+  return bytes;
+}
+
+struct CheckCase {
+  const char* what;
+  std::function<HostCheck()> run;
+  std::string refusal_part;                  // empty: passes
+  std::vector<std::string> warning_parts{};  // in order
+};
+
+void RunCases(const std::vector<CheckCase>& cases) {
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HostCheck check = c.run();
+    if (c.refusal_part.empty()) {
+      ASSERT_TRUE(check.ok()) << check.refusal->Line();
+    } else {
+      ASSERT_FALSE(check.ok());
+      EXPECT_NE(check.refusal->Line().find(c.refusal_part), std::string::npos)
+          << check.refusal->Line();
+      EXPECT_NE(check.refusal->known.find("LOFTWICK knows"), std::string::npos);
+    }
+    ASSERT_EQ(check.warnings.size(), c.warning_parts.size());
+    for (size_t i = 0; i < c.warning_parts.size(); ++i) {
+      EXPECT_NE(check.warnings[i].find(c.warning_parts[i]), std::string::npos) << check.warnings[i];
+    }
+  }
+}
+
+HostCheck Areas(G g, const std::string& bytes) {
+  return CheckFileAreas(g, "FBASES.DAT", static_cast<int64_t>(bytes.size()), bytes);
+}
+
+TEST(CheckFileAreas, EachRecordsLengthsAndTheRecordSize) {
+  RunCases({
+      {"B",
+       [] {
+         return Areas(G::kB, Join({AreaB(), AreaB()}));
+       },
+       ""},
+      {"C",
+       [] {
+         return Areas(G::kC, Join({AreaC(), AreaC()}));
+       },
+       ""},
+      {"empty", [] { return Areas(G::kC, ""); }, ""},
+      {"A is not looked at", [] { return Areas(G::kA, "xyz"); }, ""},
+      {"C's records read as B", [] { return Areas(G::kB, AreaC().bytes); },
+       "221 bytes long, not a whole number of 237-byte records"},
+      {"B's records read as C", [] { return Areas(G::kC, AreaB().bytes); }, "237 bytes long"},
+      {"B name 41", [] { return Areas(G::kB, AreaB().Byte(0, 41).bytes); },
+       "record 0's AreaName has a length of 41 (at most 40)"},
+      {"B file name 13",
+       [] {
+         return Areas(G::kB, Join({AreaB(), AreaB().Byte(41, 13)}));
+       },
+       "record 1's AreaFileName has a length of 13 (at most 12)"},
+      {"C file name 9", [] { return Areas(G::kC, AreaC().Text(41, "LONGNAME9").bytes); },
+       "AreaFileName has a length of 9 (at most 8)"},
+      {"B file name 12", [] { return Areas(G::kB, AreaB().Text(41, "TWELVECHARSX").bytes); }, ""},
+      {"empty file name", [] { return Areas(G::kC, AreaC().Text(41, "").bytes); },
+       "AreaFileName is empty"},
+      {"B dlpath 41", [] { return Areas(G::kB, AreaB().Byte(54, 41).bytes); }, "DownloadPath"},
+      {"B ulpath 41", [] { return Areas(G::kB, AreaB().Byte(95, 41).bytes); }, "UploadPath"},
+      {"C dlpath 41", [] { return Areas(G::kC, AreaC().Byte(50, 41).bytes); }, "DownloadPath"},
+      {"C ulpath 41", [] { return Areas(G::kC, AreaC().Byte(91, 41).bytes); }, "UploadPath"},
+  });
+}
+
+TEST(CheckUsers, RecordSizeAndTheUploader) {
+  RunCases({
+      {"B", [] { return CheckUsers(G::kB, "users.dat", 1024, 1); }, ""},
+      {"C", [] { return CheckUsers(G::kC, "USERS.DAT", 562, 0); }, ""},
+      {"A is not looked at", [] { return CheckUsers(G::kA, "users.dat", 5, 9); }, ""},
+      {"A's users read as B", [] { return CheckUsers(G::kB, "users.dat", 1567, 0); },
+       "1567 bytes long, not a whole number of 512-byte records"},
+      {"C's users read as B", [] { return CheckUsers(G::kB, "users.dat", 562, 0); }, "562"},
+      {"past the last user", [] { return CheckUsers(G::kC, "USERS.DAT", 1124, 2); },
+       "it holds 2 users, and UploaderNumber 2 names none of them (0 to 1)"},
+      {"negative", [] { return CheckUsers(G::kB, "users.dat", 1024, -1); }, "UploaderNumber -1"},
+      {"no users", [] { return CheckUsers(G::kC, "USERS.DAT", 0, 0); }, "holds 0 users"},
+  });
+}
+
+HostCheck Dir(G g, const std::string& bytes) {
+  return CheckDirFile(g, "GAMES.DIR", static_cast<int64_t>(bytes.size()), bytes);
+}
+
+TEST(CheckDirFile, SecondGeneration) {
+  RunCases({
+      {"good",
+       [] {
+         return Dir(G::kB, Join({EntryB(), EntryB().Int(133, 0, 4)}));
+       },
+       ""},
+      {"empty", [] { return Dir(G::kB, ""); }, ""},
+      {"A's records", [] { return Dir(G::kB, std::string(146 * 2, '\0')); },
+       "292 bytes long, not a whole number of 148-byte records"},
+      {"A's date in a size of both",
+       [] { return Dir(G::kB, Join(std::vector<Rec>(74, EntryB().Text(120, "01/15/00")))); },
+       "record 0's UploadDate \"01/15/00\" is not of the form MM-DD-YYYY"},
+      {"date of 10 another way", [] { return Dir(G::kB, EntryB().Text(120, "2000/01/15").bytes); },
+       "UploadDate"},
+      {"date length byte 11", [] { return Dir(G::kB, EntryB().Byte(120, 11).bytes); },
+       "UploadDate"},
+      {"file name 13", [] { return Dir(G::kB, EntryB().Byte(0, 13).bytes); },
+       "record 0's FileName has a length of 13 (at most 12)"},
+      {"description 61", [] { return Dir(G::kB, EntryB().Byte(13, 61).bytes); },
+       "Description has a length of 61 (at most 60)"},
+      {"description 60", [] { return Dir(G::kB, EntryB().Text(13, std::string(60, 'd')).bytes); },
+       ""},
+      {"owner 37", [] { return Dir(G::kB, EntryB().Byte(83, 37).bytes); },
+       "OwnerName has a length of 37 (at most 36)"},
+      {"pointer -2",
+       [] {
+         return Dir(G::kB, Join({EntryB(), EntryB().Int(133, -2, 4)}));
+       },
+       "record 1's ExtendedPointer is -2"},
+      {"short name",
+       [] { return Dir(G::kB, EntryB().Text(0, "GAME.ZIP").bytes); },
+       "",
+       {"1 record has a FileName not in the padded 12-character form (the first: record 0, "
+        "\"GAME.ZIP\")"}},
+      {"day numbers off",
+       [] {
+         return Dir(G::kB, Join({EntryB(), EntryB().Int(131, 1, 2), EntryB().Int(131, 2, 2)}));
+       },
+       "",
+       {"2 records have a day number that does not match its date (the first: record 1"}},
+  });
+}
+
+TEST(CheckDirFile, ThirdGeneration) {
+  RunCases({
+      {"good",
+       [] {
+         return Dir(G::kC, Join({EntryC(), EntryC().Int(117, 1, 4).Int(121, 5049, 2)}));
+       },
+       ""},
+      {"A's records", [] { return Dir(G::kC, std::string(146, '\0')); },
+       "146 bytes long, not a whole number of 124-byte records"},
+      {"B's records", [] { return Dir(G::kC, EntryB().bytes); }, "148 bytes long"},
+      {"description 51", [] { return Dir(G::kC, EntryC().Byte(13, 51).bytes); },
+       "Description has a length of 51 (at most 50)"},
+      {"owner 37", [] { return Dir(G::kC, EntryC().Byte(76, 37).bytes); }, "OwnerName"},
+      {"file name 13", [] { return Dir(G::kC, EntryC().Byte(0, 13).bytes); }, "FileName"},
+      {"pointer 0", [] { return Dir(G::kC, EntryC().Int(117, 0, 4).bytes); },
+       "record 0's TextPointer is 0"},
+      {"pointer -2", [] { return Dir(G::kC, EntryC().Int(117, -2, 4).bytes); }, "TextPointer"},
+      {"text size negative", [] { return Dir(G::kC, EntryC().Int(121, -1, 2).bytes); },
+       "TextSize is -1"},
+      {"text size 5050", [] { return Dir(G::kC, EntryC().Int(121, 5050, 2).bytes); },
+       "TextSize is 5050 (0 to 5049)"},
+      {"flag bit 5", [] { return Dir(G::kC, EntryC().Byte(123, 0x20).bytes); }, "FileFlags"},
+      {"flags of the host", [] { return Dir(G::kC, EntryC().Byte(123, 0x1F).bytes); }, ""},
+      {"date not at one second",
+       [] { return Dir(G::kC, EntryC().Int(113, 1773619200, 4).bytes); },
+       "",
+       {"1 record has a FileDate not at 00:00:01 of its day"}},
+      {"a name and a date",
+       [] { return Dir(G::kC, EntryC().Text(0, "X").Int(113, 5, 4).bytes); },
+       "",
+       {"FileName not in the padded", "FileDate"}},
+  });
+}
+
+HostCheck Store(G g, bool exists, int64_t size, const std::string& dir) {
+  return CheckLongDescriptionStore(g, g == G::kC ? "GAMES.EXT" : "extended.dat", exists, size, dir);
+}
+
+TEST(CheckLongDescriptionStore, ExtendedDatAndExt) {
+  RunCases({
+      {"B none pointed to, missing", [] { return Store(G::kB, false, 0, EntryB().bytes); }, ""},
+      {"B pointers inside",
+       [] {
+         return Store(G::kB, true, 459 * 2,
+                      Join({EntryB().Int(133, 1, 4), EntryB().Int(133, 0, 4)}));
+       },
+       ""},
+      {"B size", [] { return Store(G::kB, true, 460, EntryB().bytes); },
+       "460 bytes long, not a whole number of 459-byte records"},
+      {"B pointer past the end",
+       [] { return Store(G::kB, true, 459, EntryB().Int(133, 1, 4).bytes); },
+       "the .DIR's record 0 points to record 1 of 1"},
+      {"B pointer, store missing",
+       [] { return Store(G::kB, false, 0, EntryB().Int(133, 0, 4).bytes); },
+       "points to record 0 of 0"},
+      {"A is not looked at", [] { return Store(G::kA, true, 5, ""); }, ""},
+      {"C none pointed to, missing", [] { return Store(G::kC, false, 0, EntryC().bytes); }, ""},
+      {"C text to the last byte",
+       [] { return Store(G::kC, true, 20, EntryC().Int(117, 11, 4).Int(121, 10, 2).bytes); }, ""},
+      {"C text past the end",
+       [] { return Store(G::kC, true, 20, EntryC().Int(117, 11, 4).Int(121, 11, 2).bytes); },
+       "20 bytes long, and the .DIR's record 0 points to bytes up to 21"},
+      {"C pointer, store missing",
+       [] { return Store(G::kC, false, 0, EntryC().Int(117, 1, 4).bytes); },
+       "it is missing, and the .DIR's record 0 points into it"},
+  });
+}
+
+}  // namespace
+}  // namespace loftwick

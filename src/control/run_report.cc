@@ -1,0 +1,138 @@
+#include "control/run_report.h"
+
+#include <cstdio>
+
+namespace loftwick {
+namespace {
+
+// Local time as the clock gives it, without a zone: 2026-12-23T17:05:09.
+std::string LocalTimeText(const DateTime& when) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", when.year, when.month, when.day,
+                when.hour, when.minute, when.second);
+  return text;
+}
+
+Json Texts(const std::vector<std::string>& texts) {
+  Json array = Json::array();
+  for (const std::string& text : texts) array.push_back(JsonText(text));
+  return array;
+}
+
+template <typename T>
+Json OrNull(const std::optional<T>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
+Json TextOrNull(const std::optional<std::string>& text) {
+  return text ? Json(JsonText(*text)) : Json(nullptr);
+}
+
+Json FileJson(const ReportedFile& file) {
+  return {{"role", file.role},
+          {"path", JsonText(file.path)},
+          {"native_path", JsonText(file.native_path)}};
+}
+
+Json RecordJson(const ReportedRecord& record) {
+  return {{"record", record.record},
+          {"file_name", JsonText(record.file_name)},
+          {"stored_name", JsonText(record.stored_name)},
+          {"size", record.size},
+          {"upload_date", JsonText(record.upload_date)},
+          {"file_points", record.file_points},
+          {"description", JsonText(record.description)},
+          {"extended_record", OrNull(record.extended_record)},
+          {"extended_lines", Texts(record.extended_lines)}};
+}
+
+Json CountsJson(const ReportedRun& run) {
+  return {{"entries_read", run.entries_read},
+          {"added", static_cast<int64_t>(run.appended.size())},
+          {"missing", static_cast<int64_t>(run.missing.size())},
+          {"already_listed", static_cast<int64_t>(run.already_listed.size())},
+          {"too_large", static_cast<int64_t>(run.too_large.size())}};
+}
+
+Json RunJson(const ReportedRun& run) {
+  Json records = Json::array();
+  for (const ReportedRecord& record : run.appended) records.push_back(RecordJson(record));
+  return {{"area_number", run.area_number},
+          {"area_name", JsonText(run.area_name)},
+          {"area_path", JsonText(run.area_path)},
+          {"dir_file", JsonText(run.dir_file)},
+          {"listing", JsonText(run.listing)},
+          {"listing_state", run.listing_state == ListingState::kRead ? "read" : "missing"},
+          {"fields_before_description", run.fields_before_description},
+          {"counts", CountsJson(run)},
+          {"records_appended", records},
+          {"missing", Texts(run.missing)},
+          {"already_listed", Texts(run.already_listed)},
+          {"too_large", Texts(run.too_large)},
+          {"elapsed_ms", run.elapsed_ms},
+          {"exit_code", run.exit_code}};
+}
+
+Json PlanJson(const std::vector<PlannedArea>& plan) {
+  Json areas = Json::array();
+  for (const PlannedArea& area : plan) {
+    areas.push_back({{"area_number", area.area_number},
+                     {"area_name", JsonText(area.area_name)},
+                     {"area_path", JsonText(area.area_path)},
+                     {"listing", TextOrNull(area.listing)}});
+  }
+  return areas;
+}
+
+Json TotalsJson(const ProgramReport& report) {
+  Json totals = {{"runs", static_cast<int64_t>(report.runs.size())},
+                 {"entries_read", 0},
+                 {"added", 0},
+                 {"missing", 0},
+                 {"already_listed", 0},
+                 {"too_large", 0}};
+  for (const ReportedRun& run : report.runs) {
+    const Json counts = CountsJson(run);
+    for (const auto& [name, value] : counts.items()) {
+      totals[name] = totals[name].get<int64_t>() + value.get<int64_t>();
+    }
+  }
+  return totals;
+}
+
+Json FailureJson(const std::optional<ReportedFailure>& failure) {
+  if (!failure) return nullptr;
+  return {{"code", failure->code},
+          {"report", failure->report},
+          {"operation", failure->operation},
+          {"path", JsonText(failure->path)},
+          {"native_path", JsonText(failure->native_path)},
+          {"os_message", failure->os_message},
+          {"area_number", OrNull(failure->area_number)}};
+}
+
+Json InputsJson(const ProgramReport& report) {
+  return {{"command_line", Texts(report.command_line)},
+          {"mode", report.mode},
+          {"dry_run", report.dry_run},
+          {"archive_descriptions", report.archive_descriptions},
+          {"whole_disc_root", TextOrNull(report.whole_disc_root)},
+          {"listing_name", TextOrNull(report.listing_name)}};
+}
+
+}  // namespace
+
+Json ReportJson(const ProgramReport& report) {
+  Json files = Json::array();
+  for (const ReportedFile& file : report.host_files) files.push_back(FileJson(file));
+  Json runs = Json::array();
+  for (const ReportedRun& run : report.runs) runs.push_back(RunJson(run));
+  return {{"program", "loftwick"},           {"version", report.version},
+          {"format", kReportFormat},         {"started", LocalTimeText(report.started)},
+          {"inputs", InputsJson(report)},    {"host_files", files},
+          {"plan", PlanJson(report.plan)},   {"runs", runs},
+          {"totals", TotalsJson(report)},    {"failure", FailureJson(report.failure)},
+          {"elapsed_ms", report.elapsed_ms}, {"exit_code", report.exit_code}};
+}
+
+}  // namespace loftwick

@@ -1,0 +1,107 @@
+// The account of one start of the program that --report FILE writes when it ends: what
+// it was asked to do, which host files it used, and per upload run the area, the listing,
+// the figures, the records appended and the names passed over. Also written after an
+// IoFailureStop, with what was done up to it and the failure.
+//
+// The JSON form (ReportJson) is described field by field in doc/loftwick-report.schema.json
+// and in loftwick(1); texts from the host's files are code page 437 and become the
+// Unicode characters they stand for. Its "format" number grows when a member changes
+// meaning or goes away; members may be added without it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "shared/json_text.h"
+
+namespace loftwick {
+
+inline constexpr int kReportFormat = 1;
+
+// A host file the program opened, by the path it was opened with (a DOS path, or a path
+// of this machine) and the path of this machine it stands for.
+struct ReportedFile {
+  std::string role;  // "loftwick.cfg", "renegade.dat", "fbases.dat", "users.dat", ...
+  std::string path;
+  std::string native_path;
+};
+
+// One record appended to the area's .dir file (or, in a dry run, that would be).
+struct ReportedRecord {
+  int64_t record = 0;       // its number in the .dir file, 0 for the first
+  std::string file_name;    // the name as found in the area's directory
+  std::string stored_name;  // FileName as the record holds it, padded to 8.3
+  int64_t size = 0;         // bytes
+  std::string upload_date;  // MM/DD/YY
+  int64_t file_points = 0;
+  std::string description;
+  std::optional<int64_t> extended_record;  // its record in extended.dat, when it has one
+  std::vector<std::string> extended_lines;
+};
+
+// How a run's listing was found.
+enum class ListingState {
+  kRead,     // opened and read
+  kMissing,  // named (on the command line, or as FILES.BBS or --listing in the area) but absent
+};
+
+// One upload run: one area, one listing.
+struct ReportedRun {
+  int area_number = 0;
+  std::string area_name;  // without colour codes
+  std::string area_path;
+  std::string dir_file;
+  std::string listing;
+  ListingState listing_state = ListingState::kRead;
+  int fields_before_description = 0;
+  int64_t entries_read = 0;
+  std::vector<ReportedRecord> appended;
+  std::vector<std::string> missing;         // not in the area's directory
+  std::vector<std::string> already_listed;  // in the .dir file already
+  std::vector<std::string> too_large;       // larger than the host's records can describe
+  int64_t elapsed_ms = 0;
+  int exit_code = 0;  // what the run on its own would have ended with
+};
+
+// A file area of a --cd plan.
+struct PlannedArea {
+  int area_number = 0;
+  std::string area_name;
+  std::string area_path;
+  std::optional<std::string> listing;  // none: the area has no listing and is passed over
+};
+
+// The IoFailureStop that ended the program.
+struct ReportedFailure {
+  int code = 0;
+  std::string report;  // "Runtime error 101 at 0004:0012."
+  std::string operation;
+  std::string path;
+  std::string native_path;
+  std::string os_message;
+  std::optional<int> area_number;  // the area whose run it stopped, when one was under way
+};
+
+struct ProgramReport {
+  std::string version;
+  std::vector<std::string> command_line;  // the words after the program's name
+  std::string mode;  // "interactive", "fixed listing", "unattended", "whole disc", "scan"
+  bool dry_run = false;
+  std::string archive_descriptions = "never";  // "never", "when none given", "always"
+  std::optional<std::string> whole_disc_root;
+  std::optional<std::string> listing_name;
+  DateTime started;
+  std::vector<ReportedFile> host_files;
+  std::vector<PlannedArea> plan;  // --cd only
+  std::vector<ReportedRun> runs;
+  std::optional<ReportedFailure> failure;
+  int64_t elapsed_ms = 0;
+  int exit_code = 0;
+};
+
+Json ReportJson(const ProgramReport& report);
+
+}  // namespace loftwick

@@ -40,13 +40,16 @@ bool ListingHandle::AtEnd() {
 }
 
 void ListingHandle::TakeLine(std::string* line) {
-  for (int next = Peek(); next >= 0 && next != '\r' && next != kCtrlZ; next = Peek()) {
+  for (int next = Peek(); next >= 0 && next != '\r' && next != '\n' && next != kCtrlZ;
+       next = Peek()) {
     if (line && line->size() < kMaxTextLength) line->push_back(static_cast<char>(next));
     ++pos_;
   }
-  if (Peek() != '\r') return;
+  // A line ends at CR LF, a lone CR or a lone LF.
+  const int end = Peek();
+  if (end != '\r' && end != '\n') return;
   ++pos_;
-  if (Peek() == '\n') ++pos_;
+  if (end == '\r' && Peek() == '\n') ++pos_;
 }
 
 std::string ListingHandle::Next() {

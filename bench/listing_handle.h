@@ -1,8 +1,7 @@
 // One read handle on a listing file, read through a small buffer the way a text file is
 // read with a language's standard text I/O: a line at a time, never the whole file. A
-// line ends at a CR, and an LF right after that CR belongs to the line end (a lone LF is
-// an ordinary character); Ctrl-Z ends the text; only the first 255 characters of a line
-// count; reading at the end of the text yields an empty line.
+// line ends at CR LF, at a lone CR and at a lone LF; Ctrl-Z ends the text; only the first
+// 255 characters of a line count; reading at the end of the text yields an empty line.
 //
 // The literal port's walk holds two of these on the same file and reopens one of them
 // for every entry, as the host's design lays it out.

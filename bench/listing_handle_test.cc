@@ -30,7 +30,8 @@ TEST(ListingHandle, ReadsTheLinesTheProgramReadsForEveryBufferSize) {
       "a",
       "a\r\nb\r\n",
       "a\rb\r\r\nc",  // CR alone ends a line too
-      "a\nb\nc\n",    // LF only: one line
+      "a\nb\nc\n",    // LF alone ends a line as well
+      "a\r\nb\nc\r\n\n",
       "a\r\n\x1a"
       "b\r\n",                     // Ctrl-Z ends the text
       "ab\x1a",                    // Ctrl-Z in a line

@@ -1,5 +1,5 @@
-// The text-line reader on any bytes: every line is at most 255 characters and holds no CR
-// and no Ctrl-Z, it is the start of the raw text between two line ends, every read moves
+// The text-line reader on any bytes: every line is at most 255 characters and holds no CR,
+// no LF and no Ctrl-Z, it is the start of the raw text between two line ends, every read moves
 // on until the end (so no listing can make a walk stand still), passing over a line moves
 // exactly as reading it does, and the listing's line count is the number of reads.
 #include <cstdint>
@@ -26,12 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(skipper.position() == reader.position());
     FUZZ_CHECK(line.size() <= kMaxTextLength);
     FUZZ_CHECK(line.find('\r') == std::string::npos);
+    FUZZ_CHECK(line.find('\n') == std::string::npos);
     FUZZ_CHECK(line.find(kCtrlZ) == std::string::npos);
     FUZZ_CHECK(text.substr(start, line.size()) == line);
     const size_t after = start + line.size();
     if (line.size() < kMaxTextLength) {
       // A line shorter than the limit is all of its text: what follows ends the line.
-      FUZZ_CHECK(after == text.size() || text[after] == '\r' || text[after] == kCtrlZ);
+      FUZZ_CHECK(after == text.size() || text[after] == '\r' || text[after] == '\n' ||
+                 text[after] == kCtrlZ);
     }
   }
   FUZZ_CHECK(lines == CountListingLines(text));

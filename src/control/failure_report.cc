@@ -37,11 +37,6 @@ std::string FailureDetailText(const IoFailureStop& stop, const std::string& nati
   text += " failed: error " + std::to_string(stop.code);
   if (!stop.os_message.empty()) text += ", " + stop.os_message;
   text += "\n";
-  // A lone line feed is no line end in a DOS text file, so a loftwick.cfg saved with
-  // Linux line ends is one long line, and its first line becomes a path holding them.
-  if (stop.path.find('\n') != std::string::npos) {
-    text += "loftwick: the path holds line feeds: loftwick.cfg must have DOS line ends (CR LF)\n";
-  }
   return text;
 }
 

@@ -30,8 +30,8 @@ TEST(FailureReport, DetailNamesFileOperationAndReason) {
   EXPECT_EQ(FailureDetailText(stop, "C:\\RG\\LOGS\\sysop.log").find('('), std::string::npos);
 }
 
-// The path comes from the BBS's files: none of its bytes may act on the terminal. A path
-// holding line feeds is a loftwick.cfg saved with Linux line ends, and the report says so.
+// The path comes from the BBS's files and the command line: none of its bytes may act on
+// the terminal.
 TEST(FailureReport, DetailShowsControlBytesOfThePathEscaped) {
   struct Case {
     std::string path;
@@ -51,13 +51,10 @@ TEST(FailureReport, DetailShowsControlBytesOfThePathEscaped) {
     IoFailureStop stop{2, {1, 0x10}, c.path, "open", "No such file or directory"};
     const std::string text = FailureDetailText(stop, c.native);
     EXPECT_NE(text.find(c.text), std::string::npos) << text;
-    EXPECT_EQ(text.find("line feeds"), std::string::npos) << text;
   }
-  IoFailureStop cfg{2, {1, 0x10}, "C:\\RG\\\n1\n0\nrenegade.dat", "open", "No such file"};
-  EXPECT_EQ(FailureDetailText(cfg, ""),
-            "loftwick: open of C:\\RG\\\\x0A1\\x0A0\\x0Arenegade.dat failed: error 2, No such "
-            "file\nloftwick: the path holds line feeds: loftwick.cfg must have DOS line ends "
-            "(CR LF)\n");
+  IoFailureStop argument{2, {1, 0x10}, "D:\\\nFILES.BBS", "open", "No such file"};
+  EXPECT_EQ(FailureDetailText(argument, ""),
+            "loftwick: open of D:\\\\x0AFILES.BBS failed: error 2, No such file\n");
 }
 
 }  // namespace

@@ -3,16 +3,24 @@
 #include <algorithm>
 
 namespace loftwick {
+namespace {
+
+bool IsLineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
+
+}  // namespace
 
 size_t TextLines::LineEndFrom(size_t* text_end) {
   size_t start = pos_;
   size_t end = start;
-  while (end < text_.size() && text_[end] != '\r' && text_[end] != kCtrlZ) ++end;
+  while (end < text_.size() && !IsLineEnd(text_[end]) && text_[end] != kCtrlZ) ++end;
   *text_end = end;
   pos_ = end;
-  if (pos_ < text_.size() && text_[pos_] == '\r') {
-    ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+  if (pos_ < text_.size() && IsLineEnd(text_[pos_])) {
+    const bool cr = text_[pos_++] == '\r';
+    // The LF of a CR LF pair belongs to the same line end.
+    if (cr && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
   }
   return start;
 }

@@ -1,8 +1,8 @@
-// Reads a text held in memory line by line, the way the host system reads text files:
-// a line ends at a CR, and an LF right after that CR belongs to the line end (a lone LF
-// is an ordinary character); the byte 26 (Ctrl-Z) ends the text; only the first 255
-// characters of a line count and the rest of that line is passed over; reading at the
-// end of the text yields an empty line.
+// Reads a text held in memory line by line: a line ends at a CR LF pair, at a lone CR and
+// at a lone LF, so a file saved with DOS, old Mac or Linux line ends (or a mix of them)
+// reads as the same lines and no line ever holds a line-end byte; the byte 26 (Ctrl-Z)
+// ends the text; only the first 255 characters of a line count and the rest of that line
+// is passed over; reading at the end of the text yields an empty line.
 #pragma once
 
 #include <cstddef>

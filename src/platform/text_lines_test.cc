@@ -24,8 +24,15 @@ TEST(TextLines, LineEnds) {
   const Case cases[] = {
       {"crlf", "a\r\nb\r\n", {"a", "b"}},
       {"cr only", "a\rb", {"a", "b"}},
-      {"lone lf is a character", "a\nb\r\n", {"a\nb"}},
-      {"lf only file is one line", "a\nb\nc\n", {"a\nb\nc\n"}},
+      {"lf only", "a\nb\nc\n", {"a", "b", "c"}},
+      {"mixed ends", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+      {"lf cr is two line ends", "a\n\rb", {"a", "", "b"}},
+      {"cr cr lf is an empty line between", "a\r\r\nb", {"a", "", "b"}},
+      {"empty lf lines", "\n\nx", {"", "", "x"}},
+      {"lf then ctrl-z",
+       std::string("a\nb\n\x1a"
+                   "c\n"),
+       {"a", "b"}},
       {"last line without end", "a\r\nlast", {"a", "last"}},
       {"empty lines", "\r\n\r\nx", {"", "", "x"}},
       {"ctrl-z ends the text",
@@ -47,6 +54,17 @@ TEST(TextLines, LongLineKeepsFirst255AndPassesOverTheRest) {
   EXPECT_EQ(lines.Next(), std::string(255, 'x'));
   EXPECT_EQ(lines.Next(), "next");
   EXPECT_TRUE(lines.AtEnd());
+}
+
+// The rest of a long line is passed over up to its line end of any form.
+TEST(TextLines, LongLinePassesOverTheRestUpToAnyLineEnd) {
+  for (const char* end : {"\r\n", "\r", "\n"}) {
+    std::string text = std::string(300, 'x') + end + "next" + end;
+    TextLines lines(text);
+    EXPECT_EQ(lines.Next(), std::string(255, 'x')) << end;
+    EXPECT_EQ(lines.Next(), "next");
+    EXPECT_TRUE(lines.AtEnd());
+  }
 }
 
 TEST(TextLines, ReadingAtTheEndYieldsEmptyLines) {

@@ -57,7 +57,8 @@ TEST(CountListingLines, CountsLinesAsTheWalkTakesThem) {
       {"a", 1},
       {"a\r\n", 1},
       {"a\r\n\r\n", 2},
-      {"a\nb\nc\n", 1},
+      {"a\nb\nc\n", 3},
+      {"a\r\nb\nc\rd\n\n", 5},
       {"a\rb\rc", 3},
       {"\x1a", 0},
       {"a\r\nb\x1a\r\nc\r\nd", 2},
@@ -123,9 +124,9 @@ TEST(ListingWalk, OddCases) {
        "A.ZIP a|b\r\nB.ZIP\r\n",
        {{"A.ZIP a|b", "B.ZIP"}, 2, 0}},
       {"a tab is no blank", "A.ZIP a\r\n\tx\r\n \ty\r\n", {{"A.ZIP a", "\tx \ty"}, 2, 1}},
-      {"LF-only line ends make one line",
-       "A.ZIP a\n  b\nC.ZIP c\n",
-       {{"A.ZIP a\n  b\nC.ZIP c\n"}, 1, 0}},
+      {"LF-only line ends", "A.ZIP a\n  b\nC.ZIP c\n", {{"A.ZIP a b", "C.ZIP c"}, 2, 1}},
+      {"mixed line ends", "A.ZIP a\r\n  b\nC.ZIP c\r", {{"A.ZIP a b", "C.ZIP c"}, 2, 1}},
+      {"a text ending in an empty line of LF ends", "A.ZIP a\n\n", {{"A.ZIP a", ""}, 2, 0}},
       {"CR-only line ends", "A.ZIP a\r  b\rC.ZIP c\r", {{"A.ZIP a b", "C.ZIP c"}, 2, 1}},
   };
   for (const Case& c : cases) {

@@ -76,17 +76,15 @@ class StartupWithoutTerminal(unittest.TestCase):
                 finally:
                     tree.cleanup()
 
-    def test_a_cfg_with_linux_line_ends_is_named_as_the_cause(self):
-        tree = Tree(cfg=b"C:\\RG\\\n1\n0\n")
-        try:
-            code, out, err = tree.run(stdin=b"q\n")
-            self.assertEqual(code, 2)
-            self.assertIn("Runtime error 002", out)
-            lines = err.splitlines()
-            self.assertIn("C:\\RG\\\\x0A1\\x0A0\\x0Arenegade.dat", lines[0])
-            self.assertIn("loftwick.cfg must have DOS line ends (CR LF)", lines[1])
-        finally:
-            tree.cleanup()
+    def test_a_cfg_with_linux_or_old_mac_line_ends_is_read_as_a_dos_one(self):
+        for cfg in (b"C:\\RG\\\n1\n0\n", b"C:\\RG\\\r1\r0\r", b"C:\\RG\\\n1\r\n0"):
+            with self.subTest(cfg):
+                tree = Tree(cfg=cfg)
+                self.addCleanup(tree.cleanup)
+                code, out, err = tree.run(stdin=b"q\n")
+                self.assertEqual(code, 0, err)
+                self.assertEqual(err, "")
+                self.assertIn("Path & Filename : q", out.splitlines())
 
     def test_help_and_version_only_as_the_sole_parameter(self):
         code, out, _ = self.tree.run("--version")

@@ -1,5 +1,6 @@
 """Whole unattended runs of the real binary: the .dir, extended.dat and sysop.log bytes,
 built here from the record layouts, and a second run that adds nothing."""
+import re
 import unittest
 
 from bbstree import ENTRY_SIZE, Tree, entry, extended, padded
@@ -13,16 +14,42 @@ LONG_TEXT = ("This is a long description that goes over the limit of forty seven
              "filled with text up to the end of the line and beyond.")
 
 
+FILES = ("c/RG/DATA/GAMES.DIR", "c/RG/DATA/EXTENDED.DAT", "c/RG/LOGS/SYSOP.LOG")
+LISTING_LINES = ("\r\n".join([
+    "GAME.ZIP 01/12/94 A game",
+    "   | with sound",
+    "tool.zip 02/02/94 Lower case listing",
+    "GAME.ZIP 01/12/94 Again",
+    "OLDPAD.ZIP 01/01/94 padded",
+    "OLDCOMP.ZIP 01/01/94 compact",
+    "NOPE.ZIP 01/01/94 not on the CD",
+    "LONG.ZIP 03/03/94 " + LONG_TEXT,
+]) + "\r\n").encode("cp437")
+
+
+def without_elapsed_time(transcript):
+    """The transcript with the run's time in its summary line taken out."""
+    return re.sub(r", [0-9.]+ s$", "", transcript.rstrip("\r\n"))
+
+
+def mixed_line_ends(text):
+    """Each CR LF in turn as LF, CR and CR LF."""
+    pieces = text.split(b"\r\n")
+    ends = [b"\n", b"\r", b"\r\n"]
+    return b"".join(piece + ends[i % 3] for i, piece in enumerate(pieces[:-1])) + pieces[-1]
+
+
 def upload_line(name, kilobytes, area="Games"):
     return b'   ^3Upload "%s" to %s (%dk)\r\n' % (name.encode(), area.encode(), kilobytes)
 
 
 class UnattendedRun(unittest.TestCase):
     def setUp(self):
+        self.tree = self.make_tree()
+
+    def make_tree(self, listing=LISTING_LINES, cfg=b"C:\\RG\\\r\n1\r\n1\r\n"):
         # File points on: 10 kilobytes a point, at least 1 (loftwick.cfg line 2); uploader 1.
-        self.tree = Tree(users=("SYSOP", "Jane Sysop"), use_points=1, kb_per_point=10,
-                         cfg=b"C:\\RG\\\r\n1\r\n1\r\n")
-        t = self.tree
+        t = Tree(users=("SYSOP", "Jane Sysop"), use_points=1, kb_per_point=10, cfg=cfg)
         self.first = entry(padded("FIRST.ZIP"), "X" * 60, uploader_name="Y" * 36,
                            tail=bytes(range(0xA1, 0xAB)))
         self.old_padded = entry(padded("OLDPAD.ZIP"), "old", tail=b"P" * 10)
@@ -32,16 +59,8 @@ class UnattendedRun(unittest.TestCase):
         for name, size in (("GAME.ZIP", 5000), ("TOOL.ZIP", 256), ("LONG.ZIP", 1048576),
                            ("OLDPAD.ZIP", 10), ("OLDCOMP.ZIP", 10)):
             t.cd_file(name, size)
-        t.listing([
-            "GAME.ZIP 01/12/94 A game",
-            "   | with sound",
-            "tool.zip 02/02/94 Lower case listing",
-            "GAME.ZIP 01/12/94 Again",
-            "OLDPAD.ZIP 01/01/94 padded",
-            "OLDCOMP.ZIP 01/01/94 compact",
-            "NOPE.ZIP 01/01/94 not on the CD",
-            "LONG.ZIP 03/03/94 " + LONG_TEXT,
-        ])
+        t.listing(listing)
+        return t
 
     def tearDown(self):
         self.tree.cleanup()
@@ -97,6 +116,37 @@ class UnattendedRun(unittest.TestCase):
         self.assertEqual(len(self.tree.read("c/RG/DATA/EXTENDED.DAT")), 459)
         self.assertEqual(self.tree.read("c/RG/LOGS/SYSOP.LOG"), log_before + HEADER + SUMMARY)
         self.assertIn("A total of 0 files were Uploaded to Games...", out.splitlines())
+
+    def test_linux_and_old_mac_line_ends_read_as_dos_ones(self):
+        """The listing and loftwick.cfg with LF, CR or mixed line ends give the records, the
+        log and the transcript of their CR LF form, byte for byte; a line past 255
+        characters, the empty line at the end and the Ctrl-Z behave as they do there."""
+        long_entry = b"WIDE.ZIP 02/02/94 " + b"w" * 300 + b"\r\n"
+        dos = LISTING_LINES + long_entry + b"\r\n\x1aAFTER.ZIP 01/01/94 after Ctrl-Z\r\n"
+        forms = {"LF": lambda t: t.replace(b"\r\n", b"\n"),
+                 "CR": lambda t: t.replace(b"\r\n", b"\r"),
+                 "mixed": mixed_line_ends}
+        self.tree.cleanup()
+        self.tree = self.make_tree(dos)
+        for name in ("WIDE.ZIP", "AFTER.ZIP"):
+            self.tree.cd_file(name, 10)
+        code, dos_out, err = self.tree.run("D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 0, err)
+        dos_files = [self.tree.read(f) for f in FILES]
+        records = self.existing + self.expected_records()
+        self.assertEqual(dos_files[0][:len(records)], records)
+        self.assertEqual(len(dos_files[0]), len(records) + ENTRY_SIZE)  # WIDE.ZIP, no AFTER.ZIP
+        self.assertNotIn(b"\n", dos_files[1])
+        for name, form in forms.items():
+            with self.subTest(name):
+                tree = self.make_tree(form(dos), form(b"C:\\RG\\\r\n1\r\n1\r\n"))
+                self.addCleanup(tree.cleanup)
+                for file_name in ("WIDE.ZIP", "AFTER.ZIP"):
+                    tree.cd_file(file_name, 10)
+                code, out, err = tree.run("D:\\FILES\\FILES.BBS", "1", "2")
+                self.assertEqual(code, 0, err)
+                self.assertEqual([tree.read(f) for f in FILES], dos_files)
+                self.assertEqual(without_elapsed_time(out), without_elapsed_time(dos_out))
 
     def test_colour_free_log_and_missing_listing(self):
         tree = Tree(strip=1)

@@ -69,9 +69,12 @@ int Run(const ProgramOptions& options) {
   }
   progress.Finish();
   process_console.Finish();
-  std::cout << report << std::flush;
-  if (!process_console.is_terminal() && ctx->tally.upload_runs > 0)
-    std::cout << summary.Text(*ctx) << std::flush;
+  // A standard output given up for a signal would hold the end back: it gets nothing more.
+  if (!process_console.output_given_up()) {
+    std::cout << report << std::flush;
+    if (!process_console.is_terminal() && ctx->tally.upload_runs > 0)
+      std::cout << summary.Text(*ctx) << std::flush;
+  }
   for (const std::string& problem : problems) std::cerr << "loftwick: " << problem << "\n";
   std::cerr << detail;
   for (const std::string& drive : fs.unmapped_drives()) {

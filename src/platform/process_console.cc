@@ -46,7 +46,8 @@ ProcessConsole::ProcessConsole()
       utf8_(LocaleFromEnvironmentIsUtf8()),
       raw_mode_(kStandardInput, is_terminal_ ? kStandardOutput : -1),
       output_(kStandardOutput,
-              is_terminal_ ? platform_place::kTerminalWrite : platform_place::kTranscriptWrite),
+              is_terminal_ ? platform_place::kTerminalWrite : platform_place::kTranscriptWrite,
+              &signals_),
       keys_(kStandardInput, IsTerminal(kStandardInput), utf8_, signals_) {
   if (is_terminal_) {
     sink_ = std::make_unique<TerminalSink>(output_, utf8_, SteadyNowMs, ScreenLosses);
@@ -70,6 +71,8 @@ void ProcessConsole::Finish() {
     console_->Finish();
   } catch (const IoFailureStop&) {
     // The output has gone; what is left to do is give the terminal back.
+  } catch (const KeyboardBreak&) {
+    // A signal came while the output could take nothing: it is given up.
   }
   raw_mode_.Restore();
   signals_.Restore();

@@ -26,6 +26,9 @@ class ProcessConsole {
 
   Console& console() { return *console_; }
   bool is_terminal() const { return is_terminal_; }
+  // Standard output was given up when a signal came while it could take nothing: the
+  // program's last words must not wait for it either.
+  bool output_given_up() const { return output_.given_up(); }
   // Shows the last screen and restores the terminal and the signals; only the first call
   // acts. Never throws: a console that cannot be written to any more is given up here.
   // For the IoFailureStop of a failed last write, call console().Finish() before.

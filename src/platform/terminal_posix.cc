@@ -1,11 +1,14 @@
 #include "platform/terminal_posix.h"
 
 #include <errno.h>
+#include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <string.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/dos_error.h"
@@ -96,8 +99,19 @@ bool IsTerminal(int fd) {
 
 void FdOutput::Put(std::string_view bytes) {
   while (!dead_ && !bytes.empty()) {
-    ssize_t written = write(fd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;  // a signal came; its break waits its turn
+    size_t size = bytes.size();
+    const int pending = signals_ != nullptr ? signals_->Pending() : 0;
+    if (pending != 0) {
+      size = TakesWithoutWaiting(size);
+      if (size == 0) {
+        dead_ = true;
+        given_up_ = true;
+        throw KeyboardBreak{BreakExitCodeOf(pending)};
+      }
+    }
+    ssize_t written = write(fd_, bytes.data(), size);
+    // A signal came: the loop looks again whether it is one that ends the program.
+    if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)) {
       Fail(kDosDiskFull, errno);
     }
@@ -105,6 +119,19 @@ void FdOutput::Put(std::string_view bytes) {
     if (written == 0) Fail(kDosDiskFull, 0);
     bytes.remove_prefix(static_cast<size_t>(written));
   }
+}
+
+// A pipe that poll reports writable has room for at least one page, and a write of up
+// to PIPE_BUF bytes then lands without waiting; a file or a terminal that is writable
+// takes such a piece at once as well.
+size_t FdOutput::TakesWithoutWaiting(size_t wanted) const {
+  pollfd request{fd_, POLLOUT, 0};
+  int ready;
+  do {
+    ready = poll(&request, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  if (ready <= 0 || (request.revents & POLLOUT) == 0) return 0;
+  return std::min<size_t>(wanted, PIPE_BUF);
 }
 
 void FdOutput::Fail(int code, int os_error) {

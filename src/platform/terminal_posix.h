@@ -15,21 +15,35 @@ namespace loftwick {
 
 bool IsTerminal(int fd);
 
+class BreakSignals;
+
 // Writes to a file descriptor, whole. A failed write throws IoFailureStop at `place`:
 // 101 when the device is full or takes nothing, 5 for every other error (a closed pipe,
 // a terminal that has gone). After that the output is dead and takes bytes silently, so
 // the program's last words cannot fail a second time.
+//
+// Once a signal of `signals` (when given) is pending, a write never waits: an output that
+// cannot take bytes at once (a pipe nobody reads, a terminal held) is given up, dead as
+// above, and KeyboardBreak is thrown with the signal's exit code, so the program ends
+// at once instead of sitting in a write nobody will let finish.
 class FdOutput : public ConsoleOutput {
  public:
-  FdOutput(int fd, FailurePlace place) : fd_(fd), place_(place) {}
+  FdOutput(int fd, FailurePlace place, const BreakSignals* signals = nullptr)
+      : fd_(fd), place_(place), signals_(signals) {}
   void Put(std::string_view bytes) override;
+  // The output was given up for a pending signal: nothing more is to be written to it.
+  bool given_up() const { return given_up_; }
 
  private:
   [[noreturn]] void Fail(int code, int os_error);
+  // With a signal pending: how many bytes may be written now without waiting (0: none).
+  size_t TakesWithoutWaiting(size_t wanted) const;
 
   int fd_;
   FailurePlace place_;
+  const BreakSignals* signals_;
   bool dead_ = false;
+  bool given_up_ = false;
 };
 
 // Puts a terminal in the mode the console reads keys in: each byte as it is typed, no

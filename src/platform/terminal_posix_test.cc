@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/dos_error.h"
 #include "platform/failure_places.h"
@@ -102,6 +105,59 @@ TEST(FdOutput, FailedWriteIsTheFailureStopAndThenTheOutputIsDead) {
     EXPECT_NO_THROW(out.Put("last words")) << c.name;
     if (c.code == kDosDiskFull) close(fd);
   }
+}
+
+// Fills a pipe until it takes nothing more; its write end waits again afterwards.
+void FillPipe(int write_fd) {
+  const int flags = fcntl(write_fd, F_GETFL);
+  fcntl(write_fd, F_SETFL, flags | O_NONBLOCK);
+  const std::string block(65536, 'x');
+  while (write(write_fd, block.data(), block.size()) > 0) {
+  }
+  fcntl(write_fd, F_SETFL, flags);
+}
+
+// A pipe nobody reads: a signal pending before a write, or coming while the write waits,
+// ends the output with the signal's exit code instead of waiting on; then it is dead.
+TEST(FdOutput, APendingSignalGivesUpAnOutputThatTakesNothing) {
+  for (const bool while_waiting : {false, true}) {
+    SCOPED_TRACE(while_waiting ? "signal while the write waits" : "signal pending before");
+    Pipe pipe;
+    FillPipe(pipe.fds[1]);
+    BreakSignals signals;
+    FdOutput out(pipe.fds[1], kPlace, &signals);
+    std::thread sender;
+    if (while_waiting) {
+      const pthread_t writer = pthread_self();
+      sender = std::thread([writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pthread_kill(writer, SIGTERM);
+      });
+    } else {
+      raise(SIGTERM);
+    }
+    try {
+      out.Put("a screen row");
+      ADD_FAILURE() << "the write did not end";
+    } catch (const KeyboardBreak& stop) {
+      EXPECT_EQ(stop.exit_code, 128 + SIGTERM);
+    }
+    if (sender.joinable()) sender.join();
+    EXPECT_TRUE(out.given_up());
+    EXPECT_NO_THROW(out.Put("last words"));
+  }
+}
+
+// With a signal pending, what the output can take at once is still written: the last
+// screen reaches a reader that keeps up.
+TEST(FdOutput, APendingSignalStillWritesWhatTheOutputTakesAtOnce) {
+  Pipe pipe;
+  BreakSignals signals;
+  FdOutput out(pipe.fds[1], kPlace, &signals);
+  raise(SIGINT);
+  out.Put("last screen");
+  EXPECT_FALSE(out.given_up());
+  EXPECT_EQ(pipe.Drain(), "last screen");
 }
 
 TEST(RawTerminalMode, TakesKeysOneByOneWithoutEchoAndGivesTheModeBack) {

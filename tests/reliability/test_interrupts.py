@@ -88,6 +88,56 @@ class WithoutTerminal(InterruptedRun):
                 self.check_records(tree)
 
 
+def wait_blocked_in_write(pid, timeout=10.0):
+    """Waits until the process sleeps in a write system call (number 1 on x86-64 and on
+    aarch64 it is 64)."""
+    write_calls = {"1", "64"}
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        with open(f"/proc/{pid}/stat") as stat:
+            state = stat.read().rsplit(")", 1)[1].split()[0]
+        with open(f"/proc/{pid}/syscall") as call:
+            number = call.read().split()[0]
+        if state == "S" and number in write_calls:
+            return
+        time.sleep(0.01)
+    raise AssertionError("the program never waited in a write")
+
+
+class BlockedOutput(InterruptedRun):
+    """Standard output a pipe nobody reads: the transcript fills it and the program waits
+    in its write. SIGTERM and SIGINT must end it at once all the same."""
+
+    # The run ends within this long after the signal; it takes a few milliseconds.
+    BOUND_S = 0.1
+
+    def test_signals_end_a_run_waiting_on_its_output(self):
+        for name, number, expected in ENDS[:2]:
+            with self.subTest(name):
+                tree = make_tree()
+                self.addCleanup(tree.cleanup)
+                # Far more transcript than a pipe holds: 4,000 missing files, no pause.
+                tree.listing([f"N{i:06d}.ZIP 01/01/94 not there {i}" for i in range(4000)])
+                tree.env["LOFTWICK_PAUSE_MS"] = "0"
+                read_end, write_end = os.pipe()
+                self.addCleanup(os.close, read_end)
+                err_path = tree.path("stderr.txt")
+                with open(err_path, "wb") as err_file:
+                    proc = subprocess.Popen(command(LISTING, "1", "2"), cwd=tree.root,
+                                            env=tree.env, stdin=subprocess.DEVNULL,
+                                            stdout=write_end, stderr=err_file)
+                os.close(write_end)
+                self.addCleanup(lambda: proc.poll() is None and proc.kill())
+                wait_blocked_in_write(proc.pid)
+                start = time.monotonic()
+                proc.send_signal(number)
+                code = proc.wait(timeout=10)
+                took = time.monotonic() - start
+                self.assertLess(took, self.BOUND_S, f"{name}: the end took {took:.3f} s")
+                with open(err_path) as err_file:
+                    self.assert_ended_cleanly(code, b"", err_file.read(), (expected,))
+
+
 class InTerminal(InterruptedRun):
     """The program runs under a shell in a tmux pane; after it ends the shell prints its
     exit code and the terminal settings."""

@@ -78,10 +78,15 @@ std::string LogonHeaderText(const DateTime& now) {
 }
 
 // A text as the log takes it: its first 255 characters, with caret codes removed when
-// the BBS keeps a colour-free log.
+// the BBS keeps a colour-free log. A control byte (below 32) becomes a blank: an area
+// name holding a CR LF would otherwise forge a line of the log, and an escape sequence
+// would act on the terminal of whoever reads it.
 std::string ActivityLog::LogTextOf(std::string_view text) const {
   std::string copy(text.substr(0, kMaxTextLength));
   if (settings_.strip_log_colours == 1) copy = StripCaretCodes(copy);
+  for (char& ch : copy) {
+    if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+  }
   return copy;
 }
 

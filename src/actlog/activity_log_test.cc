@@ -151,6 +151,25 @@ TEST_F(ActivityLogTest, ATextIsCutTo255Characters) {
   EXPECT_EQ(fs_.Contents(kLogPath), kHeader + std::string(255, 'x') + "\r\n");
 }
 
+// An area name comes from fbases.dat: a CR LF in it must not forge a line of the log, nor
+// an escape sequence reach the terminal of whoever reads the log. Every byte below 32 is
+// written as a blank; the CR LF that ends the line stays.
+TEST_F(ActivityLogTest, ControlBytesOfATextAreWrittenAsBlanks) {
+  static constexpr char kForged[] = "Ga\r\n   ^3Upload \"X.ZIP\"\x1b]0;x\x07mes\0\x1f";
+  for (const uint8_t strip : {0, 1}) {
+    SCOPED_TRACE(strip);
+    settings_.strip_log_colours = strip;
+    fs_.AddFile(kLogPath, "");
+    Open();
+    log_->WriteUploadLine("GAME.ZIP", 2048, std::string(kForged, sizeof kForged - 1));
+    log_->Close();
+    const std::string colour = strip == 1 ? "" : "^3";
+    EXPECT_EQ(fs_.Contents(kLogPath), (strip == 1 ? kPlainHeader : kHeader) + "   " + colour +
+                                          "Upload \"GAME.ZIP\" to Ga     " + colour +
+                                          "Upload \"X.ZIP\" ]0;x mes   (2k)\r\n");
+  }
+}
+
 TEST_F(ActivityLogTest, UploadLineShowsWholeKilobytes) {
   const struct {
     uint32_t size;

@@ -5,6 +5,7 @@ names full of colour codes and escape sequences. Every run must end on its own (
 no hang, no sanitizer report) with its exit code or a failure report, put no control
 sequence into the transcript, and keep every record that was there."""
 import random
+import re
 import unittest
 
 from reliability_support import (DIR, ENTRY_SIZE, LISTING, LOG, Checks, Tree, area,
@@ -200,6 +201,7 @@ class HostileAreaNames(HostileRun):
         "Games^",
         "\x1b[2J\x1b[31mRed\x1b]0;x\x07",
         "|0\x1b[^\x1b|1",
+        'Games\r\n   ^3Upload "FAKE.ZIP" to Games (9k)\r\n',
     ]
 
     def test_colour_codes_and_escapes_never_reach_the_screen_or_the_log(self):
@@ -215,6 +217,10 @@ class HostileAreaNames(HostileRun):
                 area_text = upload_line[upload_line.index(b" to ") + 4:upload_line.rindex(b" (")]
                 self.assertNotIn(b"|", area_text)
                 self.assertNotIn(b"^", area_text)
+                # No control byte of the name reaches the log: one upload line, no escape.
+                lines = log.split(b"\r\n")
+                self.assertEqual(len([line for line in lines if b"Upload" in line]), 1, log)
+                self.assertIsNone(re.search(rb"[\x00-\x09\x0b\x0c\x0e-\x1f]", log), log)
 
     def test_the_area_list_shows_hostile_names_as_glyphs(self):
         tree = self.make_tree(areas=[(n, f"AREA{i}", "D:\\FILES\\")

@@ -3,11 +3,10 @@
 #include <cstdio>
 
 namespace loftwick {
-namespace {
 
 // A path comes from the BBS's files and loftwick.cfg: a control byte in it (an escape
 // sequence, a line feed) is written as \xNN, never raw to the sysop's terminal.
-std::string Shown(const std::string& text) {
+std::string ReportText(std::string_view text) {
   std::string shown;
   for (char ch : text) {
     const auto byte = static_cast<unsigned char>(ch);
@@ -22,8 +21,6 @@ std::string Shown(const std::string& text) {
   return shown;
 }
 
-}  // namespace
-
 std::string RuntimeErrorText(const IoFailureStop& stop) {
   char text[64];
   std::snprintf(text, sizeof text, "Runtime error %03d at %04X:%04X.\r\n", stop.code % 1000,
@@ -32,8 +29,9 @@ std::string RuntimeErrorText(const IoFailureStop& stop) {
 }
 
 std::string FailureDetailText(const IoFailureStop& stop, const std::string& native_path) {
-  std::string text = "loftwick: " + stop.operation + " of " + Shown(stop.path);
-  if (!native_path.empty() && native_path != stop.path) text += " (" + Shown(native_path) + ")";
+  std::string text = "loftwick: " + stop.operation + " of " + ReportText(stop.path);
+  if (!native_path.empty() && native_path != stop.path)
+    text += " (" + ReportText(native_path) + ")";
   text += " failed: error " + std::to_string(stop.code);
   if (!stop.os_message.empty()) text += ", " + stop.os_message;
   text += "\n";

@@ -57,5 +57,13 @@ TEST(FailureReport, DetailShowsControlBytesOfThePathEscaped) {
             "loftwick: open of D:\\\\x0AFILES.BBS failed: error 2, No such file\n");
 }
 
+TEST(ReportText, ShowsEveryControlByteAsItsCode) {
+  static constexpr char kSetting[] =
+      "a\x1b]0;x\x07\0\x7f\x9b"
+      "b\xa0\xe9";
+  EXPECT_EQ(ReportText(std::string(kSetting, sizeof kSetting - 1)),
+            "a\\x1B]0;x\\x07\\x00\\x7F\\x9Bb\xa0\xe9");
+}
+
 }  // namespace
 }  // namespace loftwick

@@ -75,10 +75,15 @@ int Run(const ProgramOptions& options) {
     if (!process_console.is_terminal() && ctx->tally.upload_runs > 0)
       std::cout << summary.Text(*ctx) << std::flush;
   }
-  for (const std::string& problem : problems) std::cerr << "loftwick: " << problem << "\n";
+  // The settings are the environment's: a byte of them that acts on a terminal is escaped.
+  for (const std::string& problem : problems) {
+    std::cerr << "loftwick: " << ReportText(problem) << "\n";
+  }
   std::cerr << detail;
   for (const std::string& drive : fs.unmapped_drives()) {
-    if (detail.find(drive) == std::string::npos) std::cerr << "loftwick: " << drive << "\n";
+    if (detail.find(drive) == std::string::npos) {
+      std::cerr << "loftwick: " << ReportText(drive) << "\n";
+    }
   }
   std::cerr << std::flush;
   return code;

@@ -9,12 +9,19 @@ constexpr int kCtrlC = 3;
 constexpr int kBackspace = 8;
 constexpr int kDelete = 127;
 constexpr int kEscape = 27;
+constexpr int kBell = 7;
 
 bool IsEnter(int key) {
   return key == '\r' || key == '\n';
 }
 bool IsBackspace(int key) {
   return key == kBackspace || key == kDelete;
+}
+
+// ESC ] (operating system command), ESC P (device control), ESC X, ESC ^ and ESC _: a
+// string follows, up to BEL or ESC \.
+bool IntroducesControlString(int key) {
+  return key == ']' || key == 'P' || key == 'X' || key == '^' || key == '_';
 }
 
 }  // namespace
@@ -161,11 +168,30 @@ int Console::SwallowEscape() {
     while (key >= 0x20 && key < 0x40);
   } else if (key == 'O') {
     key = NextKey();  // the one byte of a keypad or function key
+  } else if (IntroducesControlString(key)) {
+    return SwallowControlString();
+  } else {
+    // Intermediate bytes (ESC ( B, ESC # 8), then the final byte.
+    while (key >= 0x20 && key < 0x30) key = NextKey();
   }
   // What ends the sequence is swallowed with it: a final byte, the key of an Alt
   // combination, a second ESC. A control key there (Enter, Backspace, Ctrl-C) is acted on.
   if (key >= ' ' || key == kEscape) return 0;
   return key;
+}
+
+int Console::SwallowControlString() {
+  for (;;) {
+    const int key = NextKey();
+    if (key == kBell) return 0;
+    if (key == kEscape) {
+      NextKey();  // the backslash of ESC \, or whatever cut the string short
+      return 0;
+    }
+    // Enter, Backspace or Ctrl-C in the middle: the string was no sequence of the
+    // terminal's, and the key is acted on.
+    if (key < ' ') return key;
+  }
 }
 
 }  // namespace loftwick

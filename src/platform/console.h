@@ -87,6 +87,9 @@ class Console {
   // Reads the rest of an escape sequence whose ESC has been read; yields the key to act
   // on after it, or 0 when the sequence was swallowed whole.
   int SwallowEscape();
+  // Reads the rest of a control string (ESC ] and its kind) up to its BEL or ESC \;
+  // yields 0, or the control key that cut it short, to act on.
+  int SwallowControlString();
 
   ScreenModel screen_;
   ScreenSink* sink_;

@@ -65,6 +65,20 @@ TEST(ConsoleReadLine, LineEditing) {
        "b\r",
        "ab"},
       {"enter right after escape still ends the line", "a\x1b\r", "a"},
+      // A sequence pasted or sent by the terminal is dropped whole, its text included.
+      {"an operating system command ended by BEL is swallowed whole",
+       "a\x1b]0;x\x07"
+       "b\r",
+       "ab"},
+      {"one ended by ESC backslash too", "a\x1b]2;title\x1b\\b\r", "ab"},
+      {"device control, private and application strings too",
+       "a\x1bP1$r\x1b\\b\x1b_x;y\x07"
+       "c\x1b^pm\x07"
+       "d\x1bXs\x07"
+       "e\r",
+       "abcde"},
+      {"enter cuts a string short and ends the line", "a\x1b]0;x\rb\r", "a"},
+      {"a sequence with intermediate bytes is swallowed whole", "a\x1b(Bb\x1b#8c\r", "abc"},
       {"other control keys are passed over", "a\tb\x01\0c\r"s, "abc"},
       {"bytes above 127 are characters", "\x82t\xe9\r", "\x82t\xe9"},
   };

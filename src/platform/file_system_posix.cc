@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 #include <unordered_map>
@@ -80,8 +81,16 @@ IoStatus FromErrno(int error, Call call = Call::kOther) {
   return IoStatus::Error(DosCodeFor(error, call), ErrnoText(error));
 }
 
+// A time as nanoseconds since 1970. One past April 2262 (or before 1678) does not fit in
+// 64 bits: it is held at the nearest end, which is still later (or earlier) than any time
+// that fits, so such a stamp never looks old enough to be trusted.
 int64_t Nanoseconds(const struct timespec& time) {
-  return static_cast<int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+  constexpr int64_t kPerSecond = 1'000'000'000;
+  constexpr int64_t kLastWholeSecond = INT64_MAX / kPerSecond - 1;
+  const int64_t seconds = static_cast<int64_t>(time.tv_sec);
+  if (seconds > kLastWholeSecond) return INT64_MAX;
+  if (seconds < -kLastWholeSecond) return INT64_MIN;
+  return seconds * kPerSecond + time.tv_nsec;
 }
 
 // The wall-clock time the kernel stamps files with. It is asked of the kernel itself so

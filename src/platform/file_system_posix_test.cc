@@ -428,6 +428,24 @@ TEST_F(PosixFileSystemTest, ARecentlyChangedDirectoryIsNotTrustedYet) {
   EXPECT_TRUE(fs_.FindFile("C:\\AREA\\LATE.ZIP", &found).ok());
 }
 
+// A stamp past the year 2262 does not fit in 64-bit nanoseconds: the directory search and
+// the file's stamp still work, and such a directory, never trusted, is read at every look.
+TEST_F(PosixFileSystemTest, TimeStampsPastTheYear2262) {
+  const struct timespec year_2300 = {10'413'792'000, 0};
+  SetModified(tmp_.Path("area"), year_2300);
+  SetModified(tmp_.Path("area/game.zip"), year_2300);
+  FoundFile found;
+  ASSERT_TRUE(fs_.FindFile("C:\\AREA\\GAME.ZIP", &found).ok());
+  tmp_.WriteFile("area/later.zip", "l");
+  SetModified(tmp_.Path("area"), year_2300);
+  EXPECT_TRUE(fs_.FindFile("C:\\AREA\\LATER.ZIP", &found).ok());
+  std::unique_ptr<File> file;
+  ASSERT_TRUE(fs_.Open("C:\\AREA\\GAME.ZIP", OpenMode::kReadOnly, &file).ok());
+  FileStamp stamp;
+  ASSERT_TRUE(file->Stamp(&stamp).ok());
+  EXPECT_EQ(stamp.modified_ns, INT64_MAX);
+}
+
 // Runs `body` in a child process under a file-size limit; the child's exit code is the
 // number of the first check that failed, 0 when all held.
 int InChildWithFileSizeLimit(rlim_t limit, int (*body)(PosixFileSystem&), DriveMap drives) {

@@ -30,6 +30,14 @@ class StartupWithoutTerminal(unittest.TestCase):
             self.assertEqual(code, 0, answer)
             self.assertNotIn("DOES NOT exist", out, answer)
 
+    def test_an_escape_sequence_typed_at_a_prompt_leaves_nothing(self):
+        for sequence in (b"\x1b]0;x\x07", b"\x1b]0;x\x1b\\", b"\x1b[31m", b"\x1b(B"):
+            with self.subTest(sequence):
+                code, out, _ = self.tree.run(stdin=sequence + b"q\n")
+                self.assertEqual(code, 0)
+                self.assertIn("Path & Filename : q", out.splitlines())
+                self.assertNotIn("DOES NOT exist", out)
+
     def test_missing_listing_at_the_prompt(self):
         code, out, _ = self.tree.run(stdin=b"D:\\FILES\\NOPE.BBS\n")
         self.assertEqual(code, 0)
@@ -85,6 +93,18 @@ class StartupWithoutTerminal(unittest.TestCase):
                 self.assertEqual(code, 0, err)
                 self.assertEqual(err, "")
                 self.assertIn("Path & Filename : q", out.splitlines())
+
+    def test_settings_are_echoed_with_their_control_bytes_escaped(self):
+        self.tree.env["LOFTWICK_PAUSE_MS"] = "\x1b]0;x\x07"
+        self.tree.env["LOFTWICK_DRIVES"] += ";\x1b[2J"
+        code, _, err = self.tree.run(stdin=b"q\n")
+        self.assertEqual(code, 0)
+        self.assertNotRegex(err, "[\x00-\x09\x0b-\x1f\x7f]")
+        lines = err.splitlines()
+        self.assertIn("loftwick: LOFTWICK_PAUSE_MS=\\x1B]0;x\\x07 is not a number of "
+                      "milliseconds from 0 to 60000; using 500", lines)
+        self.assertTrue(any(line.startswith('loftwick: LOFTWICK_DRIVES: cannot use "\\x1B[2J"')
+                            for line in lines), err)
 
     def test_help_and_version_only_as_the_sole_parameter(self):
         code, out, _ = self.tree.run("--version")

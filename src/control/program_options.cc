@@ -4,6 +4,8 @@
 #include <map>
 #include <string_view>
 
+#include "platform/dos_path.h"
+
 namespace loftwick {
 namespace {
 
@@ -82,7 +84,7 @@ class OptionReader {
     } else if (word == kReport) {
       TakeValue(word, "FILE", &options_.report_path.emplace());
     } else if (word == kListing) {
-      TakeValue(word, "NAME", &options_.listing_name.emplace());
+      TakeListingName();
     } else if (word == kWholeDisc) {
       TakeWholeDisc();
     }
@@ -96,6 +98,14 @@ class OptionReader {
       return;
     }
     *value = args_[at_++];
+  }
+
+  // The listing is looked for in each area's own directory: a name, never a path.
+  void TakeListingName() {
+    TakeValue(kListing, "NAME", &options_.listing_name.emplace());
+    if (error_.empty() && !IsSearchableName(*options_.listing_name)) {
+      error_ = "--listing NAME must be a file name of the DOS 8.3 form, without a directory";
+    }
   }
 
   // ROOT, then FIELDS unless the next word is no value (the options' end, another option,

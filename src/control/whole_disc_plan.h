@@ -1,0 +1,37 @@
+// The plan of a --cd run: every file area whose AreaPath is ROOT or lies below it, in area
+// order, each with its listing (FILES.BBS in any case, or the name of --listing) or none.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/run_report.h"
+#include "platform/file_system.h"
+
+namespace loftwick {
+
+inline constexpr char kDefaultListingName[] = "FILES.BBS";
+
+// A file area as fbases.dat gives it.
+struct AreaOnRecord {
+  int area_number = 0;
+  std::string area_name;  // without colour codes
+  std::string area_path;  // with its trailing separator, as the host keeps it
+};
+
+// Whether `path` is `root` or a directory below it. Both are paths of one form (after
+// mapping, both of this machine); "\" counts as "/", "." and empty components are passed
+// over, ".." goes up, and names compare as DOS compares them, without regard to case. A
+// relative path is never below an absolute one.
+bool IsAtOrBelow(std::string_view root, std::string_view path);
+
+// The areas of `areas` at or below `root`, in their order. `root` and each AreaPath are
+// compared as the file system maps them to this machine. The listing is looked for with
+// the directory search, so it must be an ordinary file.
+std::vector<PlannedArea> PlanWholeDisc(const std::string& root,
+                                       const std::optional<std::string>& listing_name,
+                                       const std::vector<AreaOnRecord>& areas, FileSystem& fs);
+
+}  // namespace loftwick

@@ -2,7 +2,9 @@
 //
 // main builds the machine's file system (with the drive letters of LOFTWICK_DRIVES, so
 // that a path in DOS form works as it does for loftwick) and runs the viewer on it.
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> problems;
   loftwick::PosixFileSystem fs(loftwick::DriveMapFromEnvironment(&problems));
   for (const std::string& problem : problems) std::cerr << "loftwick-view: " << problem << "\n";
-  const int code = loftwick::RunView(args, fs, std::cout, std::cerr);
+  const char* host = std::getenv("LOFTWICK_HOST");
+  const std::optional<std::string> host_setting =
+      host ? std::optional<std::string>(host) : std::nullopt;
+  const int code = loftwick::RunView(args, host_setting, fs, std::cout, std::cerr);
   // A report that did not reach its file (a full disk) must not end as a success.
   std::cout.flush();
   if (!std::cout) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "bbsdata/records.h"
+#include "bbsdata/records_b.h"
+#include "bbsdata/records_c.h"
 
 namespace loftwick {
 
@@ -63,6 +65,68 @@ std::vector<FieldValue> BbsConfigFields(const BbsConfigRecord& r) {
   };
 }
 
+std::vector<FieldValue> FileEntryFieldsB(const host_b::FileEntryRecord& r) {
+  return {
+      {"FileName", r.FileName()},
+      {"Description", r.Description()},
+      {"FilePoints", r.FilePoints()},
+      {"Downloads", r.Downloads()},
+      {"SizeMod", r.SizeMod()},
+      {"Blocks", r.Blocks()},
+      {"OwnerNumber", r.OwnerNumber()},
+      {"OwnerName", r.OwnerName()},
+      {"UploadDate", r.UploadDate()},
+      {"UploadDayNumber", r.UploadDayNumber()},
+      {"ExtendedPointer", r.ExtendedPointer()},
+      {"StatusFlags", r.StatusFlags()},
+  };
+}
+
+std::vector<FieldValue> FileEntryFieldsC(const host_c::FileEntryRecord& r) {
+  return {
+      {"FileName", r.FileName()},       {"Description", r.Description()},
+      {"FilePoints", r.FilePoints()},   {"Downloads", r.Downloads()},
+      {"FileSize", r.FileSize()},       {"OwnerNumber", r.OwnerNumber()},
+      {"OwnerName", r.OwnerName()},     {"FileDate", r.FileDate()},
+      {"TextPointer", r.TextPointer()}, {"TextSize", r.TextSize()},
+      {"FileFlags", r.FileFlags()},
+  };
+}
+
+template <typename Area>
+std::vector<FieldValue> LaterFileAreaFields(int64_t number, const Area& r) {
+  return {
+      {"AreaNumber", number + 1},         {"AreaName", r.AreaName()},
+      {"AreaFileName", r.AreaFileName()}, {"DownloadPath", r.DownloadPath()},
+      {"AreaFlags", r.AreaFlags()},
+  };
+}
+
+std::vector<FieldValue> BbsConfigFieldsB(const host_b::ConfigRecord& r) {
+  return {
+      {"DataPath", r.DataPath()},
+      {"LogsPath", r.LogsPath()},
+      {"LogType", r.LogType()},
+      {"StripLogColours", r.StripLogColours()},
+      {"UseFilePoints", r.UseFilePoints()},
+      {"KbPerFilePoint", r.KbPerFilePoint()},
+      {"LastDate", r.LastDate()},
+  };
+}
+
+std::vector<FieldValue> BbsConfigFieldsC(const host_c::ConfigRecord& r) {
+  return {
+      {"DataPath", r.DataPath()},
+      {"LogsPath", r.LogsPath()},
+      {"Version", r.Version()},
+      {"LastDate", r.LastDate()},
+      {"StripLogColours", r.StripLogColours()},
+      {"UseFilePoints", r.UseFilePoints()},
+      {"KbPerFilePoint", r.KbPerFilePoint()},
+      {"TimeStampLogs", r.TimeStampLogs()},
+  };
+}
+
 }  // namespace
 
 std::vector<FieldValue> DecodeRecord(RecordKind kind, int64_t number, const uint8_t* record) {
@@ -77,6 +141,22 @@ std::vector<FieldValue> DecodeRecord(RecordKind kind, int64_t number, const uint
       return {{"UserName", Load<UserRecord>(record).UserName()}};
     case RecordKind::kBbsConfig:
       return BbsConfigFields(Load<BbsConfigRecord>(record));
+    case RecordKind::kFileEntryB:
+      return FileEntryFieldsB(Load<host_b::FileEntryRecord>(record));
+    case RecordKind::kFileAreaB:
+      return LaterFileAreaFields(number, Load<host_b::FileAreaRecord>(record));
+    case RecordKind::kUserB:
+      return {{"UserName", Load<host_b::UserRecord>(record).UserName()}};
+    case RecordKind::kBbsConfigB:
+      return BbsConfigFieldsB(Load<host_b::ConfigRecord>(record));
+    case RecordKind::kFileEntryC:
+      return FileEntryFieldsC(Load<host_c::FileEntryRecord>(record));
+    case RecordKind::kFileAreaC:
+      return LaterFileAreaFields(number, Load<host_c::FileAreaRecord>(record));
+    case RecordKind::kUserC:
+      return {{"UserName", Load<host_c::UserRecord>(record).UserName()}};
+    case RecordKind::kBbsConfigC:
+      return BbsConfigFieldsC(Load<host_c::ConfigRecord>(record));
   }
   return {};
 }

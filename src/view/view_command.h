@@ -3,6 +3,7 @@
 // table or the JSON.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,5 +21,9 @@ std::string ViewVersionText();
 // DOS error number of a failed open, read or close.
 int RunView(const std::vector<std::string>& args, FileSystem& fs, std::ostream& out,
             std::ostream& err);
+
+// The same, with LOFTWICK_HOST's value when it is set: it names the host generation.
+int RunView(const std::vector<std::string>& args, const std::optional<std::string>& host_setting,
+            FileSystem& fs, std::ostream& out, std::ostream& err);
 
 }  // namespace loftwick

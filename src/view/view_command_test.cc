@@ -87,7 +87,8 @@ TEST_F(ViewCommandTest, ExitCodes) {
 TEST_F(ViewCommandTest, TableEndsWithTheNoteOnAPartialRecord) {
   const Result result = Run({"C:\\RG\\DATA\\GAMES.DIR", "--from", "1"});
   EXPECT_EQ(result.code, 0);
-  EXPECT_EQ(result.out.substr(0, result.out.find('\n')),
+  EXPECT_EQ(result.out.substr(0, result.out.find("\n\n")),
+            "Read as host generation A, the default: nothing names another (--generation does)\n"
             "C:\\RG\\DATA\\GAMES.DIR: 2 FileEntryRecords of 146 bytes, shown from record 1");
   EXPECT_EQ(result.out.find("record 0"), std::string::npos);
   EXPECT_NE(result.out.find("record 1\n  FileName         TETRIX  .ZIP\n"), std::string::npos);
@@ -106,6 +107,8 @@ TEST_F(ViewCommandTest, JsonKeepsTheNoteOnTheErrorStream) {
   EXPECT_EQ(records[0]["record"], 0);
   EXPECT_EQ(records[1]["record"], 1);
   EXPECT_EQ(result.err,
+            "loftwick-view: read as host generation A, the default: nothing names another "
+            "(--generation does)\n"
             "loftwick-view: Note: the last 4 bytes, from byte 292, are only part of a "
             "record of 146 bytes; the next record appended overwrites them.\n");
 }
@@ -136,7 +139,120 @@ TEST_F(ViewCommandTest, VersionAndHelp) {
   EXPECT_TRUE(std::regex_match(version.out, std::regex("loftwick-view [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << version.out;
   const Result help = Run({"--help"});
-  EXPECT_EQ(help.out.rfind("Usage: loftwick-view FILE [--from N] [--json] [--kind K]\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind(
+                "Usage: loftwick-view FILE [--from N] [--json] [--kind K] [--generation G]\n", 0),
+            0u);
+}
+
+// A record of `size` zero bytes with fields put at offsets written out from the tables.
+struct Rec {
+  std::string bytes;
+  explicit Rec(size_t size) : bytes(size, '\0') {}
+  Rec& Text(size_t offset, const std::string& text) {
+    bytes[offset] = static_cast<char>(text.size());
+    bytes.replace(offset + 1, text.size(), text);
+    return *this;
+  }
+  Rec& Int(size_t offset, int64_t value, size_t width) {
+    for (size_t i = 0; i < width; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
+    return *this;
+  }
+};
+
+class ViewGenerationTest : public ::testing::Test {
+ protected:
+  Result Run(const std::vector<std::string>& args, std::optional<std::string> host = {}) {
+    std::ostringstream out;
+    std::ostringstream err;
+    Result result;
+    result.code = RunView(args, host, fs_, out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+  }
+  MemoryFileSystem fs_;
+};
+
+TEST_F(ViewGenerationTest, ASecondGenerationDirInItsLayout) {
+  fs_.AddFile("GAMES.DIR", Rec(148)
+                               .Text(0, "GAME    .ZIP")
+                               .Int(78, 104, 1)
+                               .Int(79, 7, 2)
+                               .Text(83, "JANE SYSOP")
+                               .Text(120, "01-15-2000")
+                               .Int(131, 5492, 2)
+                               .Int(133, -1, 4)
+                               .bytes);
+  const Result result = Run({"--generation", "B", "GAMES.DIR"});
+  EXPECT_EQ(result.code, 0) << result.err;
+  EXPECT_TRUE(
+      result.out.starts_with("Read as host generation B, named by --generation\n"
+                             "GAMES.DIR: 1 FileEntryRecord of 148 bytes\n"))
+      << result.out;
+  for (const char* line : {"  SizeMod          104\n", "  Blocks           7\n",
+                           "  OwnerName        JANE SYSOP\n", "  UploadDate       01-15-2000\n",
+                           "  UploadDayNumber  5492\n", "  ExtendedPointer  -1\n"}) {
+    EXPECT_NE(result.out.find(line), std::string::npos) << line << result.out;
+  }
+}
+
+TEST_F(ViewGenerationTest, AThirdGenerationDirToldByTheTreesRenegadeDat) {
+  fs_.AddFile("loftwick.cfg", "C:\\RG\\\r\n0\r\n0\r\n");
+  fs_.AddFile("C:\\RG\\RENEGADE.DAT", std::string(11473, '\0'));
+  fs_.AddFile("GAMES.DIR", Rec(124)
+                               .Text(0, "README  .   ")
+                               .Int(70, 2147483647, 4)
+                               .Int(113, 1773619201, 4)
+                               .Int(117, 11, 4)
+                               .Int(121, 8, 2)
+                               .bytes);
+  const Result result = Run({"--json", "GAMES.DIR"});
+  EXPECT_EQ(result.code, 0) << result.err;
+  const nlohmann::ordered_json records = nlohmann::ordered_json::parse(result.out);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]["FileSize"], 2147483647);
+  EXPECT_EQ(records[0]["FileDate"], 1773619201);
+  EXPECT_EQ(records[0]["TextPointer"], 11);
+  EXPECT_EQ(records[0]["TextSize"], 8);
+  EXPECT_EQ(result.err,
+            "loftwick-view: read as host generation C, told by the size of "
+            "C:\\RG\\renegade.dat (11473 bytes), named in loftwick.cfg\n");
+}
+
+TEST_F(ViewGenerationTest, AShortRenegadeDatIsShownPadded) {
+  fs_.AddFile("RENEGADE.DAT", Rec(11392).Text(275, "C:\\RG\\DATA\\").bytes);
+  const Result result = Run({"RENEGADE.DAT"});
+  EXPECT_EQ(result.code, 0) << result.err;
+  EXPECT_NE(result.out.find("told by the file's size (11392 bytes)"), std::string::npos);
+  EXPECT_NE(result.out.find("  DataPath         C:\\RG\\DATA\\\n"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("  TimeStampLogs    0\n"), std::string::npos);
+  EXPECT_TRUE(
+      result.out.ends_with("Note: the file's 11392 bytes are read as if padded with "
+                           "zeros to 11473, as the host pads them.\n"))
+      << result.out;
+}
+
+TEST_F(ViewGenerationTest, AnExtFileShowsItsLinesByOffset) {
+  fs_.AddFile("GAMES.EXT", std::string("\x03one\x03two\x05three"));
+  const Result table = Run({"GAMES.EXT"});
+  EXPECT_EQ(table.code, 0) << table.err;
+  EXPECT_EQ(table.out,
+            "GAMES.EXT: 3 lines of long descriptions in 14 bytes\n\n"
+            "1  one\n5  two\n9  three\n");
+  const Result json = Run({"--json", "GAMES.EXT"});
+  const nlohmann::ordered_json lines = nlohmann::ordered_json::parse(json.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2]["offset"], 9);
+  EXPECT_EQ(lines[2]["text"], "three");
+}
+
+TEST_F(ViewGenerationTest, AWrongGenerationIsAUsageError) {
+  fs_.AddFile("GAMES.DIR", "");
+  EXPECT_EQ(Run({"--generation", "D", "GAMES.DIR"}).code, 2);
+  const Result result = Run({"GAMES.DIR"}, "Y2K");
+  EXPECT_EQ(result.code, 2);
+  EXPECT_NE(result.err.find("LOFTWICK_HOST is \"Y2K\": it takes A, B or C"), std::string::npos);
 }
 
 }  // namespace

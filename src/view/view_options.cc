@@ -48,9 +48,11 @@ class Parser {
       if (value) return Fail(name + " takes no value");
       return TakeFlag(name);
     }
-    if (name == "--from" || name == "--kind") {
+    if (name == "--from" || name == "--kind" || name == "--generation") {
       if (!value) value = NextValue(name);
-      return value && (name == "--from" ? TakeFrom(*value) : TakeKind(*value));
+      if (!value) return false;
+      if (name == "--from") return TakeFrom(*value);
+      return name == "--kind" ? TakeKind(*value) : TakeGeneration(*value);
     }
     return Fail("unknown option " + arg);
   }
@@ -86,7 +88,15 @@ class Parser {
     return true;
   }
 
+  bool TakeGeneration(const std::string& value) {
+    options_.generation = GenerationFromLetter(value);
+    if (!options_.generation) return Fail("unknown generation " + value + " (A, B or C)");
+    return true;
+  }
+
   bool TakeKind(const std::string& value) {
+    options_.ext = value == "ext";
+    if (options_.ext) return true;
     options_.kind = KindFromOptionName(value);
     if (!options_.kind) {
       return Fail("unknown kind " + value + " (the kinds: " + std::string(KindOptionNames()) + ")");
@@ -114,18 +124,22 @@ ParsedViewOptions ParseViewOptions(const std::vector<std::string>& args) {
 }
 
 std::string ViewUsage() {
-  return "Usage: loftwick-view FILE [--from N] [--json] [--kind K]\n"
+  return "Usage: loftwick-view FILE [--from N] [--json] [--kind K] [--generation G]\n"
          "       loftwick-view --help | --version\n"
          "\n"
          "Shows the records of a Renegade BBS file: an area's .dir file, extended.dat,\n"
-         "fbases.dat, users.dat (user names only) or renegade.dat (the fields loftwick\n"
-         "uses). The kind is told by the file's name; nothing is ever written.\n"
+         "fbases.dat, users.dat (user names only), renegade.dat (the fields loftwick\n"
+         "uses) or an area's .EXT (long descriptions, generation C). The kind is told by\n"
+         "the file's name; nothing is ever written. The host generation (A, B or C) is\n"
+         "told as loftwick tells it: LOFTWICK_HOST, the size of the renegade.dat that\n"
+         "loftwick.cfg in the current directory names, or the file itself.\n"
          "\n"
-         "  --from N   begin at record N (0 is the first record of the file)\n"
-         "  --json     a JSON array of one object per record\n"
-         "  --kind K   read FILE as K: " +
+         "  --from N        begin at record N (0 is the first record of the file)\n"
+         "  --json          a JSON array of one object per record\n"
+         "  --kind K        read FILE as K: " +
          std::string(KindOptionNames()) +
-         "\n"
+         ", ext\n"
+         "  --generation G  read FILE in the layout of host generation G: A, B or C\n"
          "\n"
          "Exit status: 0 done, 2 a wrong command line or a file of unknown kind, else the\n"
          "DOS error of the failed open or read (2 file not found, 3 path not found,\n"

@@ -1,4 +1,5 @@
-// The viewer's command line: loftwick-view FILE [--from N] [--json] [--kind K].
+// The viewer's command line: loftwick-view FILE [--from N] [--json] [--kind K]
+// [--generation G].
 // Options may stand before or after FILE, "--opt=value" works as "--opt value", and "--"
 // ends the options, for a FILE whose name begins with "-".
 #pragma once
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bbsdata/host_generation.h"
 #include "view/record_kind.h"
 
 namespace loftwick {
@@ -20,7 +22,9 @@ struct ViewOptions {
   std::string path;
   int64_t from = 0;  // the first record shown
   bool json = false;
-  std::optional<RecordKind> kind;  // from --kind; otherwise told by the file name
+  std::optional<RecordKind> kind;            // from --kind; otherwise told by the file name
+  bool ext = false;                          // --kind ext: a third-generation .EXT stream
+  std::optional<HostGeneration> generation;  // from --generation
 };
 
 struct ParsedViewOptions {

@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::string_view kGap = "  ";
 
-bool ShownInColumns(RecordKind kind) {
-  return kind == RecordKind::kFileArea || kind == RecordKind::kUser;
-}
-
 int64_t WholeRecords(const RecordSpan& span) {
   return static_cast<int64_t>(span.bytes.size() / RecordSize(span.kind));
 }
@@ -156,7 +152,7 @@ std::string PartialRecordNote(RecordKind kind, int64_t file_size) {
   std::string note = "Note: the last " + std::to_string(remainder) + " bytes, from byte " +
                      std::to_string(file_size - remainder) + ", are only part of a record of " +
                      std::to_string(size) + " bytes";
-  if (kind == RecordKind::kFileEntry || kind == RecordKind::kExtendedDesc) {
+  if (IsAppendedTo(kind)) {
     note += "; the next record appended overwrites them";
   }
   return note + ".";

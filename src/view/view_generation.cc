@@ -1,0 +1,61 @@
+#include "view/view_generation.h"
+
+#include <memory>
+
+#include "platform/read_all.h"
+#include "platform/text_lines.h"
+
+namespace loftwick {
+namespace {
+
+bool ReadWholeFile(FileSystem& fs, const std::string& path, std::string* bytes) {
+  std::unique_ptr<File> file;
+  if (!fs.Open(path, OpenMode::kReadOnly, &file).ok()) return false;
+  const bool read = ReadAll(*file, bytes).ok();
+  (void)file->Close();
+  return read;
+}
+
+// The generation of the renegade.dat that loftwick.cfg in the current directory names.
+std::optional<GenerationChoice> FromLoftwickConfig(FileSystem& fs) {
+  std::string config;
+  if (!ReadWholeFile(fs, "loftwick.cfg", &config)) return std::nullopt;
+  const std::string path = TextLines(config).Next() + "renegade.dat";
+  std::unique_ptr<File> file;
+  int64_t size = 0;
+  if (!fs.Open(path, OpenMode::kReadOnly, &file).ok()) return std::nullopt;
+  const bool sized = file->Size(&size).ok();
+  (void)file->Close();
+  if (!sized) return std::nullopt;
+  const std::optional<HostGeneration> generation = GenerationOfConfigSize(size);
+  if (!generation) return std::nullopt;
+  return GenerationChoice{*generation, "told by the size of " + path + " (" + std::to_string(size) +
+                                           " bytes), named in loftwick.cfg"};
+}
+
+}  // namespace
+
+std::optional<GenerationChoice> ChooseGeneration(const GenerationHints& hints, FileSystem& fs,
+                                                 RecordKind kind, int64_t file_size,
+                                                 std::string* error) {
+  if (hints.option) return GenerationChoice{*hints.option, "named by --generation"};
+  if (hints.host_setting) {
+    const std::optional<HostGeneration> named = GenerationFromLetter(*hints.host_setting);
+    if (!named) {
+      *error = "LOFTWICK_HOST is \"" + *hints.host_setting + "\": it takes A, B or C";
+      return std::nullopt;
+    }
+    return GenerationChoice{*named, "named by LOFTWICK_HOST"};
+  }
+  if (kind == RecordKind::kBbsConfig) {
+    if (const std::optional<HostGeneration> generation = GenerationOfConfigSize(file_size)) {
+      return GenerationChoice{*generation,
+                              "told by the file's size (" + std::to_string(file_size) + " bytes)"};
+    }
+  }
+  if (auto choice = FromLoftwickConfig(fs)) return choice;
+  return GenerationChoice{HostGeneration::kA,
+                          "the default: nothing names another (--generation does)"};
+}
+
+}  // namespace loftwick

@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Builds a small Renegade BBS tree and a CD beside it, fresh, for trying LOFTWICK.
 
-    make_sample_bbs.py WORKDIR
+    make_sample_bbs.py [--generation A|B|C] WORKDIR
+
+--generation picks the host the tree is of: A (the first generation, the default),
+B (Renegade Y2Ka2: renegade.dat of 9473 bytes, .DIR records of 148, EXTENDED.DAT) or
+C (Renegade 1.40: renegade.dat of 11473 bytes with the log time stamps on, .DIR records
+of 124, long descriptions in the area's .EXT).
 
 WORKDIR/c      stands for the BBS's drive C: (C:\\RG\\ holds renegade.dat, DATA\\, LOGS\\)
 WORKDIR/cdrom  stands for the CD in drive D: (D:\\GAMES\\ holds the files and FILES.BBS)
@@ -13,7 +18,8 @@ import os
 import shutil
 import sys
 
-from bbs_records import area, bbs_config, entry, padded, user
+from bbs_records import (area, b_area, b_config, b_entry, b_user, bbs_config, c_area, c_config,
+                         c_entry, c_user, entry, padded, user)
 
 def sample_config():
     """renegade.dat: the BBS in C:\\RG\\, colour codes kept in the log, file points on."""
@@ -26,6 +32,36 @@ def existing_entry(name, description, size):
     return entry(padded(name), description, points=1, downloads=3,
                  last=size % 128 or size % 256, blocks=size // 128, uploader=1,
                  uploader_name="Jane Sysop", date="03/14/95", day=3724)
+
+
+# What differs between the generations: renegade.dat, the user and area records, and the
+# form of a record the BBS stored before.
+GENERATIONS = {
+    "A": {
+        "config": sample_config,
+        "user": user,
+        "area": lambda name, file_name, path: area(name, file_name, path),
+        "entry": existing_entry,
+    },
+    "B": {
+        "config": lambda: b_config("C:\\RG\\DATA\\", "C:\\RG\\LOGS\\", use_points=1,
+                                   kb_per_point=10, last_date="12-22-2026"),
+        "user": b_user,
+        "area": lambda name, file_name, path: b_area(name, file_name, path),
+        "entry": lambda name, description, size: b_entry(
+            padded(name), description, points=4, downloads=3, size=size, owner=1,
+            owner_name="JANE SYSOP", date=(2000, 1, 15)),
+    },
+    "C": {
+        "config": lambda: c_config("C:\\RG\\DATA\\", "C:\\RG\\LOGS\\", use_points=1,
+                                   kb_per_point=10, time_stamp=1, last_date="12-22-2026"),
+        "user": c_user,
+        "area": lambda name, file_name, path: c_area(name, file_name, path),
+        "entry": lambda name, description, size: c_entry(
+            padded(name), description, points=4, downloads=3, size=size, owner=1,
+            owner_name="JANE SYSOP", date=(2026, 3, 16)),
+    },
+}
 
 
 AREAS = [
@@ -66,19 +102,30 @@ def file_bytes(name, size):
     return (seed * (size // len(seed) + 1))[:size]
 
 
-def main():
-    if len(sys.argv) != 2:
+def parse_arguments(args):
+    """(generation, workdir) from the command line, or exits with the usage."""
+    generation = "A"
+    if len(args) == 3 and args[0] == "--generation" and args[1] in GENERATIONS:
+        generation, args = args[1], args[2:]
+    if len(args) != 1 or args[0].startswith("-"):
         sys.exit(__doc__)
-    work = os.path.abspath(sys.argv[1])
+    return generation, args[0]
+
+
+def main():
+    generation, workdir = parse_arguments(sys.argv[1:])
+    host = GENERATIONS[generation]
+    work = os.path.abspath(workdir)
     shutil.rmtree(work, ignore_errors=True)
     c = os.path.join(work, "c")
     cd = os.path.join(work, "cdrom")
-    write(os.path.join(c, "RG", "RENEGADE.DAT"), sample_config())
-    write(os.path.join(c, "RG", "DATA", "USERS.DAT"), user("Jane Sysop") + user("Upload Bot"))
-    write(os.path.join(c, "RG", "DATA", "FBASES.DAT"), b"".join(area(*a) for a in AREAS))
+    write(os.path.join(c, "RG", "RENEGADE.DAT"), host["config"]())
+    write(os.path.join(c, "RG", "DATA", "USERS.DAT"),
+          host["user"]("Jane Sysop") + host["user"]("Upload Bot"))
+    write(os.path.join(c, "RG", "DATA", "FBASES.DAT"), b"".join(host["area"](*a) for a in AREAS))
     write(os.path.join(c, "RG", "DATA", "GENERAL.DIR"), b"")
     write(os.path.join(c, "RG", "DATA", "CDGAMES.DIR"),
-          b"".join(existing_entry(*e) for e in EXISTING_GAMES))
+          b"".join(host["entry"](*e) for e in EXISTING_GAMES))
     write(os.path.join(c, "RG", "LOGS", "SYSOP.LOG"), b" \r\nSysop logged on at 9:00 am\r\n")
     os.makedirs(os.path.join(c, "RG", "FILES", "GENERAL"), exist_ok=True)
     listing = []

@@ -31,6 +31,10 @@ add_custom_target(loftwick_man_pages ALL DEPENDS ${man_page_files})
 install(FILES ${man_page_files} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
 
+# The copyright file Debian wants in every package: the licence, from LICENSE.
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/copyright COPYONLY)
+install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME loftwick)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

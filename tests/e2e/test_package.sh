@@ -56,7 +56,8 @@ for item in "${items[@]}"; do
 done
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for path in ./usr/bin/loftwick ./usr/bin/loftwick-view \
-            ./usr/share/man/man1/loftwick.1.gz ./usr/share/man/man1/loftwick-view.1.gz; do
+            ./usr/share/man/man1/loftwick.1.gz ./usr/share/man/man1/loftwick-view.1.gz \
+            ./usr/share/doc/loftwick/copyright; do
   grep -qx -- "$path" <<<"$contents" || fail "package lacks $path"
 done
 
@@ -65,6 +66,8 @@ root="$work/root"
 mkdir "$root"
 dpkg -x "$deb" "$root"
 bin="$root/usr/bin"
+cmp -s "$root/usr/share/doc/loftwick/copyright" "$source_dir/LICENSE" ||
+  fail "the package's copyright file is not the LICENSE"
 for program in loftwick loftwick-view; do
   [ -x "$bin/$program" ] || fail "$program not installed"
   if ldd "$bin/$program" | grep -q 'not found'; then fail "$program lacks a library"; fi

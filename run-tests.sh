@@ -2,7 +2,9 @@
 # Sets up what the tests need, checks the code's format, then builds and runs every test:
 # the release build, the AddressSanitizer + UndefinedBehaviorSanitizer build (the package
 # test, which builds and installs a package of its own, runs in the release build only),
-# and a bounded run of each fuzz target (FUZZ_SECONDS each, 10 by default; 0 skips them).
+# and the fuzz targets: each replays its corpus and tries a fixed number of inputs from a
+# fixed seed, so that a commit gets the same verdict every time (FUZZ=0 skips them; longer,
+# random fuzzing: fuzz/run_fuzzers.sh SECONDS).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -20,8 +22,7 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan -E '^package$'
 
-seconds="${FUZZ_SECONDS:-10}"
-if [ "$seconds" != 0 ]; then
-  echo "=== fuzz targets, $seconds s each ==="
-  fuzz/run_fuzzers.sh "$seconds"
+if [ "${FUZZ:-1}" != 0 ]; then
+  echo "=== fuzz targets: corpus replay and fixed inputs ==="
+  fuzz/run_fuzzers.sh --ci
 fi

@@ -1,10 +1,15 @@
 #include "control/help.h"
 
+#include <sstream>
+
+#include "control/exit_codes.h"
+
 namespace loftwick {
 
 namespace {
 
-constexpr std::string_view kHelp =
+// Before the table of exit codes.
+constexpr std::string_view kHelpBeforeExitCodes =
     R"(Usage: loftwick [ListPath [AreaNumber [FieldsBeforeDescription]]]
        loftwick --help | --version
 
@@ -41,32 +46,69 @@ Environment:
   LOFTWICK_PAUSE_MS      pause after each missing or already listed file, in
                          milliseconds (default 500, 0 for none)
 
-Exit status:
-  0                      done, quit, or a message shown on the screen
-  1                      a number on the command line or in loftwick.cfg is
-                         out of range
-  2, 3, 4, 5             a file operation failed: file not found, path not
-                         found, too many open files, access denied
-  25                     a record number below 0 (a negative UploaderNumber)
-  29, 30, 31             a write, read or other fault of the disk itself
-  100                    a record read past the end of a record file
-  101                    a write fell short (disk full)
-  255                    break from the keyboard (Ctrl-C) or end of the input
-  128 + N                ended by signal N (129 for SIGHUP, 143 for SIGTERM)
-A failure is reported as "Runtime error NNN at SSSS:OOOO." on standard
+)";
+
+// After the table of exit codes.
+constexpr std::string_view kHelpAfterExitCodes =
+    R"(A failure is reported as "Runtime error NNN at SSSS:OOOO." on standard
 output and named on standard error.
 
 See loftwick(1); loftwick-view(1) shows the records a run added.
 )";
 
+// The columns of the help's two-column lists.
+constexpr size_t kItemIndent = 2;
+constexpr size_t kTextColumn = 25;
+constexpr size_t kLineWidth = 78;
+
+// Writes `text` in words from kTextColumn on, a new line (indented to kTextColumn) before a
+// word that would pass kLineWidth.
+void WriteWrapped(std::ostream& out, std::string_view text) {
+  size_t column = kTextColumn;
+  std::istringstream words{std::string(text)};
+  std::string word;
+  bool first = true;
+  while (words >> word) {
+    if (!first && column + 1 + word.size() > kLineWidth) {
+      out << '\n' << std::string(kTextColumn, ' ');
+      column = kTextColumn;
+      first = true;
+    }
+    if (!first) {
+      out << ' ';
+      ++column;
+    }
+    out << word;
+    column += word.size();
+    first = false;
+  }
+  out << '\n';
+}
+
 }  // namespace
+
+std::string ExitCodesHelp() {
+  std::ostringstream out;
+  out << "Exit status:\n";
+  for (const ExitCodeRow& row : kExitCodes) {
+    out << std::string(kItemIndent, ' ') << row.codes;
+    const size_t used = kItemIndent + row.codes.size();
+    if (used + 1 > kTextColumn) {
+      out << '\n' << std::string(kTextColumn, ' ');
+    } else {
+      out << std::string(kTextColumn - used, ' ');
+    }
+    WriteWrapped(out, row.meaning);
+  }
+  return out.str();
+}
 
 std::string VersionText() {
   return std::string("loftwick ") + LOFTWICK_VERSION;
 }
 
-std::string_view HelpText() {
-  return kHelp;
+std::string HelpText() {
+  return std::string(kHelpBeforeExitCodes) + ExitCodesHelp() + std::string(kHelpAfterExitCodes);
 }
 
 std::optional<int> RunInfoOption(const std::vector<std::string>& args, std::ostream& out) {

@@ -17,7 +17,10 @@ std::string VersionText();
 
 // What --help prints: the command line, the modes, the files, the settings of this
 // machine and the exit codes.
-std::string_view HelpText();
+std::string HelpText();
+
+// The help's list of exit codes, made from the table in exit_codes.h.
+std::string ExitCodesHelp();
 
 // `args` are the parameters without the program's name. When the sole parameter is
 // exactly "--help" or "--version", prints the help or the version to `out` and returns the

@@ -1,0 +1,38 @@
+// The exit codes of loftwick, in one table: --help prints it, and a test checks the README's
+// and the man page's tables against it, row for row, so that the three cannot drift apart.
+//
+// To add a code: add its row here, in the order the documents show it, then the same row to
+// the table under "Exit codes:" in README.md (| codes | meaning |) and to EXIT STATUS in
+// doc/loftwick.1 (.TP, then .B codes, then the meaning on one line). The meaning is plain
+// text, the same in all three; exit_codes_test names the document that differs.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace loftwick {
+
+struct ExitCodeRow {
+  std::string_view codes;    // one code, or several as "2, 3, 4, 5"
+  std::string_view meaning;  // plain text, no markup
+};
+
+inline constexpr std::array kExitCodes{
+    ExitCodeRow{"0",
+                "the program's own end: the run finished, or a quit answer, a missing "
+                "listing, a field count of 0 or less"},
+    ExitCodeRow{"1", "a number on the command line or in loftwick.cfg outside its range"},
+    ExitCodeRow{"2, 3, 4, 5",
+                "runtime error: file not found, path not found, too many open files, access "
+                "denied"},
+    ExitCodeRow{"25",
+                "runtime error: a seek to a record number below 0 (a negative UploaderNumber)"},
+    ExitCodeRow{"29, 30, 31",
+                "runtime error: a write fault, read fault or other failure of the disk itself"},
+    ExitCodeRow{"100", "runtime error: a record file shorter than the record asked for"},
+    ExitCodeRow{"101", "runtime error: a write wrote less than asked (disk full)"},
+    ExitCodeRow{"255", "Ctrl-C, or the input ended while the program waited for it"},
+    ExitCodeRow{"129, 143", "ended by SIGHUP or SIGTERM"},
+};
+
+}  // namespace loftwick

@@ -1,0 +1,207 @@
+#include "platform/dry_run_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dos_path.h"
+
+namespace loftwick {
+
+// One file's state: untouched (reads pass to the file below), or changed (`change`).
+struct DryRunFileSystem::Overlay {
+  bool changed = false;
+  DryRunChange change;
+  uint64_t identity = 0;  // for a file that exists only here
+  int64_t changes = 0;    // counted, so that a stamp moves on with every change
+};
+
+namespace {
+
+class OverlayFile : public File {
+ public:
+  OverlayFile(std::unique_ptr<File> base, std::shared_ptr<DryRunFileSystem::Overlay> overlay)
+      : base_(std::move(base)), overlay_(std::move(overlay)) {}
+
+  IoStatus Seek(int64_t offset) override {
+    if (offset < 0) return IoStatus::Error(kDosSeekError, "seek before the start of the file");
+    position_ = offset;
+    return IoStatus::Ok();
+  }
+
+  IoStatus Read(void* buffer, size_t size, size_t* got) override {
+    *got = 0;
+    if (!overlay_->changed) {
+      IoStatus status = base_->Seek(position_);
+      if (status.ok()) status = base_->Read(buffer, size, got);
+      position_ += static_cast<int64_t>(*got);
+      return status;
+    }
+    return ReadChanged(static_cast<char*>(buffer), size, got);
+  }
+
+  IoStatus Write(const void* buffer, size_t size, size_t* written) override {
+    *written = 0;
+    IoStatus status = StartChange();
+    if (status.ok()) status = WriteAt(position_, static_cast<const char*>(buffer), size);
+    if (!status.ok()) return status;
+    position_ += static_cast<int64_t>(size);
+    *written = size;
+    return IoStatus::Ok();
+  }
+
+  IoStatus AppendAtEnd(const void* buffer, size_t size, size_t* written, int64_t* offset) override {
+    *written = 0;
+    IoStatus status = Size(offset);
+    if (status.ok()) status = Seek(*offset);
+    return status.ok() ? Write(buffer, size, written) : status;
+  }
+
+  IoStatus Size(int64_t* size) override {
+    if (!overlay_->changed) return base_->Size(size);
+    *size = overlay_->change.size();
+    return IoStatus::Ok();
+  }
+
+  bool SharedWithOthers() const override {
+    return !overlay_->changed && base_ && base_->SharedWithOthers();
+  }
+
+  IoStatus Truncate(int64_t size) override {
+    IoStatus status = StartChange();
+    if (!status.ok()) return status;
+    DryRunChange& change = overlay_->change;
+    if (size < change.kept) {
+      change.kept = size;
+      change.written.clear();
+    } else {
+      change.written.resize(static_cast<size_t>(size - change.kept), '\0');
+    }
+    ++overlay_->changes;
+    return IoStatus::Ok();
+  }
+
+  IoStatus Stamp(FileStamp* stamp) override {
+    if (base_) {
+      IoStatus status = base_->Stamp(stamp);
+      if (!status.ok()) return status;
+    } else {
+      *stamp = FileStamp{0, 0, overlay_->identity};
+    }
+    if (overlay_->changed) {
+      stamp->size = overlay_->change.size();
+      stamp->modified_ns += overlay_->changes;
+    }
+    return IoStatus::Ok();
+  }
+
+  IoStatus Sync() override { return IoStatus::Ok(); }
+
+  IoStatus Close() override { return base_ ? base_->Close() : IoStatus::Ok(); }
+
+ private:
+  // The first change keeps the file's bytes as they are now, up to its length now.
+  IoStatus StartChange() {
+    if (overlay_->changed) return IoStatus::Ok();
+    int64_t size = 0;
+    IoStatus status = base_->Size(&size);
+    if (!status.ok()) return status;
+    overlay_->changed = true;
+    overlay_->change.kept = size;
+    return IoStatus::Ok();
+  }
+
+  // Bytes of the file below that a write covers move into the overlay first.
+  IoStatus WriteAt(int64_t offset, const char* bytes, size_t size) {
+    DryRunChange& change = overlay_->change;
+    if (offset < change.kept) {
+      std::string moved(static_cast<size_t>(change.kept - offset), '\0');
+      size_t got = 0;
+      IoStatus status = base_->Seek(offset);
+      if (status.ok()) status = base_->Read(moved.data(), moved.size(), &got);
+      if (!status.ok()) return status;
+      moved.resize(got);
+      change.written.insert(0, moved);
+      change.kept = offset;
+    }
+    const size_t at = static_cast<size_t>(offset - change.kept);
+    if (change.written.size() < at + size) change.written.resize(at + size, '\0');
+    std::memcpy(change.written.data() + at, bytes, size);
+    ++overlay_->changes;
+    return IoStatus::Ok();
+  }
+
+  IoStatus ReadChanged(char* buffer, size_t size, size_t* got) {
+    const DryRunChange& change = overlay_->change;
+    if (position_ < change.kept) {
+      const size_t below = std::min(size, static_cast<size_t>(change.kept - position_));
+      IoStatus status = base_->Seek(position_);
+      if (status.ok()) status = base_->Read(buffer, below, got);
+      if (!status.ok()) return status;
+      position_ += static_cast<int64_t>(*got);
+      if (*got < below) return IoStatus::Ok();
+    }
+    const int64_t at = position_ - change.kept;
+    if (at < static_cast<int64_t>(change.written.size()) && *got < size) {
+      const size_t n = std::min(size - *got, change.written.size() - static_cast<size_t>(at));
+      std::memcpy(buffer + *got, change.written.data() + at, n);
+      *got += n;
+      position_ += static_cast<int64_t>(n);
+    }
+    return IoStatus::Ok();
+  }
+
+  std::unique_ptr<File> base_;  // none for a file that exists only here
+  std::shared_ptr<DryRunFileSystem::Overlay> overlay_;
+  int64_t position_ = 0;
+};
+
+}  // namespace
+
+DryRunFileSystem::~DryRunFileSystem() = default;
+
+// One file, however its path is written: as this machine names it, without regard to case.
+std::string DryRunFileSystem::Key(const std::string& path) {
+  return DosUpper(base_.NativePath(path));
+}
+
+IoStatus DryRunFileSystem::Open(const std::string& path, OpenMode, std::unique_ptr<File>* file) {
+  std::shared_ptr<Overlay>& overlay = overlays_[Key(path)];
+  if (!overlay) overlay = std::make_shared<Overlay>();
+  std::unique_ptr<File> base;
+  if (!overlay->changed || !overlay->change.created) {
+    IoStatus status = base_.Open(path, OpenMode::kReadOnly, &base);
+    if (!status.ok()) return status;
+  }
+  if (overlay->change.path.empty()) overlay->change.path = path;
+  *file = std::make_unique<OverlayFile>(std::move(base), overlay);
+  return IoStatus::Ok();
+}
+
+// Creating empties the file for every handle of it, as on disk.
+IoStatus DryRunFileSystem::Create(const std::string& path, std::unique_ptr<File>* file) {
+  std::shared_ptr<Overlay>& overlay = overlays_[Key(path)];
+  if (!overlay) overlay = std::make_shared<Overlay>();
+  overlay->changed = true;
+  overlay->change = DryRunChange{path, true, 0, ""};
+  // An identity no file of the disk has.
+  overlay->identity = (uint64_t{1} << 63) | ++created_;
+  ++overlay->changes;
+  *file = std::make_unique<OverlayFile>(nullptr, overlay);
+  return IoStatus::Ok();
+}
+
+IoStatus DryRunFileSystem::FindFile(const std::string& path, FoundFile* found) {
+  return base_.FindFile(path, found);
+}
+
+std::string DryRunFileSystem::NativePath(const std::string& path) {
+  return base_.NativePath(path);
+}
+
+const DryRunChange* DryRunFileSystem::ChangeOf(const std::string& path) {
+  auto it = overlays_.find(Key(path));
+  if (it == overlays_.end() || !it->second->changed) return nullptr;
+  return &it->second->change;
+}
+
+}  // namespace loftwick

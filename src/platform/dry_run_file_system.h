@@ -1,0 +1,58 @@
+// The file system of a dry run: the run goes through every step of a real one, and every
+// change it makes lands in memory instead of on disk.
+//
+// Files are read from the file system below, always opened for reading only. The first
+// change to a file (a write, an append, a truncate, or its creation) gives it an overlay
+// that holds what the file would then be: the file's bytes up to the point of the first
+// change, read from below, and the changed bytes after it, in memory. Every handle of the
+// file sees the overlay from then on, and so does the next open of the same file, so a
+// run that appends to a .dir file finds those records in its duplicate check as a real
+// run would, and a second area's long descriptions are numbered after the first's.
+//
+// A file created here exists only in the overlay: the directory search does not find it
+// (the program never searches for the files it creates). Sync is a no-op.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace loftwick {
+
+// What a dry run would have done to one file.
+struct DryRunChange {
+  std::string path;      // as it was first changed
+  bool created = false;  // it did not exist, or was emptied by a create
+  int64_t kept = 0;      // the bytes of the file as it was that stay, from its start
+  std::string written;   // what follows them
+  int64_t size() const { return kept + static_cast<int64_t>(written.size()); }
+};
+
+class DryRunFileSystem : public FileSystem {
+ public:
+  explicit DryRunFileSystem(FileSystem& base) : base_(base) {}
+  ~DryRunFileSystem() override;
+
+  IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
+  IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
+  IoStatus FindFile(const std::string& path, FoundFile* found) override;
+  std::string NativePath(const std::string& path) override;
+
+  // The overlay of the file at `path`, when the run changed it.
+  const DryRunChange* ChangeOf(const std::string& path);
+
+  struct Overlay;
+
+ private:
+  std::string Key(const std::string& path);
+
+  FileSystem& base_;
+  std::map<std::string, std::shared_ptr<Overlay>> overlays_;  // by Key
+  uint64_t created_ = 0;                                      // files created here
+};
+
+}  // namespace loftwick

@@ -1,0 +1,39 @@
+// A FileSystem that notes every file opened or created through it, once each, in the order
+// of its first use, and passes every call on to another one unchanged. The run report
+// names the host files a run used from it, whatever generation of host they belong to.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace loftwick {
+
+struct FileUse {
+  std::string path;         // as first opened
+  std::string native_path;  // the path of this machine it stands for
+  bool created = false;     // the first use created it
+};
+
+class FileUseLog : public FileSystem {
+ public:
+  explicit FileUseLog(FileSystem& base) : base_(base) {}
+
+  IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
+  IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
+  IoStatus FindFile(const std::string& path, FoundFile* found) override;
+  std::string NativePath(const std::string& path) override;
+
+  // The files opened or created with success, each once.
+  const std::vector<FileUse>& uses() const { return uses_; }
+
+ private:
+  void Note(const std::string& path, bool created);
+
+  FileSystem& base_;
+  std::vector<FileUse> uses_;
+};
+
+}  // namespace loftwick

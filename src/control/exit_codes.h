@@ -29,6 +29,9 @@ inline constexpr std::array kExitCodes{
                 "runtime error: a seek to a record number below 0 (a negative UploaderNumber)"},
     ExitCodeRow{"29, 30, 31",
                 "runtime error: a write fault, read fault or other failure of the disk itself"},
+    ExitCodeRow{"64",
+                "options that cannot be taken: a value missing, an option given twice, or "
+                "options that do not go together; standard error says why"},
     ExitCodeRow{"100", "runtime error: a record file shorter than the record asked for"},
     ExitCodeRow{"101", "runtime error: a write wrote less than asked (disk full)"},
     ExitCodeRow{"255", "Ctrl-C, or the input ended while the program waited for it"},

@@ -17,8 +17,9 @@ ALLOWED = {
     "shared": ["platform"],
     "bbsdata": ["platform", "shared"],
     "actlog": ["platform", "shared"],
+    "archive": ["platform", "shared"],
     "upload": ["platform", "shared", "bbsdata", "actlog"],
-    "control": ["platform", "shared", "bbsdata", "actlog", "upload"],
+    "control": ["platform", "shared", "bbsdata", "actlog", "upload", "archive"],
     "view": ["platform", "shared", "bbsdata"],
     "support": ["platform", "shared", "bbsdata"],
 }

@@ -15,6 +15,7 @@
 #include "bbsdata/record_file.h"
 #include "bbsdata/records.h"
 #include "platform/file_system_posix.h"
+#include "support/fixed_clock.h"
 #include "support/literal_walk.h"
 #include "support/temp_dir.h"
 #include "upload/description.h"
@@ -190,11 +191,12 @@ void BM_DirIndexAfterAppend(benchmark::State& state) {
   ListedCheck result;
   DirIndex index;
   index.Check(fixture.file(), "NOTHERE.ZIP", &work, &result);
+  FixedClock clock;
   uint32_t i = 0;
   for (auto _ : state) {
     appended.SetFileName(PaddedFileName(NameOf(static_cast<uint32_t>(state.range(0)) + i++)));
     int64_t number = 0;
-    AppendRecord(*bbs, appended, &number);
+    AppendRecord(*bbs, appended, clock, &number);
     benchmark::DoNotOptimize(index.Check(fixture.file(), "NOTHERE.ZIP", &work, &result));
   }
   state.SetItemsProcessed(state.iterations());

@@ -10,15 +10,19 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "actlog/activity_log.h"
 #include "control/area_picker.h"
+#include "control/area_run.h"
 #include "control/command_line.h"
 #include "control/config.h"
 #include "control/driver.h"
 #include "control/failure_report.h"
+#include "control/listing_prompt.h"
+#include "control/run_context.h"
 #include "full_scan.h"
 #include "platform/clock_posix.h"
 #include "platform/file_system_posix.h"
@@ -26,7 +30,6 @@
 #include "reopening_walk.h"
 #include "shared/number_rules.h"
 #include "shared/screens.h"
-#include "upload/run_context.h"
 #include "upload/upload_run.h"
 
 namespace loftwick {
@@ -35,33 +38,36 @@ namespace {
 // The one unattended cycle; the exit code of its end.
 int RunUnattended(const std::vector<std::string>& args, RunContext& ctx, Platform& platform) {
   std::string problem;
-  if (!ReadCommandLine(args, ctx, &problem) || !ctx.unattended_mode) {
+  StartupSettings& settings = ctx.settings;
+  if (!ReadCommandLine(args, settings, &problem) || !settings.unattended_mode) {
     std::cerr << "usage: loftwick_literal LIST AREA FIELDS (AREA above 0)\n";
     return 2;
   }
   BeginScreen(platform.console);
-  if (!ReadConfigFile(ctx, platform, &problem)) {
+  if (!ReadConfigFile(settings, platform, &problem)) {
     std::cerr << "loftwick_literal: " << problem << "\n";
     return 1;
   }
-  ReadBbsConfig(ctx, platform);
+  ReadBbsConfig(settings, platform);
   BeginScreen(platform.console);  // the cycle's first screen
   platform.console.SetCursor(1, 12);
-  ctx.list_path = ctx.parameter1;
-  ctx.fields_before_description =
-      static_cast<int16_t>(NumberInRange(ctx.parameter3, kInt16Low, kInt16High));
-  if (ctx.fields_before_description <= 0) return 1;
-  PickArea(ctx, platform);
+  ctx.cycle.list_path = settings.parameter1;
+  ctx.cycle.fields_before_description =
+      static_cast<int16_t>(NumberInRange(settings.parameter3, kInt16Low, kInt16High));
+  if (ctx.cycle.fields_before_description <= 0) return 1;
+  std::optional<AreaChoice> area;
+  PickArea(settings, platform, &area);
   ReopeningWalk walk;
-  if (!walk.Open(platform.fs, ctx.list_path)) {
-    MessageScreen(platform.console, ctx.list_path + " DOES NOT exist!!!");
+  if (!walk.Open(platform.fs, ctx.cycle.list_path)) {
+    ShowMissingListing(platform.console, ctx.cycle.list_path);
     return 0;
   }
+  ActivityLog log({settings.logs_path, settings.strip_log_colours});
   FullScanCheck scan;
-  UploadRun(ctx, platform, walk, scan);
-  ShowCompletion(ctx, platform.console);
-  ctx.activity_log->WriteSummaryLine();
-  ctx.activity_log->Close();
+  const RunTally run = RunUploadIntoArea(ctx, *area, log, platform, walk, scan);
+  ShowCompletion(run.files_added, area->plain_area_name, platform.console);
+  log.WriteSummaryLine();
+  log.Close();
   walk.Close();
   return 0;
 }
@@ -72,9 +78,9 @@ int Run(const std::vector<std::string>& args) {
   SystemClock clock;
   auto ctx = std::make_unique<RunContext>();
   if (const char* pause = std::getenv("LOFTWICK_PAUSE_MS")) {
-    ctx->pause_milliseconds = static_cast<int>(NumberInRange(pause, 0, 60000));
+    ctx->settings.pause_milliseconds = static_cast<int>(NumberInRange(pause, 0, 60000));
   }
-  ProcessConsole process_console;
+  ProcessConsole process_console(clock);
   Platform platform{process_console.console(), fs, clock};
   int code = 0;
   std::string report;

@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/console.h"
 #include "platform/text_lines.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "upload/description.h"
-#include "upload/run_context.h"
+#include "upload/extended_dat.h"
 
 namespace loftwick {
 namespace {
@@ -80,18 +79,15 @@ void CheckBuild(FuzzedDataProvider& input, const std::string& entry_line, int fi
   disk.AddDirectory("C:\\RG\\DATA");
   if (!missing) disk.AddFile(kExtendedPath, before);
   FixedClock clock;
-  Console console(nullptr, nullptr);
-  Platform platform{console, disk, clock};
-  RunContext ctx;
-  ctx.data_path = "C:\\RG\\DATA\\";
-  ctx.fields_before_description = static_cast<int16_t>(fields);
-  ctx.entry_work.SetExtendedIndex(-1);
+  ExtendedDat store(disk, clock, kExtendedPath, ExtendedDescRecord{});
+  const DescriptionLines described = ListingDescription(fields).Describe(entry_line, "");
+  const LongDescriptionRef ref =
+      described.has_extended ? store.Store(described) : LongDescriptionRef{};
+  store.Finish();
 
-  BuildDescription(ctx, platform, entry_line);
-
-  FUZZ_CHECK(ctx.entry_work.Description() == lines.description);
+  FUZZ_CHECK(described.description == lines.description);
   if (!lines.has_extended) {
-    FUZZ_CHECK(ctx.entry_work.ExtendedIndex() == -1);
+    FUZZ_CHECK(ref.pointer == -1);
     FUZZ_CHECK(missing ? !disk.Exists(kExtendedPath) : disk.Contents(kExtendedPath) == before);
     return;
   }
@@ -100,9 +96,9 @@ void CheckBuild(FuzzedDataProvider& input, const std::string& entry_line, int fi
   FUZZ_CHECK(after.size() == (count + 1) * ExtendedDescRecord::kSize);
   FUZZ_CHECK(after.compare(0, count * ExtendedDescRecord::kSize, before, 0,
                            count * ExtendedDescRecord::kSize) == 0);
-  FUZZ_CHECK(ctx.entry_work.ExtendedIndex() == static_cast<int32_t>(count));
+  FUZZ_CHECK(ref.pointer == static_cast<int32_t>(count));
   for (size_t k = 0; k < kExtendedLineCount; ++k) {
-    FUZZ_CHECK(ctx.extended_work.Line(k + 1) == lines.extended[k]);
+    FUZZ_CHECK(store.work_record().Line(k + 1) == lines.extended[k]);
   }
   const std::string_view written =
       std::string_view(after).substr(count * ExtendedDescRecord::kSize);

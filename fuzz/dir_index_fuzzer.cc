@@ -18,6 +18,7 @@
 
 #include "bbsdata/record_file.h"
 #include "fuzz_check.h"
+#include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "upload/dir_index.h"
 #include "upload/file_names.h"
@@ -104,7 +105,8 @@ class Fixture {
   void OurAppend() {
     const FileEntryRecord record = NewRecord();
     int64_t number = -1;
-    FUZZ_CHECK(AppendRecord(*file_, record, &number).ok());
+    FixedClock clock;
+    FUZZ_CHECK(AppendRecord(*file_, record, clock, &number).ok());
     index_.NoteAppended(*file_, number, record);
   }
 

@@ -13,6 +13,7 @@
 #include "bbsdata/record_file.h"
 #include "fuzz_check.h"
 #include "platform/dos_error.h"
+#include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 
 namespace loftwick {
@@ -37,8 +38,9 @@ void CheckRead(File& file, size_t record_size, int64_t number, const std::string
 void CheckAppend(File& file, size_t record_size, const std::string& record, std::string* model) {
   const size_t count = model->size() / record_size;
   int64_t number = -1;
-  IoStatus status =
-      AppendRecord(file, record_size, reinterpret_cast<const uint8_t*>(record.data()), &number);
+  FixedClock clock;
+  IoStatus status = AppendRecord(file, record_size, reinterpret_cast<const uint8_t*>(record.data()),
+                                 clock, &number);
   FUZZ_CHECK(status.ok());
   FUZZ_CHECK(number == static_cast<int64_t>(count));
   model->resize(count * record_size);

@@ -1,8 +1,6 @@
 #include "bbsdata/record_file.h"
 
-#include <chrono>
 #include <limits>
-#include <thread>
 
 #include "platform/dos_error.h"
 
@@ -52,38 +50,34 @@ IoStatus ReadRecord(File& file, size_t record_size, int64_t number, uint8_t* out
 // before that; one that a cut write left behind never does.
 constexpr int kPartialLooks = 6;
 
-// The length of the file once a partial record at its end has stood still.
-IoStatus SettledSize(File& file, int64_t record_size, int64_t* size) {
-  IoStatus status = file.Size(size);
+IoStatus SettledLength(File& file, size_t record_size, Clock& clock, int64_t* length) {
+  const int64_t whole = static_cast<int64_t>(record_size);
+  IoStatus status = file.Size(length);
   if (!file.SharedWithOthers()) return status;  // no one else can be writing to it
   int still = 0;
   int delay_ms = 1;
-  while (status.ok() && *size % record_size != 0 && still < kPartialLooks) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+  while (status.ok() && *length % whole != 0 && still < kPartialLooks) {
+    clock.Pause(delay_ms);
     int64_t later = 0;
     status = file.Size(&later);
-    if (later == *size) {
+    if (later == *length) {
       ++still;
       delay_ms *= 2;
     } else {
       still = 0;
       delay_ms = 1;
     }
-    *size = later;
+    *length = later;
   }
   return status;
 }
 
-IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, int64_t* number) {
+IoStatus AppendRecordAfter(File& file, size_t record_size, int64_t length, const uint8_t* bytes,
+                           int64_t* number) {
   const int64_t whole = static_cast<int64_t>(record_size);
-  // A partial record at the end may be another program's record in the middle of its
-  // write (the file's length grows page by page): its length then moves on. One that
-  // stays is a write cut short, which the new record covers.
-  int64_t size = 0;
-  IoStatus status = SettledSize(file, whole, &size);
-  if (!status.ok()) return status;
   size_t written = 0;
-  if (size % whole == 0) {
+  IoStatus status;
+  if (length % whole == 0) {
     // The new record goes to the end as it stands when it is written, so a record the
     // BBS appends in the meantime is never covered.
     int64_t offset = 0;
@@ -91,7 +85,8 @@ IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, int6
     if (!status.ok()) return status;
     *number = offset / whole;
   } else {
-    int64_t count = size / whole;
+    // A partial record that stood still is a write cut short: the new record covers it.
+    int64_t count = length / whole;
     status = file.Seek(count * whole);
     if (!status.ok()) return status;
     status = file.Write(bytes, record_size, &written);
@@ -100,6 +95,14 @@ IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, int6
   }
   if (written < record_size) return IoStatus::Error(kDosDiskFull, "short write");
   return IoStatus::Ok();
+}
+
+IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, Clock& clock,
+                      int64_t* number) {
+  int64_t length = 0;
+  IoStatus status = SettledLength(file, record_size, clock, &length);
+  if (!status.ok()) return status;
+  return AppendRecordAfter(file, record_size, length, bytes, number);
 }
 
 IoStatus OpenOrCreateRecordFile(FileSystem& fs, const std::string& path,

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/file_system.h"
 
 namespace loftwick {
@@ -21,11 +22,22 @@ IoStatus CountRecords(File& file, size_t record_size, int64_t* count);
 // a failed positioning; a read that delivers less than one record is error 100.
 IoStatus ReadRecord(File& file, size_t record_size, int64_t number, uint8_t* out);
 
-// Writes the record after the last whole record, in one call: at the end of the file as it
-// stands at the moment of the write (so a record another program appends meanwhile is not
-// covered), or over a partial record left at the end. `*number` receives the record number
-// written to. A short write is error 101.
-IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, int64_t* number);
+// The file's length once a partial record at its end has stood still: another program's
+// record in the middle of its write moves on; one that a cut write left never does. The
+// looks are spaced by `clock`'s pauses; a file no one else writes to is looked at once.
+IoStatus SettledLength(File& file, size_t record_size, Clock& clock, int64_t* length);
+
+// Writes the record after the last whole record of a file of `length` bytes (as
+// SettledLength gave it), in one call: at the end of the file as it stands at the moment
+// of the write (so a record another program appends meanwhile is not covered), or over a
+// partial record left at the end. `*number` receives the record number written to. A
+// short write is error 101.
+IoStatus AppendRecordAfter(File& file, size_t record_size, int64_t length, const uint8_t* bytes,
+                           int64_t* number);
+
+// SettledLength, then AppendRecordAfter.
+IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, Clock& clock,
+                      int64_t* number);
 
 // Opens an existing record file with the deny-none record mode; only a missing file (error
 // 2) is created empty. A file that exists but cannot be opened is never replaced.
@@ -38,8 +50,8 @@ IoStatus ReadRecord(File& file, int64_t number, Record* record) {
 }
 
 template <typename Record>
-IoStatus AppendRecord(File& file, const Record& record, int64_t* number) {
-  return AppendRecord(file, Record::kSize, record.data(), number);
+IoStatus AppendRecord(File& file, const Record& record, Clock& clock, int64_t* number) {
+  return AppendRecord(file, Record::kSize, record.data(), clock, number);
 }
 
 }  // namespace loftwick

@@ -8,6 +8,7 @@
 #include "bbsdata/records.h"
 #include "platform/dos_error.h"
 #include "support/faulty_file_system.h"
+#include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 
 namespace loftwick {
@@ -93,7 +94,8 @@ TEST_F(RecordFileTest, AppendWritesAtCountTimesSizeOverAPartialRecord) {
     const std::string before = Repeat(c.length_before, 'o');
     fs_.AddFile(kDir, before);
     int64_t number = -1;
-    ASSERT_TRUE(AppendRecord(*OpenDir(), Filled('n'), &number).ok());
+    FixedClock clock;
+    ASSERT_TRUE(AppendRecord(*OpenDir(), Filled('n'), clock, &number).ok());
     EXPECT_EQ(number, c.number);
     const std::string after = fs_.Contents(kDir);
     const size_t kept = static_cast<size_t>(c.number) * 146;
@@ -120,7 +122,8 @@ TEST_F(RecordFileTest, AppendReportsEachFailedStep) {
     std::unique_ptr<File> file;
     ASSERT_TRUE(faulty.Open(kDir, OpenMode::kRecordShared, &file).ok());
     int64_t number = -1;
-    EXPECT_EQ(AppendRecord(*file, Filled('n'), &number).code, c.code);
+    FixedClock clock;
+    EXPECT_EQ(AppendRecord(*file, Filled('n'), clock, &number).code, c.code);
     EXPECT_EQ(number, -1);
   }
 }

@@ -9,6 +9,7 @@
 #include "bbsdata/record_file.h"
 #include "bbsdata/records.h"
 #include "control/failure_places.h"
+#include "shared/colour_codes.h"
 #include "shared/number_rules.h"
 #include "shared/screens.h"
 
@@ -138,39 +139,41 @@ std::optional<int16_t> ChooseFromList(Console& console, AreaFile& areas) {
 
 // Loads the chosen area's record, closes fbases.dat and opens the area's .dir file, made
 // empty when it is missing.
-void TakeArea(RunContext& ctx, FileSystem& fs, AreaFile& areas, int16_t area_number) {
-  ctx.area = areas.Read(int64_t{area_number} - 1, control_place::kAreasReadChosen);
+AreaChoice TakeArea(const std::string& data_path, Platform& platform, AreaFile& areas,
+                    int16_t area_number) {
+  AreaChoice choice;
+  choice.area = areas.Read(int64_t{area_number} - 1, control_place::kAreasReadChosen);
   areas.Close(control_place::kAreasCloseOnTake);
-  ctx.area_number = area_number;
-  ctx.dir_path = ctx.data_path + ctx.area.AreaFileName() + ".dir";
-  std::unique_ptr<File> dir_file;
-  Require(OpenOrCreateRecordFile(fs, ctx.dir_path, &dir_file), control_place::kDirOpen,
-          ctx.dir_path, "open");
-  ctx.dir_file = std::move(dir_file);
-  ctx.plain_area_name = StripColourCodes(ctx.area.AreaName());
+  choice.area_number = area_number;
+  const std::string dir_path = data_path + choice.area.AreaFileName() + ".dir";
+  Require(DirFile::Open(platform.fs, platform.clock, dir_path, &choice.dir),
+          control_place::kDirOpen, dir_path, "open");
+  choice.plain_area_name = StripColourCodes(choice.area.AreaName());
+  return choice;
 }
 
 }  // namespace
 
-PickResult PickArea(RunContext& ctx, Platform& platform) {
+Next PickArea(const StartupSettings& settings, Platform& platform,
+              std::optional<AreaChoice>* choice) {
   Console& console = platform.console;
   console.Clear();
-  AreaFile areas(platform.fs, ctx.data_path + "fbases.dat");
+  AreaFile areas(platform.fs, settings.data_path + "fbases.dat");
   ShowFirstPageHead(console);
   // Unattended, the command line names the area; it is not compared with the number of
   // areas, so one past the end fails at the read.
-  int16_t area_number = ctx.command_line_area_number;
-  if (!ctx.unattended_mode) {
+  int16_t area_number = settings.command_line_area_number;
+  if (!settings.unattended_mode) {
     std::optional<int16_t> chosen = ChooseFromList(console, areas);
     if (!chosen) {
       areas.Close(control_place::kAreasCloseOnQuit);
-      return PickResult::kBackToStart;
+      return Next::NextCycle();
     }
     area_number = *chosen;
   }
   console.Clear();
-  TakeArea(ctx, platform.fs, areas, area_number);
-  return PickResult::kAreaTaken;
+  *choice = TakeArea(settings.data_path, platform, areas, area_number);
+  return Next::GoOn();
 }
 
 }  // namespace loftwick

@@ -3,18 +3,31 @@
 // its .dir file for the upload run.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "bbsdata/dir_file.h"
+#include "bbsdata/records.h"
+#include "control/run_context.h"
+#include "control/stage.h"
 #include "platform/platform.h"
-#include "shared/colour_codes.h"  // StripColourCodes, for the area names
-#include "upload/run_context.h"
 
 namespace loftwick {
 
-enum class PickResult {
-  kAreaTaken,    // ctx.area_number, ctx.area, ctx.plain_area_name, ctx.dir_path and
-                 // ctx.dir_file are set, fbases.dat is closed and the screen cleared
-  kBackToStart,  // the operator answered Q: the cycle begins again (fbases.dat closed)
+// The area taken: its number and record, its name without colour codes, and its .dir
+// file, open.
+struct AreaChoice {
+  int16_t area_number = 0;
+  FileAreaRecord area;
+  std::string plain_area_name;
+  std::unique_ptr<DirFile> dir;
 };
 
-PickResult PickArea(RunContext& ctx, Platform& platform);
+// Goes on with `*choice` set, fbases.dat closed and the screen cleared; or, when the
+// operator answers Q, begins the next cycle (fbases.dat closed).
+Next PickArea(const StartupSettings& settings, Platform& platform,
+              std::optional<AreaChoice>* choice);
 
 }  // namespace loftwick

@@ -24,6 +24,18 @@ constexpr const char* kDataPath = "C:\\BBS\\DATA\\";
 constexpr const char* kAreasPath = "C:\\BBS\\DATA\\fbases.dat";
 constexpr const char* kPrompt = "Upload CD to File Area (##), (Q)uit, <CR>=Continue Listing :";
 
+// The settings the picker reads, and the area it takes.
+struct PickerState {
+  StartupSettings settings;
+  std::optional<AreaChoice> choice;
+  bool dir_open() const { return choice && choice->dir; }
+};
+
+// True when the picker took an area; false when it begins the next cycle.
+bool Taken(PickerState& state, Platform& platform) {
+  return PickArea(state.settings, platform, &state.choice).go_on();
+}
+
 // Types each answer followed by Enter, and keeps the screen as it stands when the
 // program starts reading an answer: that is the page the operator answers. After the
 // last answer the input ends, which the console turns into a keyboard break.
@@ -117,7 +129,7 @@ enum class Outcome { kTaken, kBack, kStillAsking };
 
 class PickerTest : public ::testing::Test {
  protected:
-  PickerTest() { ctx_.data_path = kDataPath; }
+  PickerTest() { ctx_.settings.data_path = kDataPath; }
 
   // Runs the picker on the given answers; kStillAsking when the answers ran out.
   Outcome Pick(std::vector<std::string> answers) {
@@ -127,7 +139,7 @@ class PickerTest : public ::testing::Test {
     if (on_prompt_) keys_->OnPrompt(on_prompt_);
     Platform platform{*console_, fs_, clock_};
     try {
-      return PickArea(ctx_, platform) == PickResult::kAreaTaken ? Outcome::kTaken : Outcome::kBack;
+      return Taken(ctx_, platform) ? Outcome::kTaken : Outcome::kBack;
     } catch (const KeyboardBreak&) {
       return Outcome::kStillAsking;
     }
@@ -150,7 +162,7 @@ class PickerTest : public ::testing::Test {
 
   MemoryFileSystem fs_;
   FixedClock clock_;
-  RunContext ctx_;
+  PickerState ctx_;
   std::optional<AnswerKeys> keys_;
   std::optional<Console> console_;
   std::function<void(size_t)> on_prompt_;
@@ -221,13 +233,13 @@ TEST_F(PickerTest, PagesThroughTheAreasAndTakesAnAnswer) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs_.AddFile(kAreasPath, NumberedAreas(c.areas));
-    ctx_ = RunContext{};
-    ctx_.data_path = kDataPath;
+    ctx_ = PickerState{};
+    ctx_.settings.data_path = kDataPath;
     EXPECT_EQ(Pick(c.answers), c.outcome);
     EXPECT_EQ(ListedPages(), c.pages);
     if (c.outcome == Outcome::kTaken) {
-      EXPECT_EQ(ctx_.area_number, c.taken);
-      EXPECT_EQ(ctx_.plain_area_name, "Area " + std::to_string(c.taken));
+      EXPECT_EQ(ctx_.choice->area_number, c.taken);
+      EXPECT_EQ(ctx_.choice->plain_area_name, "Area " + std::to_string(c.taken));
     }
     if (c.outcome != Outcome::kStillAsking) {
       EXPECT_EQ(LastAreaFileCall(), std::string("close ") + kAreasPath);
@@ -306,13 +318,13 @@ TEST_F(PickerTest, TakenAreaIsLoadedWithItsDirFileAndAClearScreen) {
   const FileAreaRecord games = Area("^3Games|07", "GAMES");
   fs_.AddFile(kAreasPath, NumberedAreas(1) + AreaBytes(games));
   ASSERT_EQ(Pick({"2"}), Outcome::kTaken);
-  EXPECT_EQ(ctx_.area_number, 2);
-  EXPECT_EQ(ctx_.area.bytes, games.bytes);
-  EXPECT_EQ(ctx_.plain_area_name, "Games");
-  EXPECT_EQ(ctx_.dir_path, "C:\\BBS\\DATA\\GAMES.dir");
-  ASSERT_TRUE(ctx_.dir_file);
+  EXPECT_EQ(ctx_.choice->area_number, 2);
+  EXPECT_EQ(ctx_.choice->area.bytes, games.bytes);
+  EXPECT_EQ(ctx_.choice->plain_area_name, "Games");
+  EXPECT_EQ(ctx_.choice->dir->path(), "C:\\BBS\\DATA\\GAMES.dir");
+  ASSERT_TRUE(ctx_.dir_open());
   EXPECT_EQ(fs_.Names("C:\\BBS\\DATA"), (std::vector<std::string>{"fbases.dat", "GAMES.DIR"}));
-  EXPECT_EQ(fs_.Contents(ctx_.dir_path), "");
+  EXPECT_EQ(fs_.Contents(ctx_.choice->dir->path()), "");
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(console_->screen().RowTextTrimmed(row), "");
 }
 
@@ -322,7 +334,7 @@ TEST_F(PickerTest, ExistingDirFileIsOpenedAsItIs) {
   fs_.AddFile("C:\\BBS\\DATA\\games.dir", records);
   ASSERT_EQ(Pick({"1"}), Outcome::kTaken);
   int64_t size = 0;
-  ASSERT_TRUE(ctx_.dir_file->Size(&size).ok());
+  ASSERT_TRUE(ctx_.choice->dir->file().Size(&size).ok());
   EXPECT_EQ(size, 146 * 2 + 4);
   EXPECT_EQ(fs_.Contents("C:\\BBS\\DATA\\games.dir"), records);
 }
@@ -348,20 +360,20 @@ TEST_F(PickerTest, FailuresEndTheProgram) {
     const std::string dir_bytes(146, 'd');
     fs.AddFile("C:\\BBS\\DATA\\AREA1.DIR", dir_bytes);
     if (c.dir_read_only) fs.SetReadOnly("C:\\BBS\\DATA\\AREA1.DIR");
-    RunContext ctx;
-    ctx.data_path = kDataPath;
-    ctx.unattended_mode = c.unattended;
-    ctx.command_line_area_number = c.command_line_area;
+    PickerState ctx;
+    ctx.settings.data_path = kDataPath;
+    ctx.settings.unattended_mode = c.unattended;
+    ctx.settings.command_line_area_number = c.command_line_area;
     Console console(nullptr, nullptr);
     Platform platform{console, fs, clock_};
     try {
-      PickArea(ctx, platform);
+      Taken(ctx, platform);
       ADD_FAILURE() << "no IoFailureStop";
     } catch (const IoFailureStop& stop) {
       EXPECT_EQ(stop.code, c.code);
       EXPECT_EQ(stop.place.segment, control_place::kAreaPickerSegment);
     }
-    EXPECT_FALSE(ctx.dir_file);
+    EXPECT_FALSE(ctx.dir_open());
     EXPECT_EQ(fs.Contents("C:\\BBS\\DATA\\AREA1.DIR"), dir_bytes);
   }
 }
@@ -395,19 +407,19 @@ TEST_F(PickerTest, EveryFailedFileCallIsAStop) {
       AnswerKeys keys({"", "2"});
       Console console(nullptr, &keys);
       keys.Attach(&console);
-      RunContext ctx;
-      ctx.data_path = kDataPath;
+      PickerState ctx;
+      ctx.settings.data_path = kDataPath;
       Platform platform{console, faulty, clock_};
       try {
-        EXPECT_EQ(PickArea(ctx, platform), PickResult::kAreaTaken);
+        EXPECT_TRUE(Taken(ctx, platform));
         EXPECT_EQ(faulty.injected(), 0);
-        EXPECT_TRUE(ctx.dir_file);
+        EXPECT_TRUE(ctx.dir_open());
         break;
       } catch (const IoFailureStop& stop) {
         EXPECT_EQ(faulty.injected(), 1);
         EXPECT_EQ(stop.code, kDosTooManyOpenFiles);
         EXPECT_EQ(stop.place.segment, control_place::kAreaPickerSegment);
-        EXPECT_FALSE(ctx.dir_file);
+        EXPECT_FALSE(ctx.dir_open());
         ++stops;
       }
     }
@@ -417,14 +429,14 @@ TEST_F(PickerTest, EveryFailedFileCallIsAStop) {
 
 TEST_F(PickerTest, UnattendedTakesTheCommandLineAreaWithoutAList) {
   fs_.AddFile(kAreasPath, NumberedAreas(20));
-  ctx_.unattended_mode = true;
-  ctx_.command_line_area_number = 19;
+  ctx_.settings.unattended_mode = true;
+  ctx_.settings.command_line_area_number = 19;
   Console console(nullptr, nullptr);  // any key read would end the test with a break
   Platform platform{console, fs_, clock_};
-  ASSERT_EQ(PickArea(ctx_, platform), PickResult::kAreaTaken);
-  EXPECT_EQ(ctx_.area_number, 19);
-  EXPECT_EQ(ctx_.plain_area_name, "Area 19");
-  EXPECT_EQ(ctx_.dir_path, "C:\\BBS\\DATA\\AREA19.dir");
+  ASSERT_TRUE(Taken(ctx_, platform));
+  EXPECT_EQ(ctx_.choice->area_number, 19);
+  EXPECT_EQ(ctx_.choice->plain_area_name, "Area 19");
+  EXPECT_EQ(ctx_.choice->dir->path(), "C:\\BBS\\DATA\\AREA19.dir");
   EXPECT_EQ(LastAreaFileCall(), std::string("close ") + kAreasPath);
   std::vector<std::string> area_reads;  // no list: record 18 is the one read
   for (const std::string& line : fs_.log()) {
@@ -439,9 +451,9 @@ class PickerOnDiskTest : public ::testing::Test {
  protected:
   PickerOnDiskTest() : fs_(Drives()) {
     tree_.WriteFile("bbs/data/fbases.dat", AreaBytes(Area("Games", "games")));
-    ctx_.data_path = kDataPath;
-    ctx_.unattended_mode = true;
-    ctx_.command_line_area_number = 1;
+    ctx_.settings.data_path = kDataPath;
+    ctx_.settings.unattended_mode = true;
+    ctx_.settings.command_line_area_number = 1;
   }
 
   DriveMap Drives() {
@@ -450,21 +462,21 @@ class PickerOnDiskTest : public ::testing::Test {
     return drives;
   }
 
-  PickResult Pick() {
+  bool Pick() {
     Platform platform{console_, fs_, clock_};
-    return PickArea(ctx_, platform);
+    return Taken(ctx_, platform);
   }
 
   TempDir tree_;
   PosixFileSystem fs_;
   FixedClock clock_;
   Console console_{nullptr, nullptr};
-  RunContext ctx_;
+  PickerState ctx_;
 };
 
 TEST_F(PickerOnDiskTest, MissingDirFileIsCreatedEmptyInUpperCase) {
-  ASSERT_EQ(Pick(), PickResult::kAreaTaken);
-  EXPECT_EQ(ctx_.dir_path, "C:\\BBS\\DATA\\games.dir");
+  ASSERT_TRUE(Pick());
+  EXPECT_EQ(ctx_.choice->dir->path(), "C:\\BBS\\DATA\\games.dir");
   EXPECT_TRUE(tree_.Exists("bbs/data/GAMES.DIR"));
   EXPECT_FALSE(tree_.Exists("bbs/data/games.dir"));
   EXPECT_EQ(tree_.ReadFile("bbs/data/GAMES.DIR"), "");
@@ -473,9 +485,9 @@ TEST_F(PickerOnDiskTest, MissingDirFileIsCreatedEmptyInUpperCase) {
 TEST_F(PickerOnDiskTest, ExistingDirFileIsFoundWhateverItsCase) {
   const std::string records(146, 'r');
   tree_.WriteFile("bbs/data/Games.Dir", records);
-  ASSERT_EQ(Pick(), PickResult::kAreaTaken);
+  ASSERT_TRUE(Pick());
   int64_t size = 0;
-  ASSERT_TRUE(ctx_.dir_file->Size(&size).ok());
+  ASSERT_TRUE(ctx_.choice->dir->file().Size(&size).ok());
   EXPECT_EQ(size, 146);
   EXPECT_EQ(tree_.ReadFile("bbs/data/Games.Dir"), records);
   EXPECT_FALSE(tree_.Exists("bbs/data/GAMES.DIR"));

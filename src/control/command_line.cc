@@ -9,23 +9,24 @@ std::string OutOfRangeText(const std::string& item, const std::string& value, lo
          std::to_string(high) + ")";
 }
 
-bool ReadCommandLine(const std::vector<std::string>& args, RunContext& ctx, std::string* problem) {
+bool ReadCommandLine(const std::vector<std::string>& args, StartupSettings& settings,
+                     std::string* problem) {
   // The host splits its command tail at blanks, so it never sees an empty parameter.
   std::vector<std::string> words;
   for (const std::string& arg : args) {
     if (!arg.empty()) words.push_back(arg);
   }
   auto word = [&](size_t i) { return i < words.size() ? words[i] : std::string(); };
-  ctx.parameter1 = word(0);
-  ctx.parameter3 = word(2);
+  settings.parameter1 = word(0);
+  settings.parameter3 = word(2);
   bool in_range = true;
-  ctx.command_line_area_number =
+  settings.command_line_area_number =
       static_cast<int16_t>(NumberInRange(word(1), kInt16Low, kInt16High, &in_range));
   if (!in_range) {
     *problem = OutOfRangeText("The area number", word(1), kInt16Low, kInt16High);
     return false;
   }
-  ctx.unattended_mode = !ctx.parameter1.empty() && ctx.command_line_area_number > 0;
+  settings.unattended_mode = !settings.parameter1.empty() && settings.command_line_area_number > 0;
   return true;
 }
 

@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "upload/run_context.h"
+#include "control/run_context.h"
 
 namespace loftwick {
 
-// Takes the parameters (without the program's name) into ctx: parameter 1 as text,
+// Takes the parameters (without the program's name) into `settings`: parameter 1 as text,
 // parameter 2 as CommandLineAreaNumber by the number rules, parameter 3 kept as text for
 // every cycle. Returns false when parameter 2 is a number outside -32768 to 32767, with
 // `*problem` saying so.
-bool ReadCommandLine(const std::vector<std::string>& args, RunContext& ctx, std::string* problem);
+bool ReadCommandLine(const std::vector<std::string>& args, StartupSettings& settings,
+                     std::string* problem);
 
 // A problem text for a number outside its field's range, for the message screen.
 std::string OutOfRangeText(const std::string& item, const std::string& value, long low, long high);

@@ -23,13 +23,13 @@ bool TakeNumber(const std::string& line, const char* item, int64_t low, int64_t 
 
 }  // namespace
 
-bool ReadConfigFile(RunContext& ctx, Platform& platform, std::string* problem) {
+bool ReadConfigFile(StartupSettings& settings, Platform& platform, std::string* problem) {
   std::string text;
   ReadTextFile(platform.fs, kConfigFileName, &text,
                TextFilePlaces{control_place::kConfigOpen, control_place::kConfigRead,
                               control_place::kConfigClose});
   TextLines lines(text);
-  ctx.bbs_home_path = lines.Next();
+  settings.bbs_home_path = lines.Next();
   std::string min_points_line = lines.Next();
   std::string uploader_line = lines.Next();
   int64_t min_points = 0;
@@ -40,21 +40,21 @@ bool ReadConfigFile(RunContext& ctx, Platform& platform, std::string* problem) {
                   &uploader, problem)) {
     return false;
   }
-  ctx.min_file_points = static_cast<uint8_t>(min_points);
-  ctx.uploader_number = static_cast<int16_t>(uploader);
+  settings.min_file_points = static_cast<uint8_t>(min_points);
+  settings.uploader_number = static_cast<int16_t>(uploader);
   return true;
 }
 
-void ReadBbsConfig(RunContext& ctx, Platform& platform) {
-  std::string path = ctx.bbs_home_path + kBbsConfigFileName;
+void ReadBbsConfig(StartupSettings& settings, Platform& platform) {
+  std::string path = settings.bbs_home_path + kBbsConfigFileName;
   std::unique_ptr<File> file;
   Require(platform.fs.Open(path, OpenMode::kRecordShared, &file), control_place::kBbsConfigOpen,
           path, "open");
-  Require(ReadRecord(*file, 0, &ctx.bbs_config), control_place::kBbsConfigRead, path, "read");
+  Require(ReadRecord(*file, 0, &settings.bbs_config), control_place::kBbsConfigRead, path, "read");
   Require(file->Close(), control_place::kBbsConfigClose, path, "close");
-  ctx.data_path = ctx.bbs_config.DataPath();
-  ctx.logs_path = ctx.bbs_config.LogsPath();
-  ctx.strip_log_colours = ctx.bbs_config.StripLogColours();
+  settings.data_path = settings.bbs_config.DataPath();
+  settings.logs_path = settings.bbs_config.LogsPath();
+  settings.strip_log_colours = settings.bbs_config.StripLogColours();
 }
 
 }  // namespace loftwick

@@ -9,20 +9,20 @@
 
 #include <string>
 
+#include "control/run_context.h"
 #include "platform/platform.h"
-#include "upload/run_context.h"
 
 namespace loftwick {
 
 inline constexpr char kConfigFileName[] = "loftwick.cfg";
 inline constexpr char kBbsConfigFileName[] = "renegade.dat";
 
-// Reads loftwick.cfg into ctx. A file that cannot be opened or read is the IoFailureStop.
+// Reads loftwick.cfg into `settings`. A file that cannot be opened or read is the IoFailureStop.
 // Returns false when a number lies outside its range, with `*problem` saying which.
-bool ReadConfigFile(RunContext& ctx, Platform& platform, std::string* problem);
+bool ReadConfigFile(StartupSettings& settings, Platform& platform, std::string* problem);
 
 // Reads record 0 of BbsHomePath + "renegade.dat" and takes DataPath, LogsPath and
 // StripLogColours from it. Every failure is the IoFailureStop (a short file: 100).
-void ReadBbsConfig(RunContext& ctx, Platform& platform);
+void ReadBbsConfig(StartupSettings& settings, Platform& platform);
 
 }  // namespace loftwick

@@ -4,15 +4,17 @@
 #include <string>
 
 #include "actlog/activity_log.h"
-#include "bbsdata/record_file.h"
 #include "control/area_picker.h"
+#include "control/area_run.h"
 #include "control/command_line.h"
 #include "control/config.h"
 #include "control/failure_places.h"
 #include "control/listing_prompt.h"
+#include "control/stage.h"
 #include "shared/number_rules.h"
 #include "shared/screens.h"
-#include "upload/upload_run.h"
+#include "upload/dir_index.h"
+#include "upload/failure_places.h"
 
 namespace loftwick {
 namespace {
@@ -20,89 +22,94 @@ namespace {
 constexpr char kNoFieldsMessage[] =
     "There is always at least \"1\" Field before the Description!!!";
 
-// An orderly end carries its exit code; nullopt means the cycle goes on.
-using End = std::optional<int>;
-
 // Ends the program over a number it must not use.
 int RefuseNumber(Platform& platform, const std::string& problem) {
   MessageScreen(platform.console, problem);
   return kOutOfRangeExitCode;
 }
 
-// Cycle steps 2 and 3: ListPath and FieldsBeforeDescription from the command line or from
-// the prompts.
-End TakeListingAndFields(RunContext& ctx, Platform& platform) {
-  if (ctx.parameter1.empty()) return RunListingPrompt(ctx, platform);
-  ctx.list_path = ctx.parameter1;
+// ListPath and FieldsBeforeDescription from the command line or from the prompts.
+Next TakeListingAndFields(RunContext& ctx, Platform& platform) {
+  const StartupSettings& settings = ctx.settings;
+  if (settings.parameter1.empty()) return RunListingPrompt(ctx.cycle, platform);
+  ctx.cycle.list_path = settings.parameter1;
   bool in_range = true;
-  ctx.fields_before_description =
-      static_cast<int16_t>(NumberInRange(ctx.parameter3, kInt16Low, kInt16High, &in_range));
+  ctx.cycle.fields_before_description =
+      static_cast<int16_t>(NumberInRange(settings.parameter3, kInt16Low, kInt16High, &in_range));
   if (!in_range) {
-    return RefuseNumber(
-        platform, OutOfRangeText("FieldsBeforeDescription", ctx.parameter3, kInt16Low, kInt16High));
+    return Next::EndProgram(RefuseNumber(
+        platform,
+        OutOfRangeText("FieldsBeforeDescription", settings.parameter3, kInt16Low, kInt16High)));
   }
-  return std::nullopt;
+  return Next::GoOn();
 }
 
-void CloseDirFile(RunContext& ctx) {
-  if (!ctx.dir_file) return;
-  IoStatus status = ctx.dir_file->Close();
-  ctx.dir_file.reset();
-  Require(status, control_place::kDirCloseOnMissingListing, ctx.dir_path, "close");
+// The listing named on the command line, read once the area is taken. When it cannot be
+// opened: the missing-listing screen; unattended, the program ends; otherwise, after a
+// key, the area's .dir file is closed and the next cycle begins.
+Next ReadListingAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform) {
+  if (ctx.cycle.listing) return Next::GoOn();
+  ctx.cycle.listing = ListingFile::Read(platform.fs, ctx.cycle.list_path,
+                                        {upload_place::kListingRead, upload_place::kListingClose});
+  if (ctx.cycle.listing) return Next::GoOn();
+  ShowMissingListing(platform.console, ctx.cycle.list_path);
+  if (ctx.settings.unattended_mode) return Next::EndProgram(0);
+  platform.console.WaitKey();
+  Require(area.dir->Close(), control_place::kDirCloseOnMissingListing, area.dir->path(), "close");
+  return Next::NextCycle();
 }
 
-// One cycle; nullopt when the next cycle follows.
-End RunCycle(RunContext& ctx, Platform& platform) {
+Next RunCycle(RunContext& ctx, Platform& platform) {
   Console& console = platform.console;
-  ctx.listing_missing = false;
+  ctx.cycle = CycleInputs{};
   BeginScreen(console);
   console.SetCursor(1, 12);
-  if (End end = TakeListingAndFields(ctx, platform)) return end;
-  if (ctx.fields_before_description <= 0) {
+  if (Next next = TakeListingAndFields(ctx, platform); !next.go_on()) return next;
+  if (ctx.cycle.fields_before_description <= 0) {
     MessageScreen(console, kNoFieldsMessage);
-    return 0;
+    return Next::EndProgram(0);
   }
-  if (PickArea(ctx, platform) == PickResult::kBackToStart) return std::nullopt;
-  OpenListingFile(ctx, platform);
-  if (ctx.listing_missing) {
-    if (ctx.unattended_mode) return 0;
-    CloseDirFile(ctx);
-    return std::nullopt;
-  }
-  UploadRun(ctx, platform);
-  ++ctx.tally.upload_runs;
-  ctx.tally.files_added += ctx.files_added;
-  ShowCompletion(ctx, console);
-  ctx.activity_log->WriteSummaryLine();
-  ctx.activity_log->Close();
-  CloseListingFile(ctx);
-  if (ctx.unattended_mode) return 0;
+  std::optional<AreaChoice> area;
+  if (Next next = PickArea(ctx.settings, platform, &area); !next.go_on()) return next;
+  if (Next next = ReadListingAfterArea(ctx, *area, platform); !next.go_on()) return next;
+
+  ActivityLog log({ctx.settings.logs_path, ctx.settings.strip_log_colours});
+  const std::unique_ptr<EntrySource> entries = ctx.cycle.listing->Entries();
+  DirIndex index;
+  const RunTally run = RunUploadIntoArea(ctx, *area, log, platform, *entries, index);
+  ctx.tally += run;
+  ShowCompletion(run.files_added, area->plain_area_name, console);
+  log.WriteSummaryLine();
+  log.Close();
+  if (ctx.settings.unattended_mode) return Next::EndProgram(0);
   console.WaitKey();
-  return std::nullopt;
+  return Next::NextCycle();
 }
 
 }  // namespace
 
-void ShowCompletion(const RunContext& ctx, Console& console) {
+void ShowCompletion(int64_t files_added, std::string_view area_name, Console& console) {
   console.SetColour(kLightGrey);
   console.SetCursor(1, 10);
   console.Write("CD Uploading is Complete," + std::string(44, ' '));
   console.LineEnd();
   console.SetCursor(1, 12);
   console.Write("A total of ");
-  console.WriteNumber(ctx.files_added);
-  console.Write(" files were Uploaded to " + ctx.plain_area_name + "..." + std::string(28, ' '));
+  console.WriteNumber(static_cast<long>(files_added));
+  console.Write(" files were Uploaded to " + std::string(area_name) + "..." + std::string(28, ' '));
   console.LineEnd();
 }
 
 int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform) {
   std::string problem;
-  if (!ReadCommandLine(args, ctx, &problem)) return RefuseNumber(platform, problem);
+  StartupSettings& settings = ctx.settings;
+  if (!ReadCommandLine(args, settings, &problem)) return RefuseNumber(platform, problem);
   BeginScreen(platform.console);
-  if (!ReadConfigFile(ctx, platform, &problem)) return RefuseNumber(platform, problem);
-  ReadBbsConfig(ctx, platform);
+  if (!ReadConfigFile(settings, platform, &problem)) return RefuseNumber(platform, problem);
+  ReadBbsConfig(settings, platform);
   for (;;) {
-    if (End end = RunCycle(ctx, platform)) return *end;
+    const Next next = RunCycle(ctx, platform);
+    if (next.kind == Next::Kind::kEndProgram) return next.exit_code;
   }
 }
 

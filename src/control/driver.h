@@ -8,10 +8,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "control/run_context.h"
 #include "platform/platform.h"
-#include "upload/run_context.h"
 
 namespace loftwick {
 
@@ -22,6 +23,6 @@ int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& 
 
 // The completion screen of a cycle, written over what the upload run left on the screen:
 // rows 10 and 12, with their trailing blanks.
-void ShowCompletion(const RunContext& ctx, Console& console);
+void ShowCompletion(int64_t files_added, std::string_view area_name, Console& console);
 
 }  // namespace loftwick

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "control/run_context.h"
 #include "platform/console.h"
 #include "platform/stops.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_keys.h"
-#include "upload/run_context.h"
 
 namespace loftwick {
 namespace {
@@ -39,7 +40,7 @@ class DriverTest : public ::testing::Test {
     std::string area(237, '\0');
     area.replace(0, 41, Counted("Games", 40));
     area.replace(41, 13, Counted("GAMES", 12));
-    area.replace(54, 8, Counted("C:\\CD\\", 6));
+    area.replace(54, 7, Counted("C:\\CD\\", 6));
     fs_.AddFile("C:\\RG\\DATA\\FBASES.DAT", area);
     fs_.AddFile("C:\\CD\\FILES.BBS", "\r\n   indented\r\nGAME.ZIP 01/12/94 A game\r\n");
   }
@@ -146,9 +147,7 @@ TEST_F(DriverTest, CompletionWritesRows10And12OverTheRunScreen) {
     console_.SetCursor(1, row);
     console_.Write(std::string(80, 'x'));
   }
-  ctx_.files_added = 3;
-  ctx_.plain_area_name = "Games";
-  ShowCompletion(ctx_, console_);
+  ShowCompletion(3, "Games", console_);
   const std::string xs(80, 'x');
   const std::string row10 = "CD Uploading is Complete," + std::string(44, ' ');
   const std::string row12 = "A total of 3 files were Uploaded to Games..." + std::string(28, ' ');
@@ -175,6 +174,33 @@ TEST_F(DriverTest, MissingListingAtThePrompt) {
   EXPECT_EQ(Run({}, "C:\\CD\\NOPE.BBS\r"), 0);
   EXPECT_EQ(Row(12), "C:\\CD\\NOPE.BBS DOES NOT exist!!!");
   EXPECT_EQ(Colour(1, 12), 7);
+}
+
+// A listing named on the command line is read once the area is taken. When it cannot be
+// opened its message stands on the screen: unattended, the program ends there; otherwise a
+// key is waited for, the area's .dir file is closed, and the next cycle begins.
+TEST_F(DriverTest, MissingListingFromTheCommandLine) {
+  EXPECT_EQ(Run({"C:\\CD\\NOPE.BBS", "1", "2"}, ""), 0);
+  EXPECT_EQ(Row(1), "LOFTWICK v3.1 (04-10-95)");
+  EXPECT_EQ(Row(12), "C:\\CD\\NOPE.BBS DOES NOT exist!!!");
+  EXPECT_EQ(Colour(1, 12), 7);
+  EXPECT_EQ(keys_.keys_read(), 0u);
+
+  SetUp();
+  // The area is typed, a key is pressed after the message, and the input ends at the next
+  // cycle's area list.
+  EXPECT_THROW(Run({"C:\\CD\\NOPE.BBS", "0", "2"}, "1\rk"), KeyboardBreak);
+  EXPECT_EQ(keys_.keys_read(), 3u);
+  const std::vector<std::string>& log = fs_.log();
+  auto close = std::find_if(log.begin(), log.end(), [](const std::string& call) {
+    return call.rfind("close ", 0) == 0 && call.find("GAMES") != std::string::npos;
+  });
+  ASSERT_NE(close, log.end());
+  EXPECT_NE(std::find_if(close, log.end(),
+                         [](const std::string& call) {
+                           return call.find("fbases.dat") != std::string::npos;
+                         }),
+            log.end());  // the next cycle's area list comes after the close
 }
 
 TEST_F(DriverTest, UnattendedWithoutFieldsEndsBeforeAnyArea) {
@@ -235,11 +261,11 @@ TEST_F(DriverTest, NumbersOutOfRangeAreRefused) {
 TEST_F(DriverTest, ConfigLinesMissingOrSpoiltReadAsZero) {
   fs_.AddFile("loftwick.cfg", "C:\\RG\\\r\n5 \r\n");
   EXPECT_EQ(Run({}, "q\r"), 0);
-  EXPECT_EQ(ctx_.bbs_home_path, "C:\\RG\\");
-  EXPECT_EQ(ctx_.min_file_points, 0);
-  EXPECT_EQ(ctx_.uploader_number, 0);
-  EXPECT_EQ(ctx_.data_path, "C:\\RG\\DATA\\");
-  EXPECT_EQ(ctx_.logs_path, "C:\\RG\\LOGS\\");
+  EXPECT_EQ(ctx_.settings.bbs_home_path, "C:\\RG\\");
+  EXPECT_EQ(ctx_.settings.min_file_points, 0);
+  EXPECT_EQ(ctx_.settings.uploader_number, 0);
+  EXPECT_EQ(ctx_.settings.data_path, "C:\\RG\\DATA\\");
+  EXPECT_EQ(ctx_.settings.logs_path, "C:\\RG\\LOGS\\");
 }
 
 TEST_F(DriverTest, BreakAtThePromptEndsWithCaretC) {

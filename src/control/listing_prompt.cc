@@ -1,10 +1,6 @@
 #include "control/listing_prompt.h"
 
-#include <memory>
-
-#include "bbsdata/record_file.h"
 #include "control/failure_places.h"
-#include "platform/read_all.h"
 #include "platform/text_lines.h"
 #include "shared/number_rules.h"
 #include "shared/screens.h"
@@ -64,27 +60,27 @@ std::string FindSampleLine(std::string_view text) {
   return {};
 }
 
-std::optional<int> RunListingPrompt(RunContext& ctx, Platform& platform) {
+void ShowMissingListing(Console& console, std::string_view list_path) {
+  MessageScreen(console, std::string(list_path) + " DOES NOT exist!!!");
+}
+
+Next RunListingPrompt(CycleInputs& cycle, Platform& platform) {
   Console& console = platform.console;
   ShowListingPrompt(console);
   std::string answer = console.ReadLine();
-  if (answer.empty() || answer == "Q" || answer == "q") return 0;
-  ctx.list_path = answer;
-
-  std::unique_ptr<File> file;
-  if (!platform.fs.Open(ctx.list_path, OpenMode::kReadOnly, &file).ok()) {
-    MessageScreen(console, ctx.list_path + " DOES NOT exist!!!");
-    return 0;
+  if (answer.empty() || answer == "Q" || answer == "q") return Next::EndProgram(0);
+  cycle.list_path = answer;
+  cycle.listing = ListingFile::Read(platform.fs, cycle.list_path,
+                                    {control_place::kSampleRead, control_place::kSampleClose});
+  if (!cycle.listing) {
+    ShowMissingListing(console, cycle.list_path);
+    return Next::EndProgram(0);
   }
-  std::string text;
-  Require(ReadAll(*file, &text), control_place::kSampleRead, ctx.list_path, "read");
-  Require(file->Close(), control_place::kSampleClose, ctx.list_path, "close");
-
-  ShowExplanation(console, FindSampleLine(text));
+  ShowExplanation(console, FindSampleLine(cycle.listing->text()));
   // A typed number outside the field's range counts as no number at all.
-  ctx.fields_before_description =
+  cycle.fields_before_description =
       static_cast<int16_t>(NumberInRange(console.ReadLine(), kInt16Low, kInt16High));
-  return std::nullopt;
+  return Next::GoOn();
 }
 
 }  // namespace loftwick

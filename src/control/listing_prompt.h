@@ -2,19 +2,22 @@
 // mode asks for ListPath and FieldsBeforeDescription.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "control/run_context.h"
+#include "control/stage.h"
 #include "platform/platform.h"
-#include "upload/run_context.h"
 
 namespace loftwick {
 
-// Asks for the listing, shows its sample line and asks for the number of fields. Returns
-// an exit code when the program ends here (a quit answer, a listing that cannot be
-// opened), nullopt when ctx.list_path and ctx.fields_before_description are set.
-std::optional<int> RunListingPrompt(RunContext& ctx, Platform& platform);
+// Asks for the listing, reads it, shows its sample line and asks for the number of fields.
+// The program ends here on a quit answer and on a listing that cannot be opened; otherwise
+// the cycle goes on with its list_path, listing and fields_before_description set.
+Next RunListingPrompt(CycleInputs& cycle, Platform& platform);
+
+// The screen of a listing that cannot be opened.
+void ShowMissingListing(Console& console, std::string_view list_path);
 
 // The first line that is not empty and does not begin with a blank; empty when the text
 // holds none.

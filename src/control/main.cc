@@ -14,13 +14,13 @@
 #include "control/help.h"
 #include "control/program_options.h"
 #include "control/progress_line.h"
+#include "control/run_context.h"
 #include "control/run_summary.h"
 #include "platform/clock_posix.h"
 #include "platform/file_system_posix.h"
 #include "platform/process_console.h"
 #include "platform/standard_streams.h"
 #include "shared/number_rules.h"
-#include "upload/run_context.h"
 
 namespace loftwick {
 namespace {
@@ -45,12 +45,12 @@ int Run(const ProgramOptions& options) {
   PosixFileSystem fs(DriveMapFromEnvironment(&problems));
   SystemClock clock;
   auto ctx = std::make_unique<RunContext>();
-  ctx->pause_milliseconds = PauseSetting(&problems);
-  ProcessConsole process_console;
+  ctx->settings.pause_milliseconds = PauseSetting(&problems);
+  ProcessConsole process_console(clock);
   Platform platform{process_console.console(), fs, clock};
   RunSummary summary(clock);
   // Without a terminal for the screens, a terminal on standard error shows the progress.
-  ProgressLine progress(clock, std::cerr);
+  ProgressLine progress(clock, std::cerr, ctx->tally);
   if (!process_console.is_terminal() && StandardErrorIsTerminal()) ctx->progress = &progress;
 
   int code = 0;
@@ -73,7 +73,7 @@ int Run(const ProgramOptions& options) {
   if (!process_console.output_given_up()) {
     std::cout << report << std::flush;
     if (!process_console.is_terminal() && ctx->tally.upload_runs > 0)
-      std::cout << summary.Text(*ctx) << std::flush;
+      std::cout << summary.Text(ctx->tally) << std::flush;
   }
   // The settings are the environment's: a byte of them that acts on a terminal is escaped.
   for (const std::string& problem : problems) {

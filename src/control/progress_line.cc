@@ -6,22 +6,22 @@ namespace {
 constexpr int64_t kIntervalMs = 1000;
 }  // namespace
 
-std::string ProgressText(const RunContext& ctx) {
-  const RunTally& t = ctx.tally;
+std::string ProgressText(const RunTally& t) {
   return "loftwick: " + std::to_string(t.entries_read) + " entries read, " +
-         std::to_string(t.files_added + ctx.files_added) + " files added, " +
-         std::to_string(t.files_missing) + " missing, " + std::to_string(t.already_listed) +
-         " already listed";
+         std::to_string(t.files_added) + " files added, " + std::to_string(t.files_missing) +
+         " missing, " + std::to_string(t.already_listed) + " already listed";
 }
 
-ProgressLine::ProgressLine(Clock& clock, std::ostream& out)
-    : clock_(clock), out_(out), last_ms_(clock.SteadyMilliseconds()) {}
+ProgressLine::ProgressLine(Clock& clock, std::ostream& out, const RunTally& earlier)
+    : clock_(clock), out_(out), earlier_(earlier), last_ms_(clock.SteadyMilliseconds()) {}
 
-void ProgressLine::EntryDone(const RunContext& ctx) {
+void ProgressLine::EntryDone(const RunTally& run) {
   int64_t now = clock_.SteadyMilliseconds();
   if (now - last_ms_ < kIntervalMs) return;
   last_ms_ = now;
-  out_ << '\r' << ProgressText(ctx) << "\x1b[K" << std::flush;
+  RunTally so_far = earlier_;
+  so_far += run;
+  out_ << '\r' << ProgressText(so_far) << "\x1b[K" << std::flush;
   shown_ = true;
 }
 

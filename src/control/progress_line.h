@@ -7,25 +7,27 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "upload/run_context.h"
+#include "upload/upload_run.h"
 
 namespace loftwick {
 
 class ProgressLine : public ProgressListener {
  public:
-  ProgressLine(Clock& clock, std::ostream& out);
-  void EntryDone(const RunContext& ctx) override;
+  // `earlier` is the tally of the runs before the current one, as the driver sums it.
+  ProgressLine(Clock& clock, std::ostream& out, const RunTally& earlier);
+  void EntryDone(const RunTally& run) override;
   // Clears the line, once the run is over.
   void Finish();
 
  private:
   Clock& clock_;
   std::ostream& out_;
+  const RunTally& earlier_;
   int64_t last_ms_;
   bool shown_ = false;
 };
 
 // The text of the line for what the runs have done so far.
-std::string ProgressText(const RunContext& ctx);
+std::string ProgressText(const RunTally& so_far);
 
 }  // namespace loftwick

@@ -12,11 +12,9 @@ namespace {
 TEST(ProgressLine, AtMostOnceASecondAndClearedAtTheEnd) {
   FixedClock clock;
   std::ostringstream out;
-  ProgressLine line(clock, out);
-  RunContext ctx;
-  ctx.tally.entries_read = 3;
-  ctx.files_added = 2;
-  ctx.tally.files_missing = 1;
+  const RunTally earlier{.upload_runs = 1, .entries_read = 1, .files_added = 1};
+  ProgressLine line(clock, out, earlier);
+  const RunTally ctx{.upload_runs = 1, .entries_read = 2, .files_added = 1, .files_missing = 1};
 
   line.EntryDone(ctx);
   clock.AdvanceSteadyMilliseconds(999);
@@ -38,7 +36,7 @@ TEST(ProgressLine, AtMostOnceASecondAndClearedAtTheEnd) {
 TEST(ProgressLine, FinishWithoutALineWritesNothing) {
   FixedClock clock;
   std::ostringstream out;
-  ProgressLine line(clock, out);
+  ProgressLine line(clock, out, RunTally{});
   line.Finish();
   EXPECT_EQ(out.str(), "");
 }

@@ -16,8 +16,8 @@ std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms) {
   return text;
 }
 
-std::string RunSummary::Text(const RunContext& ctx) {
-  return RunSummaryText(ctx.tally, clock_.SteadyMilliseconds() - start_ms_);
+std::string RunSummary::Text(const RunTally& tally) {
+  return RunSummaryText(tally, clock_.SteadyMilliseconds() - start_ms_);
 }
 
 }  // namespace loftwick

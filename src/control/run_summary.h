@@ -6,14 +6,14 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "upload/run_context.h"
+#include "upload/upload_run.h"
 
 namespace loftwick {
 
 class RunSummary {
  public:
   explicit RunSummary(Clock& clock) : clock_(clock), start_ms_(clock.SteadyMilliseconds()) {}
-  std::string Text(const RunContext& ctx);
+  std::string Text(const RunTally& tally);
 
  private:
   Clock& clock_;

@@ -1,6 +1,5 @@
 #include "platform/process_console.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -14,11 +13,6 @@ namespace {
 
 constexpr int kStandardInput = 0;
 constexpr int kStandardOutput = 1;
-
-int64_t SteadyNowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 bool NamesUtf8(std::string_view locale) {
   std::string lower;
@@ -41,7 +35,7 @@ bool LocaleIsUtf8(const char* lc_all, const char* lc_ctype, const char* lang) {
   return false;
 }
 
-ProcessConsole::ProcessConsole()
+ProcessConsole::ProcessConsole(Clock& clock)
     : is_terminal_(IsTerminal(kStandardOutput)),
       utf8_(LocaleFromEnvironmentIsUtf8()),
       raw_mode_(kStandardInput, is_terminal_ ? kStandardOutput : -1),
@@ -49,11 +43,13 @@ ProcessConsole::ProcessConsole()
               is_terminal_ ? platform_place::kTerminalWrite : platform_place::kTranscriptWrite,
               &signals_),
       keys_(kStandardInput, IsTerminal(kStandardInput), utf8_, signals_) {
+  // The screen goes out at most every so many milliseconds, as the clock counts them.
+  auto now_ms = [&clock] { return clock.SteadyMilliseconds(); };
   if (is_terminal_) {
-    sink_ = std::make_unique<TerminalSink>(output_, utf8_, SteadyNowMs, ScreenLosses);
+    sink_ = std::make_unique<TerminalSink>(output_, utf8_, now_ms, ScreenLosses);
     console_ = std::make_unique<Console>(sink_.get(), &keys_);
   } else {
-    auto transcript = std::make_unique<TranscriptSink>(output_, utf8_, SteadyNowMs);
+    auto transcript = std::make_unique<TranscriptSink>(output_, utf8_, now_ms);
     console_ = std::make_unique<Console>(transcript.get(), &keys_);
     console_->screen().SetRowListener(transcript.get());
     sink_ = std::move(transcript);

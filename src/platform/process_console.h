@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/key_input_posix.h"
 #include "platform/terminal_posix.h"
@@ -19,7 +20,8 @@ bool LocaleIsUtf8(const char* lc_all, const char* lc_ctype, const char* lang);
 
 class ProcessConsole {
  public:
-  ProcessConsole();
+  // `clock` must outlive the console: the screen's output is timed by it.
+  explicit ProcessConsole(Clock& clock);
   ~ProcessConsole();
   ProcessConsole(const ProcessConsole&) = delete;
   ProcessConsole& operator=(const ProcessConsole&) = delete;

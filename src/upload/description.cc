@@ -1,10 +1,5 @@
 #include "upload/description.h"
 
-#include <memory>
-
-#include "bbsdata/record_file.h"
-#include "upload/failure_places.h"
-
 namespace loftwick {
 namespace {
 
@@ -37,23 +32,6 @@ void CollapseBlanks(std::string& text) {
     out.push_back(c);
   }
   text = std::move(out);
-}
-
-std::string ExtendedDatPath(const RunContext& ctx) {
-  return ctx.data_path + "extended.dat";
-}
-
-// The record goes at the end of the file as it stands now. Every failure here is passed
-// over: the file record keeps the number counted at the open. The file is put on disk
-// once, at the end of the run (SyncExtendedDat), not after every record.
-void AppendExtendedRecord(RunContext& ctx, File& file) {
-  int64_t written_at = 0;
-  if (AppendRecord(file, ctx.extended_work, &written_at).ok()) {
-    // Normally the number counted at the open; if another program appended in between,
-    // the file record must still point at its own lines.
-    ctx.entry_work.SetExtendedIndex(static_cast<int32_t>(written_at));
-  }
-  file.Close();
 }
 
 }  // namespace
@@ -89,32 +67,6 @@ DescriptionLines SplitDescription(std::string_view entry_line, int fields_before
     EraseLeadingBlanks(line);
   }
   return lines;
-}
-
-bool BuildDescription(RunContext& ctx, Platform& platform, std::string_view entry_line) {
-  DescriptionLines lines = SplitDescription(entry_line, ctx.fields_before_description);
-  ctx.entry_work.SetDescription(lines.description);
-  if (!lines.has_extended) return false;
-
-  const std::string path = ExtendedDatPath(ctx);
-  std::unique_ptr<File> file;
-  Require(OpenOrCreateRecordFile(platform.fs, path, &file), upload_place::kExtendedOpen, path,
-          "open");
-  int64_t count = 0;
-  Require(CountRecords(*file, ExtendedDescRecord::kSize, &count), upload_place::kExtendedCount,
-          path, "size");
-  ctx.entry_work.SetExtendedIndex(static_cast<int32_t>(count));
-  for (size_t k = 0; k < kExtendedLineCount; ++k)
-    ctx.extended_work.SetLine(k + 1, lines.extended[k]);
-  AppendExtendedRecord(ctx, *file);
-  return true;
-}
-
-void SyncExtendedDat(RunContext& ctx, Platform& platform) {
-  std::unique_ptr<File> file;
-  if (!platform.fs.Open(ExtendedDatPath(ctx), OpenMode::kRecordShared, &file).ok()) return;
-  file->Sync();
-  file->Close();
 }
 
 }  // namespace loftwick

@@ -9,9 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
-#include "upload/run_context.h"
-
 namespace loftwick {
 
 inline constexpr size_t kWrapWidth = 47;              // every filled line, its last blank included
@@ -37,18 +34,27 @@ std::string FillLine(std::string& text);
 // characters, collapses every run of blanks to one and fills the five lines.
 DescriptionLines SplitDescription(std::string_view entry_line, int fields_before_description);
 
-// Sets the Description of ctx.entry_work from `entry_line`, and for a long text appends
-// an extended record (built in ctx.extended_work) to DataPath + "extended.dat", created
-// when missing, and points the record's ExtendedIndex at it. A failed create or first
-// count is the IoFailureStop; a failure after that is passed over, and the file record
-// still points at the record number counted at the open. An existing extended.dat that
-// cannot be opened is the IoFailureStop too: it is never replaced. True when the entry
-// opened extended.dat for its record.
-bool BuildDescription(RunContext& ctx, Platform& platform, std::string_view entry_line);
+// Where an entry's description comes from: the text of its listing line, or what else a
+// source knows of the file.
+class DescriptionSource {
+ public:
+  virtual ~DescriptionSource() = default;
+  // The description lines of a file that is being added: its entry line, and its path in
+  // the area as the directory search found it.
+  virtual DescriptionLines Describe(std::string_view entry_line, const std::string& file_path) = 0;
+};
 
-// Puts what the run appended to extended.dat on disk: called once at the end of a run that
-// wrote to it, before the .dir file, whose records point into it, is put on disk. Its
-// failures are passed over, as every failure of extended.dat after the first count is.
-void SyncExtendedDat(RunContext& ctx, Platform& platform);
+// The listing's own text, after its leading fields.
+class ListingDescription : public DescriptionSource {
+ public:
+  explicit ListingDescription(int fields_before_description)
+      : fields_before_description_(fields_before_description) {}
+  DescriptionLines Describe(std::string_view entry_line, const std::string&) override {
+    return SplitDescription(entry_line, fields_before_description_);
+  }
+
+ private:
+  const int fields_before_description_;
+};
 
 }  // namespace loftwick

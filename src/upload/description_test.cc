@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "support/upload_test_tree.h"
+#include "upload/extended_dat.h"
 #include "upload/failure_places.h"
-#include "upload/upload_test_tree.h"
 
 namespace loftwick {
 namespace {
@@ -27,14 +28,24 @@ struct Described {
   std::string description;
 };
 
-Described Describe(UploadTree& tree, std::string_view entry_line, Platform* platform = nullptr) {
-  tree.ctx.entry_work.SetExtendedIndex(-1);
-  BuildDescription(tree.ctx, platform ? *platform : tree.platform, entry_line);
-  return {tree.ctx.entry_work.ExtendedIndex(), tree.ctx.entry_work.Description()};
+// The tree's extended.dat, as one upload run holds it.
+struct DescribedTree : UploadTree {
+  ExtendedDat store{fs, clock, kExtendedPath, ExtendedDescRecord{}};
+};
+
+// The Description of an entry with 2 fields before it, and where its long description
+// went: what the file record takes.
+Described Describe(LongDescriptionStore& store, std::string_view entry_line) {
+  const DescriptionLines lines = SplitDescription(entry_line, 2);
+  const LongDescriptionRef ref = lines.has_extended ? store.Store(lines) : LongDescriptionRef{};
+  return {ref.pointer, lines.description};
+}
+Described Describe(DescribedTree& tree, std::string_view entry_line) {
+  return Describe(tree.store, entry_line);
 }
 
 TEST(BuildDescription, AShortTextLeavesExtendedDatAlone) {
-  UploadTree tree;
+  DescribedTree tree;
   Described d = Describe(tree, "F.ZIP 01/01/95 A game with sound");
   EXPECT_EQ(d.description, "A game with sound");
   EXPECT_EQ(d.extended_index, -1);
@@ -42,7 +53,7 @@ TEST(BuildDescription, AShortTextLeavesExtendedDatAlone) {
 }
 
 TEST(BuildDescription, AppendsExtendedRecordsWithSuccessiveNumbers) {
-  UploadTree tree;
+  DescribedTree tree;
   Described first = Describe(tree, EntryWithExtended("first extended line"));
   Described second = Describe(tree, EntryWithExtended("second"));
   Described empty_lines = Describe(tree, "F.ZIP 01/01/95 " + std::string(47, 'w') + " more words");
@@ -62,7 +73,7 @@ TEST(BuildDescription, AppendsExtendedRecordsWithSuccessiveNumbers) {
 }
 
 TEST(BuildDescription, AnExistingFileGetsTheRecordAfterItsWholeRecords) {
-  UploadTree tree;
+  DescribedTree tree;
   const std::string existing(2 * 459, 'e');
   tree.disk.AddFile(kExtendedPath, existing + std::string(100, 'p'));
   Described d = Describe(tree, EntryWithExtended("line one"));
@@ -94,11 +105,11 @@ TEST(BuildDescription, FailuresUpToTheFirstCountEndTheProgram) {
        upload_place::kExtendedOpen, 5},
       {"an existing file that cannot be opened", true, std::nullopt, upload_place::kExtendedOpen,
        5},
-      {"the count after the open", false, Fault::On(FsCall::kSize).Path("extended").Code(5),
-       upload_place::kExtendedCount, 5},
+      {"the count that numbers the record", false,
+       Fault::On(FsCall::kSize).Path("extended").Code(5), upload_place::kExtendedCount, 5},
   };
   for (const Case& c : cases) {
-    UploadTree tree;
+    DescribedTree tree;
     if (c.existing_read_only) {
       tree.disk.AddFile(kExtendedPath, "held");
       tree.disk.SetReadOnly(kExtendedPath);
@@ -123,16 +134,18 @@ TEST(BuildDescription, FailuresAfterTheFirstCountArePassedOver) {
   };
   const std::string record = ExtendedRecordBytes({"x y", "", "", ""});
   const Case cases[] = {
-      {"the second count", Fault::On(FsCall::kSize).Path("extended").Nth(2), ""},
+      // The count gives the record its number; the write's own look at the end follows.
+      {"the write's look at the end", Fault::On(FsCall::kSize).Path("extended").Nth(2), ""},
       {"the positioning", Fault::On(FsCall::kSeek).Path("extended"), ""},
       {"a full disk", Fault::On(FsCall::kWrite).Path("extended").ShortWrite(10),
        record.substr(0, 10)},
       {"the close", Fault::On(FsCall::kClose).Path("extended"), record},
   };
   for (const Case& c : cases) {
-    UploadTree tree;
+    DescribedTree tree;
     tree.fs.AddFault(c.fault);
     Described d = Describe(tree, EntryWithExtended("x y"));
+    tree.store.Finish();  // the close comes at the end of the run
     EXPECT_EQ(d.extended_index, 0) << c.name;
     EXPECT_EQ(tree.disk.Contents(kExtendedPath), c.file_after) << c.name;
     EXPECT_EQ(tree.fs.injected(), 1) << c.name;
@@ -188,12 +201,12 @@ class InterleavedFileSystem : public FileSystem {
 };
 
 TEST(BuildDescription, TheRecordPointsAtItsLinesWhenAnotherProgramAppendedMeanwhile) {
-  UploadTree tree;
+  DescribedTree tree;
   tree.disk.AddFile(kExtendedPath, std::string(459, 'e'));
   InterleavedFileSystem fs(tree.disk,
                            [&] { tree.disk.AppendBytes(kExtendedPath, std::string(459, 'b')); });
-  Platform platform{tree.console, fs, tree.clock};
-  Described d = Describe(tree, EntryWithExtended("ours"), &platform);
+  ExtendedDat store(fs, tree.clock, kExtendedPath, ExtendedDescRecord{});
+  Described d = Describe(store, EntryWithExtended("ours"));
   EXPECT_EQ(d.extended_index, 2);
   EXPECT_EQ(tree.disk.Contents(kExtendedPath).substr(2 * 459),
             ExtendedRecordBytes({"ours", "", "", ""}));

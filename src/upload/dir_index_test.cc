@@ -9,6 +9,7 @@
 
 #include "bbsdata/record_file.h"
 #include "support/faulty_file_system.h"
+#include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "upload/file_names.h"
 
@@ -113,7 +114,8 @@ TEST(DirIndex, RecordsAppendedByThisRunAndBesideItAreSeen) {
   // Our own record, written where the check left off.
   FileEntryRecord ours = RecordNamed(PaddedFileName("B.ZIP"), 2);
   int64_t number = 0;
-  ASSERT_TRUE(AppendRecord(*dir, ours, &number).ok());
+  FixedClock clock;
+  ASSERT_TRUE(AppendRecord(*dir, ours, clock, &number).ok());
   index.NoteAppended(*dir, number, ours);
   EXPECT_EQ(CheckWith(index, *dir, "B.ZIP", &work), ListedCheck::kListed);
   fs.ClearLog();
@@ -276,7 +278,8 @@ TEST(DirIndex, EqualsAFullScanUnderRandomChanges) {
         work.SetFileName(PaddedFileName(name));
         work.bytes[140] = ++fill;
         int64_t number = 0;
-        ASSERT_TRUE(AppendRecord(*dir, work, &number).ok());
+        FixedClock clock;
+        ASSERT_TRUE(AppendRecord(*dir, work, clock, &number).ok());
         index.NoteAppended(*dir, number, work);
         scan_work = work;
       }

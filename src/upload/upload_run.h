@@ -1,29 +1,34 @@
-// The listing stage of a cycle: open the listing, then walk it entry by entry and enter
-// every listed file that exists in the area's directory and is not yet in its .dir file.
+// One upload run: every entry of the listing taken through the area's upload, then the
+// upload finished. The run's figures come back as its tally.
 #pragma once
 
-#include "platform/platform.h"
-#include "upload/duplicate_check.h"
+#include <cstdint>
+
+#include "upload/area_upload.h"
 #include "upload/entry_source.h"
-#include "upload/run_context.h"
 
 namespace loftwick {
 
-// Reads the listing named by ctx.list_path once, whole, and counts its lines. When it
-// cannot be opened: the missing-listing screen, a key wait unless unattended, and
-// ctx.listing_missing is set.
-void OpenListingFile(RunContext& ctx, Platform& platform);
+// What upload runs saw: one run's, or the sum of the runs of a program run.
+struct RunTally {
+  int64_t upload_runs = 0;
+  int64_t entries_read = 0;  // non-empty entry lines taken
+  int64_t files_added = 0;
+  int64_t files_missing = 0;
+  int64_t already_listed = 0;
 
-// One upload run over the open listing: the log header, the uploader's record, every
-// entry, and the .dir file closed at the end. Sets ctx.files_added.
-void UploadRun(RunContext& ctx, Platform& platform);
+  RunTally& operator+=(const RunTally& other);
+};
 
-// The same run with its entries and its duplicate check given (the benchmark's literal
-// port swaps in the walk that reopens the listing and the record-by-record scan).
-void UploadRun(RunContext& ctx, Platform& platform, EntrySource& entries,
-               DuplicateCheck& duplicates);
+// Told after every entry of an upload run, for a progress line.
+class ProgressListener {
+ public:
+  virtual ~ProgressListener() = default;
+  // `run` is the tally of the run so far.
+  virtual void EntryDone(const RunTally& run) = 0;
+};
 
-// Ends the cycle's hold on the listing.
-void CloseListingFile(RunContext& ctx);
+// Takes entries until the source ends, then finishes the upload. `progress` may be null.
+RunTally UploadRun(EntrySource& entries, AreaUpload& upload, ProgressListener* progress);
 
 }  // namespace loftwick

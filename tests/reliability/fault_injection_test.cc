@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "control/driver.h"
+#include "control/run_context.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
 #include "platform/stops.h"
@@ -26,7 +27,6 @@
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_keys.h"
-#include "upload/run_context.h"
 
 namespace loftwick {
 namespace {
@@ -72,7 +72,7 @@ Outcome RunWhole(FileSystem& fs, const Scenario& scenario) {
   Console console(nullptr, &keys);
   Platform platform{console, fs, clock};
   RunContext ctx;
-  ctx.pause_milliseconds = 0;
+  ctx.settings.pause_milliseconds = 0;
   Outcome outcome;
   try {
     outcome.code = RunProgram(scenario.args, ctx, platform);
@@ -215,14 +215,12 @@ Expect ExpectedFor(Target target, FsCall kind, const Site& site) {
       return Expect::kStop;
     case Target::kExtended:
       if (kind == FsCall::kTruncate) return Expect::kNeverCalled;
-      // The open at the end of the run only puts the file on disk; the one for a new
-      // record is required.
-      if (kind == FsCall::kOpen || kind == FsCall::kCreate)
-        return site.next == "sync" ? Expect::kNoEffect : Expect::kStop;
-      // The count right after the open gives the record its number: required. The count
-      // before the write, and everything after it, is passed over.
-      if (kind == FsCall::kSize && (site.previous == "open" || site.previous == "create"))
-        return Expect::kStop;
+      // The file is opened once, for the run's first extended record: required.
+      if (kind == FsCall::kOpen || kind == FsCall::kCreate) return Expect::kStop;
+      // The count that gives a record its number (the first look at the file's size for
+      // that record) is required. The write's own look at the end, and everything after
+      // it, is passed over.
+      if (kind == FsCall::kSize && site.previous != "size") return Expect::kStop;
       if (kind == FsCall::kSync || kind == FsCall::kClose) return Expect::kNoEffect;
       return Expect::kExtendedLost;
     case Target::kAreaDir:

@@ -1,8 +1,8 @@
 // A small BBS in memory for the upload engine's tests: users.dat with two users, an empty
 // sysop.log, the GAMES area's empty .dir file, the area's directory on the CD and its
-// listing, and a run context set up as the driver and the picker leave it. The clock
-// stands at 9:05 on Monday 10 April 1995. Expected record bytes are built here from the
-// record layouts, field by field at their offsets, independently of the record code.
+// listing. The clock stands at 9:05 on Monday 10 April 1995. Expected record bytes are
+// built here from the record layouts, field by field at their offsets, independently of
+// the record code.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,6 @@
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_keys.h"
-#include "upload/run_context.h"
 
 namespace loftwick::testing_tree {
 
@@ -65,10 +64,6 @@ class UploadTree {
   // A file of `size` bytes in the area's directory.
   void AddAreaFile(const std::string& name, size_t size);
   void SetListing(const std::string& text) { disk.AddFile(kListPath, text); }
-  // Opens the area's .dir file as the picker leaves it: through `fs`, in the record mode.
-  void OpenDir();
-  // The listing stage of one cycle: OpenListingFile and UploadRun.
-  void RunListing();
 
   std::string Dir() const { return disk.Contents(kDirPath); }
   std::string Log() const { return disk.Contents(kLogPath); }
@@ -81,7 +76,6 @@ class UploadTree {
   ScriptedKeys keys;
   Console console{nullptr, &keys};
   Platform platform{console, fs, clock};
-  RunContext ctx;
 };
 
 }  // namespace loftwick::testing_tree

@@ -1,9 +1,4 @@
-#include "upload/upload_test_tree.h"
-
-#include <gtest/gtest.h>
-
-#include "bbsdata/record_file.h"
-#include "upload/upload_run.h"
+#include "support/upload_test_tree.h"
 
 namespace loftwick::testing_tree {
 namespace {
@@ -55,35 +50,10 @@ UploadTree::UploadTree() {
   disk.AddFile(kDirPath, "");
   disk.AddDirectory(kAreaPath);
   clock.Set(MakeDateTime(1995, 4, 10, 9, 5));
-
-  ctx.list_path = kListPath;
-  ctx.fields_before_description = 2;
-  ctx.unattended_mode = true;
-  ctx.min_file_points = 0;
-  ctx.uploader_number = kUploaderNumber;
-  ctx.data_path = kDataPath;
-  ctx.logs_path = kLogsPath;
-  ctx.plain_area_name = "Games";
-  ctx.area_number = 1;
-  field::SetString(ctx.area.data(), FileAreaRecord::kAreaName, 40, "Games");
-  field::SetString(ctx.area.data(), FileAreaRecord::kAreaFileName, 12, "GAMES");
-  field::SetString(ctx.area.data(), FileAreaRecord::kAreaPath, 182, kAreaPath);
-  ctx.dir_path = kDirPath;
 }
 
 void UploadTree::AddAreaFile(const std::string& name, size_t size) {
   disk.AddFile(kAreaPath + name, std::string(size, 'x'));
-}
-
-void UploadTree::OpenDir() {
-  ASSERT_TRUE(OpenOrCreateRecordFile(fs, kDirPath, &ctx.dir_file).ok());
-}
-
-void UploadTree::RunListing() {
-  if (!ctx.dir_file) OpenDir();
-  OpenListingFile(ctx, platform);
-  ASSERT_FALSE(ctx.listing_missing);
-  UploadRun(ctx, platform);
 }
 
 std::string UploadTree::LogAfterHeader() const {

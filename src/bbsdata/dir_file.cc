@@ -1,0 +1,25 @@
+#include "bbsdata/dir_file.h"
+
+#include "bbsdata/record_file.h"
+
+namespace loftwick {
+
+IoStatus DirFile::Open(FileSystem& fs, Clock& clock, const std::string& path,
+                       std::unique_ptr<DirFile>* dir) {
+  std::unique_ptr<File> file;
+  IoStatus status = OpenOrCreateRecordFile(fs, path, &file);
+  if (status.ok()) *dir = std::make_unique<DirFile>(std::move(file), path, clock);
+  return status;
+}
+
+IoStatus DirFile::Append(const FileEntryRecord& record, int64_t* number) {
+  return AppendRecord(*file_, record, clock_, number);
+}
+
+IoStatus DirFile::Close() {
+  if (closed_) return IoStatus::Ok();
+  closed_ = true;
+  return file_->Close();
+}
+
+}  // namespace loftwick

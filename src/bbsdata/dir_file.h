@@ -1,0 +1,47 @@
+// The area's .dir file, from the area choice to the end of the upload run. DirFile is its
+// one owner: nothing else opens, appends to, puts on disk or closes it. It is opened with
+// the deny-none record mode, so the running BBS reads and writes it all the while.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "bbsdata/records.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+
+namespace loftwick {
+
+class DirFile {
+ public:
+  // Opens `path`; only a missing file is created empty (one that exists but cannot be
+  // opened holds the area's records and is never replaced).
+  static IoStatus Open(FileSystem& fs, Clock& clock, const std::string& path,
+                       std::unique_ptr<DirFile>* dir);
+
+  DirFile(std::unique_ptr<File> file, std::string path, Clock& clock)
+      : file_(std::move(file)), path_(std::move(path)), clock_(clock) {}
+  ~DirFile() { Close(); }
+  DirFile(const DirFile&) = delete;
+  DirFile& operator=(const DirFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The open file, for the duplicate check's reads.
+  File& file() { return *file_; }
+
+  // Appends `record` after the last whole record (AppendRecord); `*number` is the record
+  // number it landed on.
+  IoStatus Append(const FileEntryRecord& record, int64_t* number);
+  IoStatus Sync() { return file_->Sync(); }
+  // Closing twice does nothing; the file is not touched again.
+  IoStatus Close();
+
+ private:
+  std::unique_ptr<File> file_;
+  std::string path_;
+  Clock& clock_;
+  bool closed_ = false;
+};
+
+}  // namespace loftwick

@@ -1,0 +1,43 @@
+#include "control/area_run.h"
+
+#include <memory>
+#include <string>
+
+#include "control/upload_screen.h"
+#include "shared/screens.h"
+#include "upload/area_upload.h"
+#include "upload/description.h"
+#include "upload/extended_dat.h"
+#include "upload/file_entry_form.h"
+#include "upload/uploader.h"
+
+namespace loftwick {
+
+RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, Platform& platform,
+                           EntrySource& entries, DuplicateCheck& duplicates) {
+  const StartupSettings& settings = ctx.settings;
+  log.Open(platform.fs, platform.clock.Now());
+  const GenerationAEntryForm form(
+      FilePointRules{settings.bbs_config.UseFilePoints(), settings.bbs_config.KbPerFilePoint(),
+                     settings.min_file_points},
+      static_cast<uint16_t>(settings.uploader_number),
+      ReadUploaderName(platform.fs, settings.data_path, settings.uploader_number));
+  BeginScreen(platform.console);
+
+  const std::string area_path = area.area.AreaPath();
+  UploadScreen screen(platform.console, platform.clock, settings.pause_milliseconds,
+                      {ctx.cycle.list_path, area_path, area.plain_area_name});
+  ListingDescription descriptions(ctx.cycle.fields_before_description);
+  auto extended = std::make_unique<ExtendedDat>(
+      platform.fs, platform.clock, settings.data_path + "extended.dat", ctx.work.extended);
+  ExtendedDat& extended_dat = *extended;
+  AreaUpload upload(
+      {area_path, area.plain_area_name},
+      {std::move(area.dir), std::move(extended), log, form, descriptions, duplicates, screen},
+      platform.fs, platform.clock, ctx.work.entry);
+  const RunTally tally = UploadRun(entries, upload, ctx.progress);
+  ctx.work = {upload.work_record(), extended_dat.work_record()};
+  return tally;
+}
+
+}  // namespace loftwick

@@ -1,0 +1,21 @@
+// The upload run of a cycle into the area taken: sysop.log's header lines, the uploader's
+// name, the run's screen, every entry of the listing, and the area's files finished. The
+// log stays open for the cycle's summary line.
+#pragma once
+
+#include "actlog/activity_log.h"
+#include "control/area_picker.h"
+#include "control/run_context.h"
+#include "platform/platform.h"
+#include "upload/duplicate_check.h"
+#include "upload/entry_source.h"
+#include "upload/upload_run.h"
+
+namespace loftwick {
+
+// Takes the area's .dir file from `area`; carries the work records in ctx.work over to
+// the next run.
+RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, Platform& platform,
+                           EntrySource& entries, DuplicateCheck& duplicates);
+
+}  // namespace loftwick

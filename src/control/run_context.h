@@ -1,0 +1,62 @@
+// The driver's own state: the settings taken at start-up (read-only once it is over), the
+// inputs of the current cycle, the work records carried from run to run, and the tally of
+// the upload runs so far.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "bbsdata/records.h"
+#include "upload/listing_file.h"
+#include "upload/upload_run.h"
+
+namespace loftwick {
+
+inline constexpr int kDefaultPauseMilliseconds = 500;
+
+struct StartupSettings {
+  // The command line.
+  std::string parameter1;  // ListPath when not empty
+  std::string parameter3;  // FieldsBeforeDescription, taken again in every cycle
+  int16_t command_line_area_number = 0;
+  bool unattended_mode = false;
+
+  // loftwick.cfg.
+  std::string bbs_home_path;
+  uint8_t min_file_points = 0;
+  int16_t uploader_number = 0;
+
+  // renegade.dat, record 0, and what is taken from it.
+  BbsConfigRecord bbs_config;
+  std::string data_path;
+  std::string logs_path;
+  uint8_t strip_log_colours = 0;
+
+  // This machine: LOFTWICK_PAUSE_MS.
+  int pause_milliseconds = kDefaultPauseMilliseconds;
+};
+
+// What a cycle gathers before its upload run.
+struct CycleInputs {
+  std::string list_path;
+  int16_t fields_before_description = 0;
+  std::optional<ListingFile> listing;  // read once, by the prompt or after the area choice
+};
+
+// The two work records: every new record is built over what the previous one left, from
+// run to run, as the host's own program does.
+struct WorkRecords {
+  FileEntryRecord entry;
+  ExtendedDescRecord extended;
+};
+
+struct RunContext {
+  StartupSettings settings;
+  CycleInputs cycle;
+  WorkRecords work;
+  RunTally tally;                        // summed over the upload runs
+  ProgressListener* progress = nullptr;  // none when null
+};
+
+}  // namespace loftwick

@@ -1,0 +1,83 @@
+#include "upload/area_upload.h"
+
+#include "platform/stops.h"
+#include "upload/failure_places.h"
+
+namespace loftwick {
+namespace {
+
+// A listed name stands for one file in AreaPath: a wildcard or a path in it (which could
+// reach another directory) names none.
+bool NamesAnAreaFile(std::string_view entry_name) {
+  return entry_name.find_first_of("*?/\\:") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string EntryNameOf(std::string_view entry_line) {
+  // The name is ended by a blank: a line without one names no file (the host's rule; the
+  // search then finds nothing and the entry is reported missing with an empty name).
+  size_t blank = entry_line.find(' ');
+  if (blank == std::string_view::npos) return {};
+  return std::string(entry_line.substr(0, blank));
+}
+
+AreaUpload::AreaUpload(const AreaUploadSettings& settings, AreaUploadParts parts, FileSystem& fs,
+                       Clock& clock, const FileEntryRecord& work)
+    : settings_(settings), parts_(std::move(parts)), fs_(fs), clock_(clock), work_(work) {}
+
+EntryOutcome AreaUpload::Enter(std::string_view entry_line) {
+  const std::string entry_name = EntryNameOf(entry_line);
+  parts_.report.Found(entry_name);
+  FoundFile found;
+  if (!NamesAnAreaFile(entry_name) ||
+      !fs_.FindFile(settings_.area_path + entry_name, &found).ok()) {
+    parts_.report.Missing(entry_name);
+    return EntryOutcome::kMissing;
+  }
+  EntryOutcome outcome = EntryOutcome::kAdded;
+  if (IsListed(found.name, &outcome)) {
+    if (outcome == EntryOutcome::kAlreadyListed) parts_.report.AlreadyListed(entry_name);
+    return outcome;
+  }
+  Add(entry_line, found);
+  return EntryOutcome::kAdded;
+}
+
+// A record carries the found name, or a record could not be read: either way the entry
+// is not added. The check leaves in the work record what a scan from record 0 leaves.
+bool AreaUpload::IsListed(std::string_view found_name, EntryOutcome* outcome) {
+  DirFile& dir = *parts_.dir;
+  ListedCheck result = ListedCheck::kNotListed;
+  Require(parts_.duplicates.Check(dir.file(), found_name, &work_, &result),
+          upload_place::kDirCountForScan, dir.path(), "size");
+  if (result == ListedCheck::kNotListed) return false;
+  *outcome =
+      result == ListedCheck::kListed ? EntryOutcome::kAlreadyListed : EntryOutcome::kUnreadable;
+  return true;
+}
+
+void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
+  parts_.report.Uploading(found.name);
+  EntryFacts entry{found, clock_.Now(), "", {}};
+  // In the log before the records are written.
+  parts_.log.WriteUploadLine(found.name, found.size, settings_.area_name);
+  DescriptionLines lines =
+      parts_.descriptions.Describe(entry_line, settings_.area_path + found.name);
+  entry.description = std::move(lines.description);
+  if (lines.has_extended) entry.long_description = parts_.long_descriptions->Store(lines);
+  parts_.form.Fill(entry, &work_);
+  DirFile& dir = *parts_.dir;
+  int64_t number = 0;
+  Require(dir.Append(work_, &number), upload_place::kDirAppend, dir.path(), "write");
+  parts_.duplicates.NoteAppended(dir.file(), number, work_);
+}
+
+void AreaUpload::Finish() {
+  parts_.long_descriptions->Finish();
+  DirFile& dir = *parts_.dir;
+  Require(dir.Sync(), upload_place::kDirSync, dir.path(), "sync");
+  Require(dir.Close(), upload_place::kDirClose, dir.path(), "close");
+}
+
+}  // namespace loftwick

@@ -1,0 +1,80 @@
+// The upload into one file area: each listed file that exists in the area's directory and
+// is not in its .dir file yet gets a new file record (with its long description stored
+// apart), appended to the .dir file, and a line in sysop.log. An AreaUpload lives for one
+// upload run; it owns the area's .dir file and the long-description store for that run,
+// and closes both when the run finishes. It never draws: it tells its report.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "actlog/activity_log.h"
+#include "bbsdata/dir_file.h"
+#include "bbsdata/records.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "upload/description.h"
+#include "upload/duplicate_check.h"
+#include "upload/file_entry_form.h"
+#include "upload/long_description_store.h"
+#include "upload/upload_report.h"
+
+namespace loftwick {
+
+struct AreaUploadSettings {
+  std::string area_path;  // AreaPath, with its trailing separator: where the files are
+  std::string area_name;  // the area's name without colour codes, for sysop.log
+};
+
+// What became of one entry.
+enum class EntryOutcome {
+  kMissing,        // no ordinary file of the listed name in the area's directory
+  kAlreadyListed,  // a record of the .dir file carries the name
+  kUnreadable,     // a record the duplicate check reaches could not be read: not added
+  kAdded,
+};
+
+// What the run is made of, each given by whoever builds it.
+struct AreaUploadParts {
+  std::unique_ptr<DirFile> dir;
+  std::unique_ptr<LongDescriptionStore> long_descriptions;
+  ActivityLog& log;
+  const FileEntryForm& form;
+  DescriptionSource& descriptions;
+  DuplicateCheck& duplicates;
+  UploadReport& report;
+};
+
+class AreaUpload {
+ public:
+  // `work` is the work record as the previous run left it: a new record is built over it.
+  AreaUpload(const AreaUploadSettings& settings, AreaUploadParts parts, FileSystem& fs,
+             Clock& clock, const FileEntryRecord& work);
+
+  // Takes one non-empty entry line through the checks and, when they pass, adds the file.
+  // Failures of the .dir file's count and append end the program (IoFailureStop).
+  EntryOutcome Enter(std::string_view entry_line);
+
+  // Puts the long-description store, then the .dir file whose records point into it, on
+  // disk, and closes both. Failures of the .dir file's sync and close end the program.
+  void Finish();
+
+  const FileEntryRecord& work_record() const { return work_; }
+
+ private:
+  bool IsListed(std::string_view found_name, EntryOutcome* outcome);
+  void Add(std::string_view entry_line, const FoundFile& found);
+
+  const AreaUploadSettings settings_;
+  AreaUploadParts parts_;
+  FileSystem& fs_;
+  Clock& clock_;
+  FileEntryRecord work_;
+};
+
+// The listed name: the text of the entry line before its first blank, of any length;
+// empty when the line begins with a blank or holds none (such a line names no file).
+std::string EntryNameOf(std::string_view entry_line);
+
+}  // namespace loftwick

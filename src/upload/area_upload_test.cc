@@ -1,0 +1,156 @@
+// The entry upload without a screen: what it reports for each entry, what it returns, and
+// what it leaves in the area's files.
+#include "upload/area_upload.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/upload_test_tree.h"
+#include "upload/dir_index.h"
+#include "upload/extended_dat.h"
+#include "upload/failure_places.h"
+#include "upload/listing_file.h"
+#include "upload/upload_run.h"
+
+namespace loftwick {
+namespace {
+
+using namespace testing_tree;
+
+// Every call of the report, as "found NAME", "missing NAME", ...
+class RecordedReport : public UploadReport {
+ public:
+  void Found(std::string_view name) override { calls.push_back("found " + std::string(name)); }
+  void Missing(std::string_view name) override { calls.push_back("missing " + std::string(name)); }
+  void AlreadyListed(std::string_view name) override {
+    calls.push_back("listed " + std::string(name));
+  }
+  void Uploading(std::string_view name) override {
+    calls.push_back("uploading " + std::string(name));
+  }
+  std::vector<std::string> calls;
+};
+
+// An upload into the GAMES area, its log open, with a report that records.
+struct EngineTree : UploadTree {
+  EngineTree() {
+    log.Open(fs, clock.Now());
+    std::unique_ptr<DirFile> dir;
+    EXPECT_TRUE(DirFile::Open(fs, clock, kDirPath, &dir).ok());
+    upload = std::make_unique<AreaUpload>(
+        AreaUploadSettings{kAreaPath, "Games"},
+        AreaUploadParts{
+            std::move(dir),
+            std::make_unique<ExtendedDat>(fs, clock, kExtendedPath, ExtendedDescRecord{}), log,
+            form, descriptions, index, report},
+        fs, clock, FileEntryRecord{});
+  }
+
+  ActivityLog log{ActivityLogSettings{kLogsPath, 0}};
+  GenerationAEntryForm form{FilePointRules{}, kUploaderNumber, kUploaderName};
+  ListingDescription descriptions{2};
+  DirIndex index;
+  RecordedReport report;
+  std::unique_ptr<AreaUpload> upload;
+};
+
+TEST(AreaUpload, ReportsEachDecisionAndReturnsIt) {
+  EngineTree tree;
+  tree.AddAreaFile("NEW.ZIP", 10);
+  tree.AddAreaFile("LISTED.ZIP", 10);
+  tree.disk.AddFile(kDirPath, EntryRecordBytes({.file_name = "LISTED  .ZIP"}));
+  EXPECT_EQ(tree.upload->Enter("GONE.ZIP 01/01/95 x"), EntryOutcome::kMissing);
+  EXPECT_EQ(tree.upload->Enter("LISTED.ZIP 01/01/95 x"), EntryOutcome::kAlreadyListed);
+  EXPECT_EQ(tree.upload->Enter("new.zip 01/01/95 x"), EntryOutcome::kAdded);
+  const std::vector<std::string> calls = {"found GONE.ZIP",   "missing GONE.ZIP",
+                                          "found LISTED.ZIP", "listed LISTED.ZIP",
+                                          "found new.zip",    "uploading NEW.ZIP"};
+  EXPECT_EQ(tree.report.calls, calls);
+  EXPECT_EQ(tree.LogAfterHeader(), "   ^3Upload \"NEW.ZIP\" to Games (0k)\r\n");
+  EXPECT_TRUE(tree.clock.pauses().empty());  // the engine never waits: the screen does
+}
+
+TEST(AreaUpload, AnUnreadableRecordIsNeitherReportedNorAdded) {
+  EngineTree tree;
+  tree.disk.AddFile(kDirPath, EntryRecordBytes({.file_name = "OLD     .ZIP"}));
+  tree.AddAreaFile("A.ZIP", 1);
+  tree.fs.AddFault(Fault::On(FsCall::kRead).Path("GAMES.DIR").Code(5));
+  EXPECT_EQ(tree.upload->Enter("A.ZIP 01/01/95 a"), EntryOutcome::kUnreadable);
+  EXPECT_EQ(tree.report.calls, std::vector<std::string>{"found A.ZIP"});
+  EXPECT_EQ(tree.Dir().size(), 146u);
+}
+
+TEST(AreaUpload, FinishPutsExtendedDatThenTheDirOnDiskAndClosesBoth) {
+  EngineTree tree;
+  tree.AddAreaFile("A.ZIP", 1);
+  tree.AddAreaFile("B.ZIP", 1);
+  const std::string long_text = std::string(45, 'a') + " more words";
+  tree.upload->Enter("A.ZIP 01/01/95 " + long_text);
+  tree.upload->Enter("B.ZIP 01/01/95 " + long_text);
+  tree.disk.ClearLog();
+  tree.upload->Finish();
+  const std::vector<std::string> calls = {"sync " + kExtendedPath, "close " + kExtendedPath,
+                                          "sync " + kDirPath, "close " + kDirPath};
+  EXPECT_EQ(tree.disk.log(), calls);
+}
+
+// extended.dat is opened once for the run, at its first long description, and kept open.
+TEST(AreaUpload, ExtendedDatIsOpenedOnceForTheRun) {
+  EngineTree tree;
+  tree.disk.AddFile(kExtendedPath, "");
+  for (char c = 'A'; c <= 'E'; ++c) {
+    tree.AddAreaFile(std::string(1, c) + ".ZIP", 1);
+    tree.upload->Enter(std::string(1, c) + ".ZIP 01/01/95 " + std::string(45, 'a') + " more");
+  }
+  tree.upload->Finish();
+  int opens = 0;
+  for (const std::string& call : tree.disk.log()) {
+    if ((call.rfind("open ", 0) == 0 || call.rfind("create ", 0) == 0) &&
+        call.find("extended") != std::string::npos)
+      ++opens;
+  }
+  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(tree.disk.Contents(kExtendedPath).size(), 5u * 459);
+}
+
+TEST(UploadRun, CountsTheEntriesAndFinishesTheUpload) {
+  EngineTree tree;
+  tree.AddAreaFile("A.ZIP", 1);
+  tree.disk.AddFile(kDirPath, EntryRecordBytes({.file_name = "B       .ZIP"}));
+  tree.AddAreaFile("B.ZIP", 1);
+  tree.SetListing("A.ZIP 01/01/95 a\r\nB.ZIP 01/01/95 b\r\nC.ZIP 01/01/95 c\r\n\r\n");
+  std::optional<ListingFile> listing = ListingFile::Read(
+      tree.fs, kListPath, {upload_place::kListingRead, upload_place::kListingClose});
+  ASSERT_TRUE(listing);
+  const RunTally tally = UploadRun(*listing->Entries(), *tree.upload, nullptr);
+  EXPECT_EQ(tally.upload_runs, 1);
+  EXPECT_EQ(tally.entries_read, 3);
+  EXPECT_EQ(tally.files_added, 1);
+  EXPECT_EQ(tally.already_listed, 1);
+  EXPECT_EQ(tally.files_missing, 1);
+  EXPECT_EQ(tree.disk.log().back(), "close " + kDirPath);
+}
+
+TEST(ListingFile, ReadsTheListingAndCountsItsLines) {
+  UploadTree tree;
+  tree.SetListing("A.ZIP a\r\n | more\r\nB.ZIP b");
+  std::optional<ListingFile> listing = ListingFile::Read(
+      tree.fs, kListPath, {upload_place::kListingRead, upload_place::kListingClose});
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(listing->line_count(), 3);
+  EXPECT_EQ(listing->text(), "A.ZIP a\r\n | more\r\nB.ZIP b");
+  EXPECT_FALSE(ListingFile::Read(tree.fs, "D:\\GAMES\\NOPE.BBS", {}));
+}
+
+TEST(EntryNameOf, TakesTheTextBeforeTheFirstBlank) {
+  EXPECT_EQ(EntryNameOf("GAME.ZIP 01/01/95 x"), "GAME.ZIP");
+  EXPECT_EQ(EntryNameOf("VERYLONGNAME.ZIPPED x"), "VERYLONGNAME.ZIPPED");
+  EXPECT_EQ(EntryNameOf(" GAME.ZIP"), "");
+  EXPECT_EQ(EntryNameOf("GAME.ZIP"), "");  // no blank: no name
+}
+
+}  // namespace
+}  // namespace loftwick

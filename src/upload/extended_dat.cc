@@ -1,0 +1,33 @@
+#include "upload/extended_dat.h"
+
+#include "bbsdata/record_file.h"
+#include "upload/failure_places.h"
+
+namespace loftwick {
+
+LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
+  if (!file_) {
+    Require(OpenOrCreateRecordFile(fs_, path_, &file_), upload_place::kExtendedOpen, path_, "open");
+  }
+  int64_t length = 0;
+  Require(SettledLength(*file_, ExtendedDescRecord::kSize, clock_, &length),
+          upload_place::kExtendedCount, path_, "size");
+  LongDescriptionRef ref{static_cast<int32_t>(length / ExtendedDescRecord::kSize)};
+  for (size_t k = 0; k < kExtendedLineCount; ++k) work_.SetLine(k + 1, lines.extended[k]);
+  int64_t landed = 0;
+  // If another program appended between the count and the write, the file record must
+  // still point at its own lines: it takes the number the record landed on.
+  if (AppendRecordAfter(*file_, ExtendedDescRecord::kSize, length, work_.data(), &landed).ok()) {
+    ref.pointer = static_cast<int32_t>(landed);
+  }
+  return ref;
+}
+
+void ExtendedDat::Finish() {
+  if (!file_) return;
+  (void)file_->Sync();
+  (void)file_->Close();
+  file_.reset();
+}
+
+}  // namespace loftwick

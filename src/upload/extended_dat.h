@@ -1,0 +1,43 @@
+// extended.dat, DataPath + "extended.dat": the long descriptions of every area, one
+// 459-byte record (nine counted strings of 50) per file record that has them. ExtendedDat
+// is its one owner for an upload run: it opens the file at the first long description
+// (creating it when missing), keeps it open with the deny-none record mode, and closes it
+// at the end of the run.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "bbsdata/records.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "upload/long_description_store.h"
+
+namespace loftwick {
+
+class ExtendedDat : public LongDescriptionStore {
+ public:
+  // `work` is the work record as the previous run left it: lines 5 to 9 and the bytes
+  // after a shorter line keep what it held.
+  ExtendedDat(FileSystem& fs, Clock& clock, std::string path, const ExtendedDescRecord& work)
+      : fs_(fs), clock_(clock), path_(std::move(path)), work_(work) {}
+
+  // Puts lines 1 to 4 into the work record and appends it after the last whole record
+  // counted as the file stands now; the file record points at the record number counted.
+  // A failed open or count is the IoFailureStop (an existing file that cannot be opened is
+  // never replaced); a failed write is passed over, the file record still pointing there.
+  LongDescriptionRef Store(const DescriptionLines& lines) override;
+  // Syncs and closes the file when a record was stored; failures are passed over.
+  void Finish() override;
+
+  const ExtendedDescRecord& work_record() const { return work_; }
+
+ private:
+  FileSystem& fs_;
+  Clock& clock_;
+  const std::string path_;
+  ExtendedDescRecord work_;
+  std::unique_ptr<File> file_;
+};
+
+}  // namespace loftwick

@@ -1,0 +1,48 @@
+// How a new file record is laid out for the host: what goes into which field of the
+// work record. The entry upload gathers what the record says; the form writes it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "bbsdata/records.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "upload/long_description_store.h"
+#include "upload/size_figures.h"
+
+namespace loftwick {
+
+// What a new file record says.
+struct EntryFacts {
+  FoundFile found;  // the name as the directory search reports it, and the size
+  DateTime now;     // when the entry was taken
+  std::string description;
+  LongDescriptionRef long_description;
+};
+
+class FileEntryForm {
+ public:
+  virtual ~FileEntryForm() = default;
+  // Sets every field of `work` from `entry`. The bytes no field covers keep what the work
+  // record held: those of the record the duplicate check read last.
+  virtual void Fill(const EntryFacts& entry, FileEntryRecord* work) const = 0;
+};
+
+// The 146-byte record: the padded name, blocks and last block bytes, MM/DD/YY and its day
+// number, file points, the uploader.
+class GenerationAEntryForm : public FileEntryForm {
+ public:
+  GenerationAEntryForm(FilePointRules points, uint16_t uploader_number, std::string uploader_name)
+      : points_(points),
+        uploader_number_(uploader_number),
+        uploader_name_(std::move(uploader_name)) {}
+  void Fill(const EntryFacts& entry, FileEntryRecord* work) const override;
+
+ private:
+  const FilePointRules points_;
+  const uint16_t uploader_number_;
+  const std::string uploader_name_;  // UserName of the uploader's users.dat record
+};
+
+}  // namespace loftwick

@@ -1,0 +1,26 @@
+// Where the text of a description that does not fit on the record's one line goes: the
+// store appends it and tells where it went, for the file record to point at.
+#pragma once
+
+#include <cstdint>
+
+#include "upload/description.h"
+
+namespace loftwick {
+
+// Where a long description was stored: a record number (extended.dat), or none (-1).
+struct LongDescriptionRef {
+  int32_t pointer = -1;
+};
+
+class LongDescriptionStore {
+ public:
+  virtual ~LongDescriptionStore() = default;
+  // Stores the lines after the Description of an entry that has them.
+  virtual LongDescriptionRef Store(const DescriptionLines& lines) = 0;
+  // Puts what was stored on disk and closes the store; called once, at the end of the run,
+  // before the .dir file whose records point into it.
+  virtual void Finish() = 0;
+};
+
+}  // namespace loftwick

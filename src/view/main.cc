@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_error.h"
 #include "platform/file_system_posix.h"
 #include "view/view_command.h"
+#include "view/view_options.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "loftwick-view: cannot write the output\n";
-    return loftwick::kDosDiskFull;
+    return loftwick::kViewOutputExit;
   }
   return code;
 }

@@ -109,6 +109,10 @@ bool ShownPadded(RecordKind kind) {
   return Info(kind).base == RecordKind::kBbsConfig;
 }
 
+bool IsFileListing(RecordKind kind) {
+  return Info(kind).base == RecordKind::kFileEntry;
+}
+
 bool IsAppendedTo(RecordKind kind) {
   const RecordKind base = Info(kind).base;
   return base == RecordKind::kFileEntry || base == RecordKind::kExtendedDesc;

@@ -42,6 +42,9 @@ bool ShownInColumns(RecordKind kind);
 // renegade.dat, which the host reads as if padded with zeros to its record size.
 bool ShownPadded(RecordKind kind);
 
+// An area's .dir file, of any generation.
+bool IsFileListing(RecordKind kind);
+
 // The files LOFTWICK appends records to: the .dir files and extended.dat.
 bool IsAppendedTo(RecordKind kind);
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/dos_error.h"
 #include "platform/read_all.h"
 #include "view/ext_report.h"
 #include "view/text_escape.h"
@@ -21,11 +22,14 @@ int UsageError(std::ostream& err, const std::string& message) {
   return kViewUsageExit;
 }
 
+// A file that is not there has its own exit code; every other failure to open or read it
+// is "cannot be read".
 int IoError(std::ostream& err, const IoStatus& status, std::string_view operation,
             const std::string& path) {
   err << kProgram << "cannot " << operation << ' ' << TableText(path) << ": "
       << TableText(status.message) << " (DOS error " << status.code << ")\n";
-  return status.code;
+  const bool missing = status.code == kDosFileNotFound || status.code == kDosPathNotFound;
+  return missing ? kViewNoSuchFileExit : kViewUnreadableExit;
 }
 
 // The file's size and its bytes from record `from` on (none when `from` is past the last
@@ -72,7 +76,7 @@ void WriteRecords(const ViewOptions& options, const GenerationChoice& choice,
     return;
   }
   out << "Read as " << GenerationLine(choice) << '\n';
-  WriteTable(out, options.path, span);
+  WriteTable(out, options.path, span, options.long_form ? TableForm::kLong : TableForm::kShort);
   for (const std::string& note : notes) out << '\n' << note << '\n';
 }
 

@@ -17,8 +17,8 @@ std::string ViewVersionText();
 
 // `args` without the program's name. The report goes to `out`, messages to `err`; in JSON
 // mode the note on a partial record goes to `err` too, so `out` stays one JSON value.
-// Returns the exit code: 0, 2 for a wrong command line or a file of unknown kind, or the
-// DOS error number of a failed open, read or close.
+// Returns the exit code: 0, or one of view_options.h (a wrong command line or a file of
+// unknown kind, no such file, a file that cannot be read).
 int RunView(const std::vector<std::string>& args, FileSystem& fs, std::ostream& out,
             std::ostream& err);
 

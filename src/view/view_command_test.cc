@@ -67,10 +67,11 @@ TEST_F(ViewCommandTest, ExitCodes) {
       {{"C:\\RG\\DATA\\GAMES.DIR", "--bogus"}, 2, "unknown option --bogus"},
       {{"C:\\RG\\DATA\\NOTES.TXT"}, 2, "cannot tell the kind of C:\\RG\\DATA\\NOTES.TXT"},
       {{"C:\\RG\\DATA\\GAMES.DIR", "--kind", "x"}, 2, "unknown kind x"},
-      {{"C:\\RG\\DATA\\MISSING.DIR"}, 2, "cannot open C:\\RG\\DATA\\MISSING.DIR"},
+      {{"--long", "--json", "C:\\RG\\DATA\\GAMES.DIR"}, 2, "--long and --json exclude"},
+      {{"C:\\RG\\DATA\\MISSING.DIR"}, 3, "cannot open C:\\RG\\DATA\\MISSING.DIR"},
       {{"C:\\RG\\NOWHERE\\GAMES.DIR"}, 3, "cannot open C:\\RG\\NOWHERE\\GAMES.DIR"},
       {{"C:\\RG\\DATA"}, 2, "cannot tell the kind"},
-      {{"C:\\RG\\DATA", "--kind", "users"}, 5, "cannot open C:\\RG\\DATA"},
+      {{"C:\\RG\\DATA", "--kind", "users"}, 4, "cannot open C:\\RG\\DATA"},
   };
   for (const Case& c : cases) {
     const std::string what = c.args.empty() ? "(none)" : c.args.front();
@@ -85,7 +86,7 @@ TEST_F(ViewCommandTest, ExitCodes) {
 }
 
 TEST_F(ViewCommandTest, TableEndsWithTheNoteOnAPartialRecord) {
-  const Result result = Run({"C:\\RG\\DATA\\GAMES.DIR", "--from", "1"});
+  const Result result = Run({"C:\\RG\\DATA\\GAMES.DIR", "--long", "--from", "1"});
   EXPECT_EQ(result.code, 0);
   EXPECT_EQ(result.out.substr(0, result.out.find("\n\n")),
             "Read as host generation A, the default: nothing names another (--generation does)\n"
@@ -140,7 +141,9 @@ TEST_F(ViewCommandTest, VersionAndHelp) {
       << version.out;
   const Result help = Run({"--help"});
   EXPECT_EQ(help.out.rfind(
-                "Usage: loftwick-view FILE [--from N] [--json] [--kind K] [--generation G]\n", 0),
+                "Usage: loftwick-view FILE [--from N] [--long | --json] [--kind K] [--generation "
+                "G]\n",
+                0),
             0u);
 }
 
@@ -183,7 +186,7 @@ TEST_F(ViewGenerationTest, ASecondGenerationDirInItsLayout) {
                                .Int(131, 5492, 2)
                                .Int(133, -1, 4)
                                .bytes);
-  const Result result = Run({"--generation", "B", "GAMES.DIR"});
+  const Result result = Run({"--long", "--generation", "B", "GAMES.DIR"});
   EXPECT_EQ(result.code, 0) << result.err;
   EXPECT_TRUE(
       result.out.starts_with("Read as host generation B, named by --generation\n"
@@ -194,6 +197,11 @@ TEST_F(ViewGenerationTest, ASecondGenerationDirInItsLayout) {
                            "  UploadDayNumber  5492\n", "  ExtendedPointer  -1\n"}) {
     EXPECT_NE(result.out.find(line), std::string::npos) << line << result.out;
   }
+  const Result table = Run({"--generation", "B", "GAMES.DIR"});
+  EXPECT_TRUE(table.out.ends_with(
+      "record  FileName      Size  Date        Points  Uploader    Description\n"
+      "     0  GAME    .ZIP  1000  01-15-2000       0  JANE SYSOP\n"))
+      << table.out;
 }
 
 TEST_F(ViewGenerationTest, AThirdGenerationDirToldByTheTreesRenegadeDat) {

@@ -30,6 +30,8 @@ class Parser {
     if (options_.action == Action::kView && !have_path_) {
       return {std::nullopt, "no file named"};
     }
+    if (options_.json && options_.long_form)
+      return {std::nullopt, "--long and --json exclude each other"};
     return {options_, ""};
   }
 
@@ -44,7 +46,7 @@ class Parser {
     const std::string name = arg.substr(0, equals);
     std::optional<std::string> value;
     if (equals != std::string::npos) value = arg.substr(equals + 1);
-    if (name == "--json" || name == "--help" || name == "--version") {
+    if (name == "--json" || name == "--long" || name == "--help" || name == "--version") {
       if (value) return Fail(name + " takes no value");
       return TakeFlag(name);
     }
@@ -59,6 +61,7 @@ class Parser {
 
   bool TakeFlag(const std::string& name) {
     if (name == "--json") options_.json = true;
+    if (name == "--long") options_.long_form = true;
     if (name == "--help") options_.action = Action::kHelp;
     if (name == "--version" && options_.action != Action::kHelp) {
       options_.action = Action::kVersion;
@@ -124,7 +127,7 @@ ParsedViewOptions ParseViewOptions(const std::vector<std::string>& args) {
 }
 
 std::string ViewUsage() {
-  return "Usage: loftwick-view FILE [--from N] [--json] [--kind K] [--generation G]\n"
+  return "Usage: loftwick-view FILE [--from N] [--long | --json] [--kind K] [--generation G]\n"
          "       loftwick-view --help | --version\n"
          "\n"
          "Shows the records of a Renegade BBS file: an area's .dir file, extended.dat,\n"
@@ -135,15 +138,16 @@ std::string ViewUsage() {
          "loftwick.cfg in the current directory names, or the file itself.\n"
          "\n"
          "  --from N        begin at record N (0 is the first record of the file)\n"
+         "  --long          a .dir file's records with every field, not one line each\n"
          "  --json          a JSON array of one object per record\n"
          "  --kind K        read FILE as K: " +
          std::string(KindOptionNames()) +
          ", ext\n"
          "  --generation G  read FILE in the layout of host generation G: A, B or C\n"
          "\n"
-         "Exit status: 0 done, 2 a wrong command line or a file of unknown kind, else the\n"
-         "DOS error of the failed open or read (2 file not found, 3 path not found,\n"
-         "4 too many open files, 5 access denied). See loftwick-view(1).\n";
+         "Exit status: 0 done, 2 a wrong command line or a file of unknown kind, 3 no\n"
+         "such file, 4 the file cannot be read, 101 the output cannot be written.\n"
+         "See loftwick-view(1).\n";
 }
 
 }  // namespace loftwick

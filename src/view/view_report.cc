@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shared/json_text.h"
+#include "view/dir_line.h"
 #include "view/record_fields.h"
 #include "view/text_escape.h"
 
@@ -78,6 +79,17 @@ void WriteRow(std::ostream& out, const Row& row, const std::vector<size_t>& widt
   out << line << '\n';
 }
 
+void WriteAligned(std::ostream& out, const std::vector<Row>& rows) {
+  if (rows.empty()) return;
+  std::vector<size_t> widths(rows.front().cells.size(), 0);
+  for (const Row& row : rows) {
+    for (size_t column = 0; column < row.cells.size(); ++column) {
+      widths[column] = std::max(widths[column], TableColumns(row.cells[column]));
+    }
+  }
+  for (const Row& row : rows) WriteRow(out, row, widths);
+}
+
 void WriteColumns(std::ostream& out, const RecordSpan& span) {
   std::vector<Row> rows;
   for (int64_t index = 0; index < WholeRecords(span); ++index) {
@@ -97,14 +109,21 @@ void WriteColumns(std::ostream& out, const RecordSpan& span) {
     }
     rows.push_back(row);
   }
-  if (rows.empty()) return;
-  std::vector<size_t> widths(rows.front().cells.size(), 0);
-  for (const Row& row : rows) {
-    for (size_t column = 0; column < row.cells.size(); ++column) {
-      widths[column] = std::max(widths[column], TableColumns(row.cells[column]));
-    }
+  WriteAligned(out, rows);
+}
+
+void WriteDirLines(std::ostream& out, const RecordSpan& span) {
+  const std::vector<bool> numeric = {true, false, true, false, true, false, false};
+  std::vector<Row> rows = {
+      {{"record", "FileName", "Size", "Date", "Points", "Uploader", "Description"}, numeric}};
+  for (int64_t index = 0; index < WholeRecords(span); ++index) {
+    const DirLine line = DirLineOf(span.first_record + index, Decode(span, index));
+    rows.push_back(
+        {{std::to_string(line.record), TableText(line.name), line.size, TableText(line.date),
+          std::to_string(line.points), TableText(line.uploader), TableText(line.description)},
+         numeric});
   }
-  for (const Row& row : rows) WriteRow(out, row, widths);
+  WriteAligned(out, rows);
 }
 
 Json JsonObject(int64_t number, const std::vector<FieldValue>& fields) {
@@ -122,7 +141,8 @@ Json JsonObject(int64_t number, const std::vector<FieldValue>& fields) {
 
 }  // namespace
 
-void WriteTable(std::ostream& out, std::string_view file_name, const RecordSpan& span) {
+void WriteTable(std::ostream& out, std::string_view file_name, const RecordSpan& span,
+                TableForm form) {
   WriteHeading(out, file_name, span);
   if (WholeRecords(span) == 0) {
     out << "no records";
@@ -132,6 +152,8 @@ void WriteTable(std::ostream& out, std::string_view file_name, const RecordSpan&
   }
   if (ShownInColumns(span.kind)) {
     WriteColumns(out, span);
+  } else if (IsFileListing(span.kind) && form == TableForm::kShort) {
+    WriteDirLines(out, span);
   } else {
     WriteBlocks(out, span);
   }

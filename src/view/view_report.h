@@ -23,8 +23,14 @@ struct RecordSpan {
   std::string_view bytes;    // the file from that record on; a partial record is ignored
 };
 
+// How the table shows a .dir file: one line per record with what a sysop scans for
+// (number, name, size, date, points, uploader, description), or every field the program
+// uses, one block of lines per record. The other files have one form each.
+enum class TableForm { kShort, kLong };
+
 // A heading line naming the file and its records, then the records.
-void WriteTable(std::ostream& out, std::string_view file_name, const RecordSpan& span);
+void WriteTable(std::ostream& out, std::string_view file_name, const RecordSpan& span,
+                TableForm form = TableForm::kShort);
 
 // A JSON array of one object per record: "record" (its number), then its fields.
 void WriteJson(std::ostream& out, const RecordSpan& span);

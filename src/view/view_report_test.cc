@@ -62,13 +62,17 @@ FileAreaRecord Area(std::string_view name, std::string_view file_name, std::stri
 }
 
 std::string Table(std::string_view name, RecordKind kind, std::string_view bytes, int64_t first = 0,
-                  int64_t file_size = -1) {
+                  int64_t file_size = -1, TableForm form = TableForm::kShort) {
   std::ostringstream out;
   const int64_t size = file_size >= 0 ? file_size
                                       : static_cast<int64_t>(bytes.size()) +
                                             first * static_cast<int64_t>(RecordSize(kind));
-  WriteTable(out, name, RecordSpan{kind, size, first, bytes});
+  WriteTable(out, name, RecordSpan{kind, size, first, bytes}, form);
   return out.str();
+}
+
+std::string LongTable(std::string_view name, RecordKind kind, std::string_view bytes) {
+  return Table(name, kind, bytes, 0, -1, TableForm::kLong);
 }
 
 std::string JsonOutput(RecordKind kind, std::string_view bytes, int64_t first = 0) {
@@ -82,9 +86,22 @@ nlohmann::ordered_json Values(const std::string& json) {
   return nlohmann::ordered_json::parse(json);
 }
 
+// One line per record, in columns; numbers to the right. The size is the file's as the
+// record stores it, with a "+" where Blocks is at its largest.
 TEST(ViewReport, DirFileTable) {
   const std::string file = Bytes(GameEntry()) + Bytes(OddEntry());
   EXPECT_EQ(Table("GAMES.DIR", RecordKind::kFileEntry, file),
+            "GAMES.DIR: 2 FileEntryRecords of 146 bytes\n"
+            "\n"
+            "record  FileName          Size  Date      Points  Uploader    Description\n"
+            "     0  GAME    .ZIP       356  01/12/95       3  Jane Sysop  A game with sound\n"
+            "     1  CAF\xC3\x89    .TXT  8388607+  12/31/99      -5              "
+            "Caf\xC3\xA9 \\x1B[2J\\x0D\\x0Aclear\n");
+}
+
+TEST(ViewReport, DirFileLongForm) {
+  const std::string file = Bytes(GameEntry()) + Bytes(OddEntry());
+  EXPECT_EQ(LongTable("GAMES.DIR", RecordKind::kFileEntry, file),
             "GAMES.DIR: 2 FileEntryRecords of 146 bytes\n"
             "\n"
             "record 0\n"
@@ -141,10 +158,11 @@ TEST(ViewReport, DirFileJson) {
 TEST(ViewReport, FromARecordNumbersRecordsAsTheFileDoes) {
   const std::string tail = Bytes(OddEntry());
   const std::string table = Table("GAMES.DIR", RecordKind::kFileEntry, tail, 1200);
-  EXPECT_EQ(table.substr(0, table.find("\n  FileName")),
+  EXPECT_EQ(table.substr(0, table.find("CAF")),
             "GAMES.DIR: 1201 FileEntryRecords of 146 bytes, shown from record 1200\n"
             "\n"
-            "record 1200");
+            "record  FileName          Size  Date      Points  Uploader  Description\n"
+            "  1200  ");
   EXPECT_EQ(Values(JsonOutput(RecordKind::kFileEntry, tail, 1200))[0]["record"], 1200);
 }
 
@@ -259,7 +277,7 @@ TEST(ViewReport, LengthBytesBeyondTheirFields) {
   entry.bytes.fill('z');
   entry.bytes[FileEntryRecord::kFileName] = 255;
   entry.bytes[FileEntryRecord::kDescription] = 200;
-  EXPECT_NE(Table("X.DIR", RecordKind::kFileEntry, Bytes(entry))
+  EXPECT_NE(LongTable("X.DIR", RecordKind::kFileEntry, Bytes(entry))
                 .find("  FileName         zzzzzzzzzzzz\n  Description      " +
                       std::string(60, 'z') + "\n"),
             std::string::npos);

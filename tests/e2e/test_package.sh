@@ -118,7 +118,12 @@ with open(sys.argv[1], "wb") as f:
     f.write(record("GAME    .ZIP", "A game") + record("TOOL    .ARJ", "A tool\x1b[2J") + b"\0" * 4)
 EOF
 "$bin/loftwick-view" "$work/HAND.DIR" >"$work/hand.txt" || fail "view HAND.DIR exit $?"
-grep -q '^  FileName  *TOOL    \.ARJ$' "$work/hand.txt" || fail "table lacks TOOL    .ARJ"
+grep -q '^record  FileName      Size  Date  Points  Uploader  Description$' "$work/hand.txt" ||
+  fail "table lacks its heading line"
+grep -q '^     1  TOOL    \.ARJ     0             0            A tool\\x1B\[2J$' "$work/hand.txt" ||
+  fail "table lacks the line of TOOL    .ARJ"
+"$bin/loftwick-view" --long "$work/HAND.DIR" >"$work/hand-long.txt" || fail "view --long exit $?"
+grep -q '^  FileName  *TOOL    \.ARJ$' "$work/hand-long.txt" || fail "--long lacks TOOL    .ARJ"
 grep -q 'A tool\\x1B\[2J' "$work/hand.txt" || fail "escape byte not shown as \\x1B"
 grep -q '^Note: the last 4 bytes' "$work/hand.txt" || fail "no partial-record note"
 if LC_ALL=C grep -q $'\x1b' "$work/hand.txt"; then fail "a raw ESC reached the output"; fi
@@ -132,10 +137,18 @@ assert records[1]["Description"] == "A tool\x1b[2J", records
 assert records[0]["ExtendedIndex"] == -1, records
 ' "$work/hand.json" || fail "view --json output"
 grep -q 'only part of a record' "$work/hand.err" || fail "JSON mode: no note on standard error"
-set +e
-"$bin/loftwick-view" "$work/MISSING.DIR" 2>/dev/null; code=$?
-set -e
-check_eq "exit code for a missing file" "$code" 2
+# A wrong command line, a file that is not there and one that cannot be read each have
+# their own exit code.
+view_exit() {
+  set +e
+  "$bin/loftwick-view" "$@" >/dev/null 2>&1
+  echo $?
+  set -e
+}
+check_eq "exit code for a wrong command line" "$(view_exit --bogus "$work/HAND.DIR")" 2
+check_eq "exit code for --long with --json" "$(view_exit --long --json "$work/HAND.DIR")" 2
+check_eq "exit code for a missing file" "$(view_exit "$work/MISSING.DIR")" 3
+check_eq "exit code for a directory" "$(view_exit --kind dir "$work")" 4
 
 sample="$source_dir/sample/make_sample_bbs.py"
 if [ -f "$sample" ]; then

@@ -108,8 +108,10 @@ class BlockedOutput(InterruptedRun):
     """Standard output a pipe nobody reads: the transcript fills it and the program waits
     in its write. SIGTERM and SIGINT must end it at once all the same."""
 
-    # The run ends within this long after the signal; it takes a few milliseconds.
-    BOUND_S = 0.1
+    # The run ends within this long after the signal. It takes a few milliseconds; a run
+    # that waited on in its write would wait for ever, as nobody reads the pipe. The bound
+    # leaves room for a sanitizer build on a loaded machine, where 0.1 s was once missed.
+    BOUND_S = 2
 
     def test_signals_end_a_run_waiting_on_its_output(self):
         for name, number, expected in ENDS[:2]:

@@ -194,6 +194,11 @@ IoStatus DryRunFileSystem::FindFile(const std::string& path, FoundFile* found) {
   return base_.FindFile(path, found);
 }
 
+IoStatus DryRunFileSystem::ListFiles(const std::string& directory,
+                                     std::vector<std::string>* names) {
+  return base_.ListFiles(directory, names);
+}
+
 std::string DryRunFileSystem::NativePath(const std::string& path) {
   return base_.NativePath(path);
 }

@@ -41,6 +41,7 @@ class DryRunFileSystem : public FileSystem {
   IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
   IoStatus FindFile(const std::string& path, FoundFile* found) override;
   std::string NativePath(const std::string& path) override;
+  IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) override;
 
   // The overlay of the file at `path`, when the run changed it.
   const DryRunChange* ChangeOf(const std::string& path);

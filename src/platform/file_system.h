@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/io_status.h"
 
@@ -83,6 +84,16 @@ class FileSystem {
   virtual IoStatus FindFile(const std::string& path, FoundFile* found) = 0;
   // The machine's own path for a DOS path, for messages; the path itself when unmapped.
   virtual std::string NativePath(const std::string& path) = 0;
+  // The names of the files in the directory at `directory` (its trailing separator may be
+  // left off) that the directory search would see if their names had the 8.3 form: no
+  // directory, no hidden file; names as they are written there, in no particular order,
+  // two that differ only in case given once. A missing directory is error 3. A file
+  // system that cannot list a directory says so with error 5.
+  virtual IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) {
+    names->clear();
+    (void)directory;
+    return IoStatus::Error(kDosAccessDenied, "this file system lists no directory");
+  }
 };
 
 }  // namespace loftwick

@@ -536,6 +536,26 @@ IoStatus PosixFileSystem::FindFile(const std::string& path, FoundFile* found) {
   return IoStatus::Ok();
 }
 
+IoStatus PosixFileSystem::ListFiles(const std::string& directory, std::vector<std::string>* names) {
+  names->clear();
+  std::string native;
+  std::string with_separator = directory;
+  if (with_separator.empty() || (with_separator.back() != '\\' && with_separator.back() != '/')) {
+    with_separator += '/';
+  }
+  IoStatus status = Locate(with_separator, &native);
+  if (!status.ok()) return status;
+  native = DirectoryKey(native);
+  const Listing* listing = ListingOf(native);
+  if (listing == nullptr) return IoStatus::Error(kDosPathNotFound, ErrnoText(ENOENT));
+  for (const auto& [upper, name] : listing->by_upper) {
+    struct stat info {};
+    if (name.front() == '.' || stat(Join(native, name).c_str(), &info) != 0) continue;
+    if (S_ISREG(info.st_mode)) names->push_back(name);
+  }
+  return IoStatus::Ok();
+}
+
 std::string PosixFileSystem::NativePath(const std::string& path) {
   std::string native;
   return Locate(path, &native).ok() ? native : path;

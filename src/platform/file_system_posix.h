@@ -64,6 +64,9 @@ class PosixFileSystem : public FileSystem {
   IoStatus FindFile(const std::string& path, FoundFile* found) override;
   // The mapped path, with its letter case as the files on disk have it.
   std::string NativePath(const std::string& path) override;
+  // Ordinary files, a symlink counting as what it points to; not the names that begin with
+  // "." (this machine's hidden files).
+  IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) override;
 
   // One line for each drive a path asked for that LOFTWICK_DRIVES does not map, saying
   // which setting is missing: a sysop reads them on standard error when the run ends,

@@ -28,6 +28,10 @@ IoStatus FileUseLog::FindFile(const std::string& path, FoundFile* found) {
   return base_.FindFile(path, found);
 }
 
+IoStatus FileUseLog::ListFiles(const std::string& directory, std::vector<std::string>* names) {
+  return base_.ListFiles(directory, names);
+}
+
 std::string FileUseLog::NativePath(const std::string& path) {
   return base_.NativePath(path);
 }

@@ -60,6 +60,11 @@ IoStatus ReadOnlyFileSystem::FindFile(const std::string& path, FoundFile* found)
   return base_.FindFile(path, found);
 }
 
+IoStatus ReadOnlyFileSystem::ListFiles(const std::string& directory,
+                                       std::vector<std::string>* names) {
+  return base_.ListFiles(directory, names);
+}
+
 std::string ReadOnlyFileSystem::NativePath(const std::string& path) {
   return base_.NativePath(path);
 }

@@ -112,6 +112,9 @@ class FaultyFileSystem : public FileSystem {
   IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
   IoStatus FindFile(const std::string& path, FoundFile* found) override;
   std::string NativePath(const std::string& path) override { return inner_.NativePath(path); }
+  IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) override {
+    return inner_.ListFiles(directory, names);
+  }
 
   // What the wrapper and its open files share; public for the file wrapper only.
   struct State;

@@ -365,6 +365,20 @@ std::string MemoryFileSystem::Contents(const std::string& path) const {
   return lookup.node->bytes;
 }
 
+IoStatus MemoryFileSystem::ListFiles(const std::string& directory,
+                                     std::vector<std::string>* names) {
+  names->clear();
+  std::string path = directory;
+  if (!path.empty() && path.back() != '\\' && path.back() != '/') path += '\\';
+  Lookup lookup = Resolve(path + "X");
+  if (lookup.code != kDosOk) return Logged("list " + directory, Fail(lookup.code));
+  for (const std::string& name : Names(directory)) {
+    Lookup entry = Resolve(path + name);
+    if (entry.node && !entry.node->directory && !entry.node->hidden) names->push_back(name);
+  }
+  return Logged("list " + directory, IoStatus::Ok());
+}
+
 std::vector<std::string> MemoryFileSystem::Names(const std::string& directory) const {
   ParsedPath parsed = ParsePath(directory);
   std::string prefix = KeyOf(parsed, parsed.names.size());

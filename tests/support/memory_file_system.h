@@ -36,6 +36,8 @@ class MemoryFileSystem : public FileSystem {
   // reports its name in upper case. A miss is error 2 (error 3 for a missing directory).
   IoStatus FindFile(const std::string& path, FoundFile* found) override;
   std::string NativePath(const std::string& path) override { return path; }
+  // Logged as "list PATH".
+  IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) override;
 
   // Test set-up. A file added where one exists replaces its bytes in place: handles
   // open on it see the new bytes, as with another program writing to it.

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "archive/archive_description.h"
+#include "control/archive_description_source.h"
 #include "control/upload_screen.h"
 #include "shared/screens.h"
 #include "upload/area_upload.h"
@@ -27,7 +29,14 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
   const std::string area_path = area.area.AreaPath();
   UploadScreen screen(platform.console, platform.clock, settings.pause_milliseconds,
                       {ctx.cycle.list_path, area_path, area.plain_area_name});
-  ListingDescription descriptions(ctx.cycle.fields_before_description);
+  const int fields = ctx.cycle.fields_before_description;
+  ListingDescription listing_descriptions(fields);
+  ArchiveDescriptionReader archive_reader(platform.fs);
+  ArchiveDescriptionSource archive_descriptions(fields, settings.archive_descriptions,
+                                                archive_reader);
+  const bool from_archives = settings.archive_descriptions != ArchiveDescriptions::kNever;
+  DescriptionSource& descriptions =
+      from_archives ? static_cast<DescriptionSource&>(archive_descriptions) : listing_descriptions;
   auto extended = std::make_unique<ExtendedDat>(
       platform.fs, platform.clock, settings.data_path + "extended.dat", ctx.work.extended);
   ExtendedDat& extended_dat = *extended;
@@ -35,8 +44,11 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
       {area_path, area.plain_area_name},
       {std::move(area.dir), std::move(extended), log, form, descriptions, duplicates, screen},
       platform.fs, platform.clock, ctx.work.entry);
-  const RunTally tally = UploadRun(entries, upload, ctx.progress);
+  RunTally tally = UploadRun(entries, upload, ctx.progress);
   ctx.work = {upload.work_record(), extended_dat.work_record()};
+  if (from_archives) {
+    tally.archives = {archive_descriptions.taken(), archive_descriptions.format_not_read()};
+  }
   return tally;
 }
 

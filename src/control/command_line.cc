@@ -17,16 +17,19 @@ bool ReadCommandLine(const std::vector<std::string>& args, StartupSettings& sett
     if (!arg.empty()) words.push_back(arg);
   }
   auto word = [&](size_t i) { return i < words.size() ? words[i] : std::string(); };
-  settings.parameter1 = word(0);
-  settings.parameter3 = word(2);
+  // A scan has no listing and no field count: its one parameter is the area number.
+  const size_t area_word = settings.scan ? 0 : 1;
+  settings.parameter1 = settings.scan ? "" : word(0);
+  settings.parameter3 = settings.scan ? "" : word(2);
   bool in_range = true;
   settings.command_line_area_number =
-      static_cast<int16_t>(NumberInRange(word(1), kInt16Low, kInt16High, &in_range));
+      static_cast<int16_t>(NumberInRange(word(area_word), kInt16Low, kInt16High, &in_range));
   if (!in_range) {
-    *problem = OutOfRangeText("The area number", word(1), kInt16Low, kInt16High);
+    *problem = OutOfRangeText("The area number", word(area_word), kInt16Low, kInt16High);
     return false;
   }
-  settings.unattended_mode = !settings.parameter1.empty() && settings.command_line_area_number > 0;
+  settings.unattended_mode =
+      (settings.scan || !settings.parameter1.empty()) && settings.command_line_area_number > 0;
   return true;
 }
 

@@ -11,7 +11,8 @@ namespace loftwick {
 
 // Takes the parameters (without the program's name) into `settings`: parameter 1 as text,
 // parameter 2 as CommandLineAreaNumber by the number rules, parameter 3 kept as text for
-// every cycle. Returns false when parameter 2 is a number outside -32768 to 32767, with
+// every cycle. With settings.scan the one parameter is the area number. Returns false when
+// parameter 2 is a number outside -32768 to 32767, with
 // `*problem` saying so.
 bool ReadCommandLine(const std::vector<std::string>& args, StartupSettings& settings,
                      std::string* problem);

@@ -14,6 +14,7 @@
 #include "shared/number_rules.h"
 #include "shared/screens.h"
 #include "upload/dir_index.h"
+#include "upload/directory_scan.h"
 #include "upload/failure_places.h"
 
 namespace loftwick {
@@ -59,24 +60,52 @@ Next ReadListingAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform)
   return Next::NextCycle();
 }
 
+// A scan stands in for the listing: the area's directory, which the screens name where
+// they name the listing. A directory that cannot be listed is shown and treated as a
+// missing listing.
+Next ScanAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform, DuplicateCheck& index,
+                   std::unique_ptr<DirectoryScan>* scan) {
+  ctx.cycle.list_path = area.area.AreaPath();
+  *scan =
+      std::make_unique<DirectoryScan>(platform.fs, ctx.cycle.list_path, area.dir->file(), index);
+  if ((*scan)->listed().ok()) return Next::GoOn();
+  ShowMissingListing(platform.console, ctx.cycle.list_path);
+  if (ctx.settings.unattended_mode) return Next::EndProgram(0);
+  platform.console.WaitKey();
+  Require(area.dir->Close(), control_place::kDirCloseOnMissingListing, area.dir->path(), "close");
+  return Next::NextCycle();
+}
+
 Next RunCycle(RunContext& ctx, Platform& platform) {
   Console& console = platform.console;
+  const bool scan = ctx.settings.scan;
   ctx.cycle = CycleInputs{};
   BeginScreen(console);
   console.SetCursor(1, 12);
-  if (Next next = TakeListingAndFields(ctx, platform); !next.go_on()) return next;
+  if (scan) {
+    ctx.cycle.fields_before_description = kScanFieldsBeforeDescription;
+  } else if (Next next = TakeListingAndFields(ctx, platform); !next.go_on()) {
+    return next;
+  }
   if (ctx.cycle.fields_before_description <= 0) {
     MessageScreen(console, kNoFieldsMessage);
     return Next::EndProgram(0);
   }
   std::optional<AreaChoice> area;
   if (Next next = PickArea(ctx.settings, platform, &area); !next.go_on()) return next;
-  if (Next next = ReadListingAfterArea(ctx, *area, platform); !next.go_on()) return next;
+  DirIndex index;
+  std::unique_ptr<DirectoryScan> directory;
+  if (Next next = scan ? ScanAfterArea(ctx, *area, platform, index, &directory)
+                       : ReadListingAfterArea(ctx, *area, platform);
+      !next.go_on()) {
+    return next;
+  }
 
   ActivityLog log({ctx.settings.logs_path, ctx.settings.strip_log_colours});
-  const std::unique_ptr<EntrySource> entries = ctx.cycle.listing->Entries();
-  DirIndex index;
-  const RunTally run = RunUploadIntoArea(ctx, *area, log, platform, *entries, index);
+  const std::unique_ptr<EntrySource> listed = scan ? nullptr : ctx.cycle.listing->Entries();
+  EntrySource& entries = scan ? static_cast<EntrySource&>(*directory) : *listed;
+  RunTally run = RunUploadIntoArea(ctx, *area, log, platform, entries, index);
+  if (scan) run.names_not_dos = directory->names_not_dos();
   ctx.tally += run;
   ShowCompletion(run.files_added, area->plain_area_name, console);
   log.WriteSummaryLine();

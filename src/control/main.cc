@@ -46,6 +46,8 @@ int Run(const ProgramOptions& options) {
   SystemClock clock;
   auto ctx = std::make_unique<RunContext>();
   ctx->settings.pause_milliseconds = PauseSetting(&problems);
+  ctx->settings.archive_descriptions = options.archive_descriptions;
+  ctx->settings.scan = options.scan;
   ProcessConsole process_console(clock);
   Platform platform{process_console.console(), fs, clock};
   RunSummary summary(clock);
@@ -95,8 +97,6 @@ std::string OptionNotBuilt(const ProgramOptions& options) {
   if (options.dry_run) return "--dry-run";
   if (options.whole_disc) return "--cd";
   if (options.report_path) return "--report";
-  if (options.archive_descriptions != ArchiveDescriptions::kNever) return "--diz";
-  if (options.scan) return "--scan";
   return "";
 }
 

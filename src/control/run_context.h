@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bbsdata/records.h"
+#include "control/program_options.h"
 #include "upload/listing_file.h"
 #include "upload/upload_run.h"
 
@@ -35,6 +36,11 @@ struct StartupSettings {
 
   // This machine: LOFTWICK_PAUSE_MS.
   int pause_milliseconds = kDefaultPauseMilliseconds;
+
+  // The options: descriptions from the archives (--diz), and the area's directory scanned
+  // instead of a listing read (--scan; the one parameter is then the area number).
+  ArchiveDescriptions archive_descriptions = ArchiveDescriptions::kNever;
+  bool scan = false;
 };
 
 // What a cycle gathers before its upload run.

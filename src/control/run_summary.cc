@@ -3,17 +3,38 @@
 #include <cstdio>
 
 namespace loftwick {
+namespace {
+
+std::string Count(int64_t count, const char* what) {
+  return ", " + std::to_string(count) + " " + what;
+}
+
+// What the options add: the descriptions taken from archives and the archives passed over
+// for their format (--diz), the files a scan passed over for their names (--scan).
+std::string OptionFigures(const RunTally& tally) {
+  std::string text;
+  if (tally.archives) {
+    text += Count(tally.archives->descriptions_taken, "descriptions from archives");
+    text += Count(tally.archives->format_not_read, "archives of a format not read");
+  }
+  if (tally.names_not_dos) text += Count(*tally.names_not_dos, "names not 8.3 passed over");
+  return text;
+}
+
+}  // namespace
 
 std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms) {
-  char text[200];
+  char counts[160];
   std::snprintf(
-      text, sizeof text,
-      "loftwick: %lld entries read, %lld files added, %lld missing, %lld already "
-      "listed, %lld.%01lld s\n",
+      counts, sizeof counts,
+      "loftwick: %lld entries read, %lld files added, %lld missing, %lld already listed",
       static_cast<long long>(tally.entries_read), static_cast<long long>(tally.files_added),
-      static_cast<long long>(tally.files_missing), static_cast<long long>(tally.already_listed),
-      static_cast<long long>(elapsed_ms / 1000), static_cast<long long>(elapsed_ms % 1000 / 100));
-  return text;
+      static_cast<long long>(tally.files_missing), static_cast<long long>(tally.already_listed));
+  char elapsed[48];
+  std::snprintf(elapsed, sizeof elapsed, ", %lld.%01lld s\n",
+                static_cast<long long>(elapsed_ms / 1000),
+                static_cast<long long>(elapsed_ms % 1000 / 100));
+  return counts + OptionFigures(tally) + elapsed;
 }
 
 std::string RunSummary::Text(const RunTally& tally) {

@@ -30,6 +30,12 @@ RunTally& RunTally::operator+=(const RunTally& other) {
   files_added += other.files_added;
   files_missing += other.files_missing;
   already_listed += other.already_listed;
+  if (other.archives) {
+    if (!archives) archives.emplace();
+    archives->descriptions_taken += other.archives->descriptions_taken;
+    archives->format_not_read += other.archives->format_not_read;
+  }
+  if (other.names_not_dos) names_not_dos = names_not_dos.value_or(0) + *other.names_not_dos;
   return *this;
 }
 

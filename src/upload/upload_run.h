@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "upload/area_upload.h"
 #include "upload/entry_source.h"
@@ -16,6 +17,17 @@ struct RunTally {
   int64_t files_added = 0;
   int64_t files_missing = 0;
   int64_t already_listed = 0;
+
+  // With descriptions from the archives: files whose description came from their
+  // archive, and archives passed over since their format is not read.
+  struct ArchiveFigures {
+    int64_t descriptions_taken = 0;
+    int64_t format_not_read = 0;
+  };
+  std::optional<ArchiveFigures> archives = std::nullopt;
+  // With a scan of the area's directory instead of a listing: files passed over because
+  // DOS cannot use their names.
+  std::optional<int64_t> names_not_dos = std::nullopt;
 
   RunTally& operator+=(const RunTally& other);
 };

@@ -1,0 +1,61 @@
+#include "upload/directory_scan.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/dos_path.h"
+
+namespace loftwick {
+namespace {
+
+constexpr std::array<std::string_view, 8> kCollectionListingNames = {
+    "FILES.BBS",   "FILES.LST",   "DESCRIPT.ION", "00_INDEX.TXT",
+    "00INDEX.TXT", "FILE_ID.DIZ", "DESC.SDI",     "FILE_ID.ANS",
+};
+
+}  // namespace
+
+bool IsCollectionListingName(std::string_view dos_name) {
+  return std::find(kCollectionListingNames.begin(), kCollectionListingNames.end(), dos_name) !=
+         kCollectionListingNames.end();
+}
+
+DirectoryScan::DirectoryScan(FileSystem& fs, const std::string& area_path, File& dir,
+                             DuplicateCheck& duplicates)
+    : dir_(dir), duplicates_(duplicates) {
+  std::vector<std::string> on_disk;
+  listed_ = fs.ListFiles(area_path, &on_disk);
+  for (const std::string& name : on_disk) {
+    if (!IsSearchableName(name)) {
+      ++names_not_dos_;
+      continue;
+    }
+    std::string dos_name = DosUpper(name);
+    if (!IsCollectionListingName(dos_name)) names_.push_back(std::move(dos_name));
+  }
+  std::sort(names_.begin(), names_.end());
+  names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
+}
+
+// A failed check counts as not listed: the upload's own check of the entry then meets the
+// same failure and ends the program there, as for a listed name.
+bool DirectoryScan::AlreadyListed(const std::string& name) {
+  FileEntryRecord scratch;
+  ListedCheck result = ListedCheck::kNotListed;
+  if (!duplicates_.Check(dir_, name, &scratch, &result).ok()) return false;
+  return result == ListedCheck::kListed;
+}
+
+std::string DirectoryScan::ReadNextEntry() {
+  while (next_ < names_.size()) {
+    const std::string& name = names_[next_++];
+    if (!AlreadyListed(name)) return name + " ";
+  }
+  return {};
+}
+
+bool DirectoryScan::AtEnd() {
+  return next_ >= names_.size();
+}
+
+}  // namespace loftwick

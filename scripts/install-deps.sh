@@ -12,7 +12,8 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ nlohmann-json3-dev libarchive-dev dpkg-dev file python3)
 test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-               python3-jsonschema tmux faketime strace clang-format man-db groff-base)
+               python3-jsonschema tmux faketime strace clang-format man-db groff-base
+               libarchive-tools)
 
 case "${1:-}" in
   "") packages=("${build_packages[@]}" "${test_packages[@]}") ;;

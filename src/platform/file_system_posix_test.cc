@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -108,6 +109,22 @@ TEST_F(PosixFileSystemTest, OpensDosPathsWithoutRegardToCase) {
   std::unique_ptr<File> native;
   ASSERT_TRUE(fs_.Open(tmp_.Path("BBS/DATA/USERS.DAT"), OpenMode::kReadOnly, &native).ok());
   EXPECT_EQ(fs_.NativePath("C:\\BBS\\DATA\\USERS.DAT"), tmp_.Path("bbs/data/users.dat"));
+}
+
+// The files of a directory as the machine names them: ordinary files and links to them,
+// whatever their names' form; no directory, fifo, broken link or hidden file.
+TEST_F(PosixFileSystemTest, ListsTheFilesOfADirectory) {
+  for (const char* directory : {"C:\\AREA\\", "c:\\area", "C:/Area/"}) {
+    std::vector<std::string> names;
+    ASSERT_TRUE(fs_.ListFiles(directory, &names).ok()) << directory;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Mixed.Zip", "aux", "filelink.zip", "game.zip",
+                                               "longname.text", "two words"}))
+        << directory;
+  }
+  std::vector<std::string> names{"stale"};
+  EXPECT_EQ(fs_.ListFiles("C:\\NOSUCH\\", &names).code, kDosPathNotFound);
+  EXPECT_TRUE(names.empty());
 }
 
 // A file is opened again by the name it was found under last time; when that name has

@@ -10,6 +10,7 @@
 #include "actlog/failure_places.h"
 #include "platform/text_lines.h"
 #include "shared/colour_codes.h"
+#include "shared/text_forms.h"
 
 namespace loftwick {
 namespace {
@@ -28,10 +29,6 @@ std::string DayName(int day_of_week) {
 
 std::string MonthName(int month) {
   return month >= 1 && month <= 12 ? kMonthNames[month - 1] : "";
-}
-
-std::string TwoDigits(int value) {
-  return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
 // The header's second line as the pieces it is written in; each piece has its caret

@@ -1,13 +1,8 @@
 #include "actlog/log_stamp.h"
 
+#include "shared/text_forms.h"
+
 namespace loftwick {
-namespace {
-
-std::string TwoDigits(int value) {
-  return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
-}
-
-}  // namespace
 
 std::string LogTimeStamp(const DateTime& time) {
   int hour = time.hour % 12;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shared/text_forms.h"
+
 namespace loftwick {
 namespace {
 
@@ -29,10 +31,6 @@ int64_t DaysSince(int first_year, const CalendarDate& date) {
   int64_t days = 0;
   for (int year = first_year; year < date.year; ++year) days += DaysInYear(year);
   return days + DaysBeforeMonth(date.month, date.year) + (date.day - 1);
-}
-
-std::string TwoDigits(int value) {
-  return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value);
 }
 
 bool AllDigits(std::string_view text) {

@@ -13,6 +13,25 @@ namespace loftwick {
 // The value of one digit in base 10 or 16 (letters in either case), or -1.
 int DigitValue(char c, int base);
 
+// How far a text reads as a number, and what it reads as.
+struct NumberScan {
+  bool complete = false;  // the whole text is a number (within the limit, unless saturated)
+  size_t stop = 0;        // when not: the index of the character the conversion stopped at
+  bool negative = false;
+  uint64_t magnitude = 0;  // at most the limit of its sign
+};
+
+// What happens to a number past its limit.
+enum class PastLimit {
+  kSaturate,  // it stays at the limit, and the digits after it are still read
+  kStop,      // the conversion stops at the digit that takes it past the limit
+};
+
+// Converts `text` by the number rules, the magnitude held to `limit` (`negative_limit`
+// after a minus sign).
+NumberScan ScanNumber(std::string_view text, uint64_t limit, uint64_t negative_limit,
+                      PastLimit past_limit);
+
 // The value of `text`, or nullopt when it is not a number. Values too large for 64 bits
 // come back as the largest value of their sign, so that every range test refuses them.
 std::optional<int64_t> ParseNumber(std::string_view text);

@@ -61,5 +61,30 @@ TEST(NumberRules, RangeOfTheField) {
   }
 }
 
+// Where a conversion stops: at the first character that is no digit, at the end of a text
+// with no digit, or (held to a limit) at the digit that passes the limit.
+TEST(ScanNumber, StopsWhereTheNumberEnds) {
+  const struct {
+    const char* text;
+    PastLimit past_limit;
+    bool complete;
+    size_t stop;
+    uint64_t magnitude;
+  } cases[] = {
+      {"12", PastLimit::kStop, true, 2, 12},      {"5/", PastLimit::kStop, false, 1, 5},
+      {" -", PastLimit::kStop, false, 2, 0},      {"$1g", PastLimit::kStop, false, 2, 1},
+      {"1000", PastLimit::kStop, false, 3, 100},  {"1000", PastLimit::kSaturate, true, 4, 999},
+      {"-1000", PastLimit::kStop, true, 5, 1000},
+  };
+  for (const auto& c : cases) {
+    const NumberScan scan = ScanNumber(c.text, 999, 1000, c.past_limit);
+    EXPECT_EQ(scan.complete, c.complete) << c.text;
+    if (!c.complete) {
+      EXPECT_EQ(scan.stop, c.stop) << c.text;
+    }
+    EXPECT_EQ(scan.magnitude, c.magnitude) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace loftwick

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shared/number_rules.h"
+#include "shared/text_forms.h"
 
 namespace loftwick {
 namespace {
@@ -12,7 +13,7 @@ constexpr std::string_view kMonthLengthText = "312831303130313130313031";
 constexpr int32_t kFirstYear = 1985;
 constexpr int32_t kCentury = 1900;
 
-// The result of converting a whole text into a number: the value, or the 1-based
+// The result of converting a whole text into a 32-bit number: the value, or the 1-based
 // position of the character at which the conversion stopped.
 struct Conversion {
   bool ok = false;
@@ -20,32 +21,13 @@ struct Conversion {
   size_t fail_position = 0;
 };
 
-Conversion Fail(size_t index) {
-  return Conversion{false, 0, index + 1};
-}
-
-// Leading blanks, an optional sign, then decimal digits or "$" and hexadecimal digits, up
-// to the end of the text. A value beyond 32 bits stops the conversion at its digit.
+// A value beyond 32 bits stops the conversion at its digit.
 Conversion Convert(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
-  }
-  if (i >= text.size()) return Fail(i);
-  int64_t magnitude = 0;
-  const int64_t limit = negative ? int64_t{INT32_MAX} + 1 : int64_t{INT32_MAX};
-  for (; i < text.size(); ++i) {
-    int digit = DigitValue(text[i], base);
-    if (digit < 0) return Fail(i);
-    magnitude = magnitude * base + digit;
-    if (magnitude > limit) return Fail(i);
-  }
-  return Conversion{true, static_cast<int32_t>(negative ? -magnitude : magnitude), 0};
+  constexpr uint64_t kMost = INT32_MAX;
+  const NumberScan scan = ScanNumber(text, kMost, kMost + 1, PastLimit::kStop);
+  if (!scan.complete) return Conversion{false, 0, scan.stop + 1};
+  const auto magnitude = static_cast<int64_t>(scan.magnitude);
+  return Conversion{true, static_cast<int32_t>(scan.negative ? -magnitude : magnitude), 0};
 }
 
 // The characters of `text` from 1-based `index` on, at most `count` of them; fewer or none
@@ -53,12 +35,6 @@ Conversion Convert(std::string_view text) {
 std::string_view CopyOf(std::string_view text, size_t index, size_t count) {
   if (index > text.size()) return {};
   return text.substr(index - 1, count);
-}
-
-std::string TwoDigits(int value) {
-  std::string text = std::to_string(value);
-  if (text.size() < 2) text.insert(0, "0");
-  return text;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "upload/description.h"
 
+#include "shared/text_forms.h"
+
 namespace loftwick {
 namespace {
 
@@ -7,10 +9,6 @@ namespace {
 size_t FirstBlank(std::string_view text) {
   size_t at = text.find(' ');
   return at == std::string_view::npos ? 0 : at + 1;
-}
-
-void EraseLeadingBlanks(std::string& text) {
-  text.erase(0, text.find_first_not_of(' '));
 }
 
 // Each repetition deletes up to and including the first blank, then the blanks after it;

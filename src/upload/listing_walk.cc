@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
+#include "shared/text_forms.h"
+
 namespace loftwick {
 namespace {
 
 bool HoldsBar(std::string_view line) {
   return line.find('|') != std::string_view::npos;
-}
-
-void EraseLeadingBlanks(std::string& line) {
-  line.erase(0, line.find_first_not_of(' '));
 }
 
 // An indented line without a "|" gets one in front of its text, so that it is taken as a

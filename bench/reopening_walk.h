@@ -1,9 +1,6 @@
-// The listing walk exactly as the host's design lays it out: two read handles on the
-// listing file, the entry handle and the look-ahead handle. For every entry the look-ahead
-// handle is closed, the file opened on it again, and as many lines read and dropped as
-// the walk has taken, so the work of a run grows with the square of the listing's length.
-// It yields the same entry lines as the program's one-pass walk; the benchmark runs it as
-// the figure a straightforward port would give.
+// The two-handle walk of the host's design (support/literal_walk.h) over two handles on
+// the listing file itself: the look-ahead handle's file is closed and opened again for
+// every entry. The benchmark's literal port walks its listing with it.
 #pragma once
 
 #include <cstdint>
@@ -11,43 +8,58 @@
 
 #include "listing_handle.h"
 #include "platform/file_system.h"
+#include "support/literal_walk.h"
 #include "upload/entry_source.h"
 
 namespace loftwick {
+
+// A handle whose rewind closes the file and opens it again; a failed reopen is the
+// IoFailureStop.
+class ReopenedHandle : public LineHandle {
+ public:
+  explicit ReopenedHandle(size_t buffer_size) : handle_(buffer_size) {}
+  // Names the file the handle reads; Open also opens it now, Bind at the first rewind.
+  void Bind(FileSystem& fs, const std::string& path) {
+    fs_ = &fs;
+    path_ = path;
+  }
+  IoStatus Open(FileSystem& fs, const std::string& path) {
+    Bind(fs, path);
+    return handle_.Open(fs, path);
+  }
+  void Close() { handle_.Close(); }
+  bool AtEnd() override { return handle_.AtEnd(); }
+  std::string Next() override { return handle_.Next(); }
+  void Skip() override { handle_.Skip(); }
+  void Rewind() override;
+
+ private:
+  FileSystem* fs_ = nullptr;
+  std::string path_;
+  ListingHandle handle_;
+};
 
 class ReopeningWalk : public EntrySource {
  public:
   explicit ReopeningWalk(size_t buffer_size = ListingHandle::kDefaultBufferSize)
       : entry_handle_(buffer_size), look_ahead_handle_(buffer_size) {}
 
-  // Counts the lines on the entry handle, closes it, and opens both handles again at the
-  // first line. False when the listing cannot be opened the first time; a failure after
-  // that is the IoFailureStop.
+  // Counts the lines on the entry handle, and opens both handles again at the first line.
+  // False when the listing cannot be opened the first time.
   bool Open(FileSystem& fs, const std::string& path);
   void Close();
 
-  std::string ReadNextEntry() override;
-  // After an entry: the entry handle is at the end of the text, or more entries were
-  // taken than the listing has lines.
-  bool AtEnd() override { return entry_handle_.AtEnd() || entry_index_ > line_count_; }
+  std::string ReadNextEntry() override { return walk_.ReadNextEntry(); }
+  bool AtEnd() override { return walk_.AtEnd(); }
 
-  int64_t line_count() const { return line_count_; }
-  int64_t entry_index() const { return entry_index_; }
-  int64_t total_continuation_lines() const { return total_continuation_lines_; }
+  int64_t line_count() const { return walk_.line_count(); }
+  int64_t entry_index() const { return walk_.entry_index(); }
+  int64_t total_continuation_lines() const { return walk_.total_continuation_lines(); }
 
  private:
-  void Reopen(ListingHandle& handle);
-  // Reopens the look-ahead handle at the first line and reads and drops `lines` lines.
-  void RepositionLookAhead(int64_t lines);
-
-  FileSystem* fs_ = nullptr;
-  std::string path_;
-  ListingHandle entry_handle_;
-  ListingHandle look_ahead_handle_;
-  int64_t line_count_ = 0;
-  int64_t entry_index_ = 0;
-  int64_t continuation_count_ = 0;
-  int64_t total_continuation_lines_ = 0;
+  ReopenedHandle entry_handle_;
+  ReopenedHandle look_ahead_handle_;
+  TwoHandleWalk walk_{entry_handle_, look_ahead_handle_};
 };
 
 }  // namespace loftwick

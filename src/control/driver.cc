@@ -23,6 +23,14 @@ namespace {
 constexpr char kNoFieldsMessage[] =
     "There is always at least \"1\" Field before the Description!!!";
 
+class ProgramPieces : public RunPieces {
+ public:
+  std::unique_ptr<EntrySource> Entries(const ListingFile& listing, FileSystem&) override {
+    return listing.Entries();
+  }
+  std::unique_ptr<DuplicateCheck> Duplicates() override { return std::make_unique<DirIndex>(); }
+};
+
 // Ends the program over a number it must not use.
 int RefuseNumber(Platform& platform, const std::string& problem) {
   MessageScreen(platform.console, problem);
@@ -93,18 +101,21 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
   }
   std::optional<AreaChoice> area;
   if (Next next = PickArea(ctx.settings, platform, &area); !next.go_on()) return next;
-  DirIndex index;
+  ProgramPieces own;
+  RunPieces& pieces = ctx.pieces ? *ctx.pieces : own;
+  const std::unique_ptr<DuplicateCheck> duplicates = pieces.Duplicates();
   std::unique_ptr<DirectoryScan> directory;
-  if (Next next = scan ? ScanAfterArea(ctx, *area, platform, index, &directory)
+  if (Next next = scan ? ScanAfterArea(ctx, *area, platform, *duplicates, &directory)
                        : ReadListingAfterArea(ctx, *area, platform);
       !next.go_on()) {
     return next;
   }
 
   ActivityLog log({ctx.settings.logs_path, ctx.settings.strip_log_colours});
-  const std::unique_ptr<EntrySource> listed = scan ? nullptr : ctx.cycle.listing->Entries();
+  const std::unique_ptr<EntrySource> listed =
+      scan ? nullptr : pieces.Entries(*ctx.cycle.listing, platform.fs);
   EntrySource& entries = scan ? static_cast<EntrySource&>(*directory) : *listed;
-  RunTally run = RunUploadIntoArea(ctx, *area, log, platform, entries, index);
+  RunTally run = RunUploadIntoArea(ctx, *area, log, platform, entries, *duplicates);
   if (scan) run.names_not_dos = directory->names_not_dos();
   ctx.tally += run;
   ShowCompletion(run.files_added, area->plain_area_name, console);

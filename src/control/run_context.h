@@ -4,11 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "bbsdata/records.h"
 #include "control/program_options.h"
+#include "platform/file_system.h"
+#include "upload/duplicate_check.h"
+#include "upload/entry_source.h"
 #include "upload/listing_file.h"
 #include "upload/upload_run.h"
 
@@ -57,12 +61,22 @@ struct WorkRecords {
   ExtendedDescRecord extended;
 };
 
+// What an upload run walks its listing and checks its names with. The program's own are
+// the one-pass walk over the listing read once and the index of the .dir file.
+class RunPieces {
+ public:
+  virtual ~RunPieces() = default;
+  virtual std::unique_ptr<EntrySource> Entries(const ListingFile& listing, FileSystem& fs) = 0;
+  virtual std::unique_ptr<DuplicateCheck> Duplicates() = 0;
+};
+
 struct RunContext {
   StartupSettings settings;
   CycleInputs cycle;
   WorkRecords work;
   RunTally tally;                        // summed over the upload runs
   ProgressListener* progress = nullptr;  // none when null
+  RunPieces* pieces = nullptr;           // the program's own when null
 };
 
 }  // namespace loftwick

@@ -9,6 +9,7 @@
 #include "control/run_context.h"
 #include "platform/console.h"
 #include "platform/stops.h"
+#include "support/bbs_bytes.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
 #include "support/scripted_keys.h"
@@ -16,12 +17,7 @@
 namespace loftwick {
 namespace {
 
-std::string Counted(const std::string& text, size_t width) {
-  std::string out(1, static_cast<char>(text.size()));
-  out += text;
-  out.resize(width + 1, '\0');
-  return out;
-}
+using namespace testing_tree;
 
 // A BBS in memory: loftwick.cfg in the current directory, renegade.dat in C:\RG\, the
 // data files in C:\RG\DATA\ and one area whose files lie in C:\CD\.
@@ -29,19 +25,10 @@ class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fs_.AddFile("loftwick.cfg", "C:\\RG\\\r\n1\r\n0\r\n");
-    std::string config(9471, '\0');
-    config.replace(0, 12, Counted("C:\\RG\\DATA\\", 11));
-    config.replace(123, 12, Counted("C:\\RG\\LOGS\\", 11));
-    fs_.AddFile("C:\\RG\\RENEGADE.DAT", config);
+    fs_.AddFile("C:\\RG\\RENEGADE.DAT", BbsConfigBytes("C:\\RG\\DATA\\", "C:\\RG\\LOGS\\"));
     fs_.AddFile("C:\\RG\\LOGS\\SYSOP.LOG", "");
-    std::string user(1567, '\0');
-    user.replace(0, 6, Counted("SYSOP", 5));
-    fs_.AddFile("C:\\RG\\DATA\\USERS.DAT", user);
-    std::string area(237, '\0');
-    area.replace(0, 41, Counted("Games", 40));
-    area.replace(41, 13, Counted("GAMES", 12));
-    area.replace(54, 7, Counted("C:\\CD\\", 6));
-    fs_.AddFile("C:\\RG\\DATA\\FBASES.DAT", area);
+    fs_.AddFile("C:\\RG\\DATA\\USERS.DAT", UserRecordBytes("SYSOP"));
+    fs_.AddFile("C:\\RG\\DATA\\FBASES.DAT", AreaRecordBytes("Games", "GAMES", "C:\\CD\\"));
     fs_.AddFile("C:\\CD\\FILES.BBS", "\r\n   indented\r\nGAME.ZIP 01/12/94 A game\r\n");
   }
 

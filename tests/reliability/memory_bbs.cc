@@ -3,38 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "support/bbs_bytes.h"
+
 namespace loftwick {
 namespace {
 
-std::string Counted(const std::string& text, size_t width) {
-  std::string out(1, static_cast<char>(text.size()));
-  out += text;
-  out.resize(width + 1, '\0');
-  return out;
-}
-
 std::string BbsConfig() {
-  std::string config(BbsConfigRecord::kSize, '\0');
-  config.replace(BbsConfigRecord::kDataPath, 12, Counted("C:\\RG\\DATA\\", 11));
-  config.replace(BbsConfigRecord::kLogsPath, 12, Counted("C:\\RG\\LOGS\\", 11));
-  config[BbsConfigRecord::kUseFilePoints] = 1;
-  config[BbsConfigRecord::kKbPerFilePoint] = 10;
-  return config;
+  return testing_tree::BbsConfigBytes("C:\\RG\\DATA\\", "C:\\RG\\LOGS\\", 1, 10);
 }
 
 std::string Users() {
-  std::string users(2 * UserRecord::kSize, '\0');
-  users.replace(0, 6, Counted("SYSOP", 5));
-  users.replace(UserRecord::kSize, 8, Counted("UPLOADER", 7));
-  return users;
-}
-
-std::string Area(const std::string& name, const std::string& file_name, const std::string& path) {
-  std::string area(FileAreaRecord::kSize, '\0');
-  area.replace(FileAreaRecord::kAreaName, 41, Counted(name, 40));
-  area.replace(FileAreaRecord::kAreaFileName, 13, Counted(file_name, 12));
-  area.replace(FileAreaRecord::kAreaPath, path.size() + 1, Counted(path, path.size()));
-  return area;
+  return testing_tree::UserRecordBytes("SYSOP") + testing_tree::UserRecordBytes("UPLOADER");
 }
 
 // A .dir record of the BBS's own, with bytes of its own in the fields the program keeps.
@@ -72,8 +51,8 @@ MemoryBbs::MemoryBbs(bool fresh) {
       {kBbsConfigPath, "C:\\RG\\\r\n1\r\n1\r\n"},
       {kRenegadePath, BbsConfig()},
       {kUsersPath, Users()},
-      {kAreasPath,
-       Area("^3Old ^5Games", "GAMES", kAreaDirectory) + Area("|09Other", "OTHER", "C:\\OTHER\\")},
+      {kAreasPath, testing_tree::AreaRecordBytes("^3Old ^5Games", "GAMES", kAreaDirectory) +
+                       testing_tree::AreaRecordBytes("|09Other", "OTHER", "C:\\OTHER\\")},
       {kLogPath, "BBS line\r\n\x1a"},  // a DOS end-of-file mark, cut before the new lines
       {kListingPath, kListing},
       {kDirPath, fresh ? ""

@@ -12,6 +12,7 @@
 
 #include "platform/console.h"
 #include "platform/platform.h"
+#include "support/bbs_bytes.h"
 #include "support/faulty_file_system.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"
@@ -53,9 +54,6 @@ std::string EntryRecordBytes(const EntryFields& fields, std::string held = std::
 // The 459 bytes of an extended record with lines 1 to 4 written over `held`.
 std::string ExtendedRecordBytes(const std::vector<std::string>& lines,
                                 std::string held = std::string(459, '\0'));
-
-// users.dat record `n` named `name`, the other bytes of the record filled with `fill`.
-std::string UserRecordBytes(const std::string& name, char fill);
 
 class UploadTree {
  public:

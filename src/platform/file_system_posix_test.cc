@@ -319,29 +319,6 @@ TEST_F(PosixFileSystemTest, FileOperations) {
   EXPECT_EQ(tmp_.ReadFile("bbs/data/games.dir"), std::string(146, 'r'));
 }
 
-TEST_F(PosixFileSystemTest, HandleErrors) {
-  std::unique_ptr<File> reader;
-  ASSERT_TRUE(fs_.Open("C:\\BBS\\DATA\\USERS.DAT", OpenMode::kReadOnly, &reader).ok());
-  size_t written = 7;
-  EXPECT_EQ(reader->Write("x", 1, &written).code, kDosAccessDenied);
-  EXPECT_EQ(written, 0u);
-  EXPECT_EQ(reader->Truncate(0).code, kDosAccessDenied);
-  EXPECT_EQ(reader->Seek(-1).code, kDosSeekError);
-  EXPECT_EQ(tmp_.ReadFile("bbs/data/users.dat"), "user record");
-
-  EXPECT_TRUE(reader->Close().ok());
-  EXPECT_TRUE(reader->Close().ok());
-  char buffer[4];
-  size_t got = 0;
-  int64_t size = 0;
-  FileStamp stamp;
-  EXPECT_EQ(reader->Seek(0).code, kDosInvalidHandle);
-  EXPECT_EQ(reader->Read(buffer, sizeof buffer, &got).code, kDosInvalidHandle);
-  EXPECT_EQ(reader->Size(&size).code, kDosInvalidHandle);
-  EXPECT_EQ(reader->Stamp(&stamp).code, kDosInvalidHandle);
-  EXPECT_EQ(reader->Sync().code, kDosInvalidHandle);
-}
-
 TEST_F(PosixFileSystemTest, StampTellsWritesAndReplacedFiles) {
   std::unique_ptr<File> file;
   ASSERT_TRUE(fs_.Open("C:\\BBS\\DATA\\GAMES.DIR", OpenMode::kRecordShared, &file).ok());

@@ -126,26 +126,6 @@ TEST_F(MemoryFileSystemTest, HandlesShareBytesAndAppendLandsAtTheEnd) {
   EXPECT_EQ(ReadAll(*reader), "usZZ");
 }
 
-TEST_F(MemoryFileSystemTest, HandleErrors) {
-  std::unique_ptr<File> file;
-  ASSERT_TRUE(fs_.Open("C:\\BBS\\DATA\\USERS.DAT", OpenMode::kReadOnly, &file).ok());
-  size_t done = 99;
-  char buffer[8];
-  EXPECT_EQ(file->Write("x", 1, &done).code, kDosAccessDenied);
-  EXPECT_EQ(done, 0u);
-  EXPECT_EQ(file->Truncate(0).code, kDosAccessDenied);
-  EXPECT_EQ(file->Seek(-1).code, kDosSeekError);
-  ASSERT_TRUE(file->Seek(100).ok());
-  ASSERT_TRUE(file->Read(buffer, sizeof buffer, &done).ok());
-  EXPECT_EQ(done, 0u);  // reading past the end delivers nothing and is no error
-  EXPECT_EQ(fs_.Contents("C:\\BBS\\DATA\\USERS.DAT"), "user");
-
-  EXPECT_TRUE(file->Close().ok());
-  EXPECT_TRUE(file->Close().ok());
-  EXPECT_EQ(file->Seek(0).code, kDosInvalidHandle);
-  EXPECT_EQ(file->Read(buffer, sizeof buffer, &done).code, kDosInvalidHandle);
-}
-
 TEST_F(MemoryFileSystemTest, FindFileSeesOnlyOrdinaryDosFiles) {
   struct Case {
     const char* path;

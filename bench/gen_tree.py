@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds a large BBS tree for the benchmarks, the same for the same arguments.
 
-The tree is laid out as the end-to-end tests lay theirs (tests/e2e/bbstree.py, whose record
+The tree is laid out as the end-to-end tests lay theirs (pylib/bbstree.py, whose record
 builders it uses): C:\\ is <out>/c with the BBS in C:\\RG\\, D:\\ is <out>/cdrom with the CD
 directory D:\\FILES\\. It holds:
 
@@ -30,7 +30,7 @@ import random
 import shutil
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 from bbstree import EXTENDED_SIZE, area, bbs_config, entry, padded, user  # noqa: E402
 
 AREA_NUMBER = 2

@@ -18,6 +18,8 @@ import os
 import shutil
 import sys
 
+# The record builders are shared with the tests and the benchmark, in pylib/.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pylib"))
 from bbs_records import (area, b_area, b_config, b_entry, b_user, bbs_config, c_area, c_config,
                          c_entry, c_user, entry, padded, user)
 

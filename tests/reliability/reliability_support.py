@@ -1,5 +1,5 @@
 """What the reliability tests of the real binary share: running it on a BBS tree (from
-tests/e2e/bbstree.py) with the machine's limits set for the child only, and the checks
+pylib/bbstree.py) with the machine's limits set for the child only, and the checks
 that every run must pass whatever it was given: the records that were there are still
 there byte for byte, every record is whole, the transcript holds no control sequence,
 and no sanitizer spoke.
@@ -8,11 +8,8 @@ import os
 import re
 import signal
 import subprocess
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-
-from bbstree import (BINARY, ENTRY_SIZE, EXTENDED_SIZE, Tree, area, bbs_config,  # noqa: E402,F401
+from bbstree import (BINARY, ENTRY_SIZE, EXTENDED_SIZE, Tree, area, bbs_config,  # noqa: F401
                      entry, padded, user)
 
 DIR = "c/RG/DATA/GAMES.DIR"

@@ -10,10 +10,7 @@ import shutil
 import subprocess
 import tempfile
 
-import sys
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sample"))
-from bbs_records import (AREA_SIZE, BBS_CONFIG_SIZE, ENTRY_SIZE, EXTENDED_SIZE,  # noqa: E402,F401
+from bbs_records import (AREA_SIZE, BBS_CONFIG_SIZE, ENTRY_SIZE, EXTENDED_SIZE,  # noqa: F401
                          USER_SIZE, area, bbs_config, counted, entry, extended, padded, put, user)
 
 BINARY = os.environ.get("LOFTWICK_BINARY", "loftwick")

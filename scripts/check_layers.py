@@ -36,6 +36,11 @@ def is_test_file(name):
 
 def problems_in(root):
     found = []
+    src = os.path.join(root, "src")
+    if os.path.isdir(src):
+        for name in sorted(os.listdir(src)):
+            if os.path.isdir(os.path.join(src, name)) and name not in ALLOWED:
+                found.append("src/%s/ is in no layer: place it in scripts/check_layers.py" % name)
     for layer, folder in FOLDERS.items():
         base = os.path.join(root, folder)
         for directory, _, files in os.walk(base):

@@ -36,6 +36,11 @@ class CheckLayersTest(unittest.TestCase):
         root = self.tree({"src/upload/a.cc": '#include "support/fixed_clock.h"\n'})
         self.assertEqual(len(check_layers.problems_in(root)), 1)
 
+    def test_a_folder_in_no_layer_is_found(self):
+        root = self.tree({"src/newthing/a.cc": "\n"})
+        self.assertEqual(check_layers.problems_in(root),
+                         ["src/newthing/ is in no layer: place it in scripts/check_layers.py"])
+
     def test_this_tree_has_no_upward_include(self):
         self.assertEqual(check_layers.problems_in(os.path.join(HERE, "..")), [])
 

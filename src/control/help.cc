@@ -11,6 +11,8 @@ namespace {
 // Before the table of exit codes.
 constexpr std::string_view kHelpBeforeExitCodes =
     R"(Usage: loftwick [ListPath [AreaNumber [FieldsBeforeDescription]]]
+       loftwick [--diz | --diz=prefer] [ListPath ...], as above
+       loftwick --scan [--diz | --diz=prefer] AreaNumber
        loftwick --help | --version
 
 Enters every file of a CD's FILES.BBS (or a listing of the same kind) into
@@ -29,6 +31,20 @@ Modes:
   loftwick LIST AREA FIELDS
                          unattended (AREA greater than 0): no prompt, no key
                          wait, one area, then the program ends
+
+Options (before the parameters; -- ends them):
+  --diz                  an entry whose listing line has nothing after its
+                         fields takes its description from the FILE_ID.DIZ
+                         (else DESC.SDI, else FILE_ID.ANS) in its archive,
+                         cleaned, through the same description rules
+  --diz=prefer           the same for every entry whose archive has one
+  --scan AREA            no listing: every 8.3-named file of the area's
+                         directory not yet in its .dir file, in name order,
+                         with no description (with --diz, its archive's);
+                         0 asks for the area
+  Archives are only read, never extracted; an encrypted, broken or too large
+  one has no description. ARJ and the like are not read; the summary counts
+  them, and the names --scan passed over.
 
 Files:
   loftwick.cfg           in the current directory, three lines: BbsHomePath

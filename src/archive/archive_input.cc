@@ -15,6 +15,9 @@ namespace {
 // a tar or a compressed stream.
 constexpr size_t kFirstBlockSize = size_t{4} << 10;
 constexpr size_t kLargestBlockSize = size_t{64} << 10;
+// Archives up to this size are read whole.
+constexpr int64_t kWholeFileSize = int64_t{64} << 10;
+static_assert(kWholeFileSize <= static_cast<int64_t>(kLargestBlockSize));
 
 using SupportCall = int (*)(struct archive*);
 
@@ -51,6 +54,19 @@ bool UnpacksItself(SupportCall filter) {
 struct ArchiveInput::Callbacks {
   static la_ssize_t Read(struct archive* a, void* data, const void** buffer) {
     auto* self = static_cast<ArchiveInput*>(data);
+    if (self->whole_) {
+      // From memory, in small pieces, so that a compressed stream is looked at between
+      // them as it is unpacked.
+      if (self->UnpackedOverBudget()) {
+        archive_set_error(a, EFBIG, "archive unpacks to more than the limits allow");
+        return -1;
+      }
+      const int64_t at = std::min(self->position_, self->file_size_);
+      const int64_t piece = std::min(self->file_size_ - at, static_cast<int64_t>(kFirstBlockSize));
+      self->position_ = at + piece;
+      *buffer = self->block_.data() + at;
+      return static_cast<la_ssize_t>(piece);
+    }
     if (self->OverBudget()) {
       archive_set_error(a, EFBIG, "archive costs more than the limits allow");
       return -1;
@@ -75,7 +91,7 @@ struct ArchiveInput::Callbacks {
     if (whence == SEEK_END) base = self->file_size_;
     if (offset < -base || offset > self->file_size_ - base) return ARCHIVE_FATAL;
     const int64_t target = base + offset;
-    if (!self->file_.Seek(target).ok()) return ARCHIVE_FATAL;
+    if (!self->whole_ && !self->file_.Seek(target).ok()) return ARCHIVE_FATAL;
     self->position_ = target;
     self->next_block_size_ = kFirstBlockSize;
     return target;
@@ -113,10 +129,19 @@ bool ArchiveInput::EnableFormatsAndFilters() {
   return true;
 }
 
+bool ArchiveInput::ReadWhole() {
+  size_t got = 0;
+  if (!file_.Read(block_.data(), static_cast<size_t>(file_size_), &got).ok()) return false;
+  bytes_read_ = static_cast<int64_t>(got);
+  return static_cast<int64_t>(got) == file_size_;
+}
+
 bool ArchiveInput::Open() {
   if (archive_ == nullptr || !EnableFormatsAndFilters()) return false;
   if (!file_.Seek(0).ok()) return false;
   position_ = 0;
+  whole_ = file_size_ <= kWholeFileSize && file_size_ <= limits_.max_bytes_read;
+  if (whole_ && !ReadWhole()) return false;
   archive_read_set_callback_data(archive_, this);
   archive_read_set_read_callback(archive_, Callbacks::Read);
   archive_read_set_seek_callback(archive_, Callbacks::Seek);
@@ -129,9 +154,12 @@ int64_t ArchiveInput::StreamBytesUnpacked() {
   return archive_filter_count(archive_) > 1 ? archive_filter_bytes(archive_, 0) : 0;
 }
 
+bool ArchiveInput::UnpackedOverBudget() {
+  return StreamBytesUnpacked() > limits_.max_unpacked_bytes;
+}
+
 bool ArchiveInput::OverBudget() {
-  return bytes_read_ >= limits_.max_bytes_read ||
-         StreamBytesUnpacked() > limits_.max_unpacked_bytes;
+  return bytes_read_ >= limits_.max_bytes_read || UnpackedOverBudget();
 }
 
 }  // namespace loftwick

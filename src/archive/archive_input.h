@@ -1,6 +1,8 @@
 // An archive file opened with libarchive through the program's own file interface, for
 // reading only: the bytes come from File::Read, the archive's directory at its end is
 // reached by File::Seek (ZIP's central directory, 7z's header), and nothing is written.
+// A small archive (most of a BBS's are) is read whole with one read and served from
+// memory: recognising a format alone reads its start twice and up to 16 KiB of its end.
 //
 // Only formats and compressions that libarchive reads itself are enabled: never one that
 // it would hand to an outside program, and never mtree, whose entries name files of this
@@ -37,6 +39,8 @@ class ArchiveInput {
   struct Callbacks;  // libarchive's read, seek and skip, over file_
   bool EnableFormatsAndFilters();
   bool OverBudget();
+  bool UnpackedOverBudget();
+  bool ReadWhole();
 
   File& file_;
   const int64_t file_size_;
@@ -45,6 +49,7 @@ class ArchiveInput {
   int64_t bytes_read_ = 0;
   size_t next_block_size_;
   std::vector<char> block_;
+  bool whole_ = false;  // block_ holds the whole file
   struct archive* archive_;
 };
 

@@ -1,6 +1,7 @@
 // measure_child: runs one command and reports what it cost, as one JSON line written to
-// REPORT: wall seconds, CPU seconds (user + system) and the peak resident memory in KiB,
-// and its exit code. The benchmark script starts every timed program through it, because
+// REPORT: wall seconds, CPU seconds (user + system), the peak resident memory in KiB, the
+// bytes it read through read calls (the kernel's rchar, page cache or not), and its exit
+// code. The benchmark script starts every timed program through it, because
 // a child forked straight from the script would count the script's own memory as its
 // peak (Linux keeps a process's high-water mark across exec).
 //
@@ -11,6 +12,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -22,6 +25,20 @@ double Now() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// The child's rchar from /proc, read while it is a zombie, before it is reaped; -1 when
+// the kernel does not tell.
+long long BytesRead(pid_t child) {
+  siginfo_t info{};
+  if (waitid(P_PID, child, &info, WEXITED | WNOWAIT) != 0) return -1;
+  std::ifstream io("/proc/" + std::to_string(child) + "/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -42,6 +59,7 @@ int main(int argc, char** argv) {
     std::perror("measure_child: exec");
     _exit(127);
   }
+  const long long bytes_read = BytesRead(child);
   int status = 0;
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child) {
@@ -55,8 +73,9 @@ int main(int argc, char** argv) {
     std::perror("measure_child: report");
     return 2;
   }
-  std::fprintf(report, "{\"wall\": %.6f, \"cpu\": %.6f, \"rss\": %ld, \"code\": %d}\n", wall,
-               Seconds(usage.ru_utime) + Seconds(usage.ru_stime), usage.ru_maxrss, code);
+  std::fprintf(
+      report, "{\"wall\": %.6f, \"cpu\": %.6f, \"rss\": %ld, \"read\": %lld, \"code\": %d}\n", wall,
+      Seconds(usage.ru_utime) + Seconds(usage.ru_stime), usage.ru_maxrss, bytes_read, code);
   std::fclose(report);
   return 0;
 }

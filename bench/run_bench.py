@@ -8,7 +8,8 @@ at most --literal-max-lines lines. It measures wall time, CPU time (user + syste
 memory of each child (wait4's rusage), checks that loftwick added what the generator says
 and that the literal port's .dir, extended.dat and sysop.log equal loftwick's byte for
 byte, and prints Markdown tables. Then it runs the 10,000-line case in a real 80x25
-terminal (tmux) and reports the bytes written to the terminal per entry.
+terminal (tmux) and reports the bytes written to the terminal per entry, and a listing of
+10,000 archives with and without --diz, for the cost of reading one archive's description.
 
 Started by bench/run_bench.sh, which builds the binaries first.
 """
@@ -33,6 +34,8 @@ MAIN_SIZES = [(1000, 0, 0.95, 0.5), (10000, 10000, 0.95, 0.5), (32767, 40000, 0.
               (100000, 100000, 1.0, 0.5)]
 # Doubling the listing and the .dir together, up to the largest case (all found, half new).
 DOUBLING_SIZES = [(100000 >> k, 100000 >> k, 1.0, 0.5) for k in range(6, -1, -1)]
+# The archives of the --diz case.
+DIZ_ARCHIVES = 10000
 
 
 def tree_name(size):
@@ -49,6 +52,17 @@ def generate(work, size, seed):
     subprocess.run([sys.executable, os.path.join(HERE, "gen_tree.py"), "--lines", str(lines),
                     "--records", str(records), "--present", str(present), "--listed",
                     str(listed), "--seed", str(seed), "--out", out + ".tmp"],
+                   check=True, stdout=subprocess.DEVNULL)
+    os.rename(out + ".tmp", out)
+    return out
+
+
+def generate_archives(work, archives, seed):
+    out = os.path.join(work, "archives-%d" % archives)
+    if os.path.exists(os.path.join(out, "manifest.json")):
+        return out
+    subprocess.run([sys.executable, os.path.join(HERE, "gen_archive_tree.py"), "--archives",
+                    str(archives), "--seed", str(seed), "--out", out + ".tmp"],
                    check=True, stdout=subprocess.DEVNULL)
     os.rename(out + ".tmp", out)
     return out
@@ -72,14 +86,15 @@ def fresh_copy(tree, work):
 
 
 def timed(measure, cmd, cwd, env, stdout_path):
-    """Runs one child through measure_child; returns (wall s, cpu s, peak KiB, exit code)."""
+    """Runs one child through measure_child; returns (wall s, cpu s, peak KiB, bytes read,
+    exit code)."""
     report = stdout_path + ".usage"
     with open(stdout_path, "wb") as out:
         subprocess.run([measure, report, *cmd], cwd=cwd, env=env, stdout=out,
                        stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, check=True)
     with open(report) as f:
         usage = json.load(f)
-    return usage["wall"], usage["cpu"], usage["rss"], usage["code"]
+    return usage["wall"], usage["cpu"], usage["rss"], usage["read"], usage["code"]
 
 
 class Runner:
@@ -106,6 +121,8 @@ class Runner:
                     os.path.join(run, m["dir_file"]), os.path.join(run, m["extended_file"]),
                     os.path.join(run, m["log_file"]), os.path.join(tree, m["area_directory"]),
                     str(m["expect_added"]), str(m["expect_extended"])] + sizes
+        if kind == "loftwick --diz":
+            return [self.loftwick, "--diz"] + m["args"]
         binary = self.loftwick if kind == "loftwick" else self.literal
         return [binary] + m["args"]
 
@@ -113,19 +130,22 @@ class Runner:
         """One run on a fresh copy; `keep` names a directory to move the run's files to."""
         m = manifest_of(tree)
         run = fresh_copy(tree, self.work)
-        wall, cpu, rss, code = timed(self.measure_child, self.command(kind, tree, run, m), run,
-                                     self.env(tree, run), os.path.join(run, "stdout.txt"))
+        wall, cpu, rss, read, code = timed(self.measure_child, self.command(kind, tree, run, m),
+                                           run, self.env(tree, run),
+                                           os.path.join(run, "stdout.txt"))
         if code != 0:
             with open(os.path.join(run, "stdout.txt"), "rb") as f:
                 tail = f.read()[-2000:].decode("utf-8", "replace")
             raise SystemExit("%s failed with %d on %s:\n%s" % (kind, code, tree, tail))
         if kind == "loftwick":
             check_added(run, tree, m)
+        if kind == "loftwick --diz":
+            check_added(run, tree, dict(m, expect_extended=m["expect_extended_with_diz"]))
         if keep:
             if os.path.exists(keep):
                 shutil.rmtree(keep)
             shutil.move(run, keep)
-        return {"wall": wall, "cpu": cpu, "rss": rss}
+        return {"wall": wall, "cpu": cpu, "rss": rss, "read": read}
 
     def measure(self, kind, tree, repeats=None, keep=None):
         runs = [self.once(kind, tree, keep if i == 0 else None)
@@ -227,6 +247,28 @@ def doubling_table(rows):
     return "\n".join(out)
 
 
+def diz_table(runner, tree):
+    """The listing of archives entered without and with --diz; the difference per archive is
+    what reading its description costs."""
+    m = manifest_of(tree)
+    plain = runner.measure("loftwick", tree)
+    diz = runner.measure("loftwick --diz", tree)
+    out = ["| Run | Wall | CPU | Peak memory | Bytes read |", "|---|---:|---:|---:|---:|"]
+    for name, r in (("`loftwick LIST 2 2`", plain), ("`loftwick --diz LIST 2 2`", diz)):
+        out.append("| %s | %s | %s | %s | %s |" % (name, ms(r["wall"]), ms(r["cpu"]),
+                                                   mib(r["rss"]), "{:,}".format(r["read"])))
+    n = m["archives"]
+    out.append("")
+    out.append("%s archives, %.1f MiB in all (%.1f KiB on average; %d of them hold a "
+               "FILE_ID.DIZ). --diz costs per archive: %.0f us wall, %.0f us CPU, %.1f KiB "
+               "read." % ("{:,}".format(n), m["archive_bytes"] / KIB / KIB,
+                          m["archive_bytes"] / KIB / n, m["expect_extended_with_diz"],
+                          (diz["wall"] - plain["wall"]) / n * 1e6,
+                          (diz["cpu"] - plain["cpu"]) / n * 1e6,
+                          (diz["read"] - plain["read"]) / n / KIB))
+    return "\n".join(out)
+
+
 def tmux(socket, *args, check=True):
     return subprocess.run(["tmux", "-L", socket, "-f", "/dev/null", *args], check=check,
                           capture_output=True, text=True)
@@ -286,6 +328,7 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--skip-doubling", action="store_true")
     parser.add_argument("--skip-terminal", action="store_true")
+    parser.add_argument("--skip-diz", action="store_true")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     runner = Runner(os.path.abspath(args.build), os.path.abspath(args.work), args.repeats)
@@ -318,6 +361,12 @@ def main():
             print("- %s: %s bytes to the terminal for %s entries, %.1f bytes per entry"
                   % (what, "{:,}".format(used), "{:,}".format(entries), used / entries))
         print()
+
+    if not args.skip_diz:
+        tree = generate_archives(runner.work, DIZ_ARCHIVES, args.seed)
+        print("## Descriptions from archives (--diz), %s archives (median of %d)\n"
+              % ("{:,}".format(DIZ_ARCHIVES), args.repeats))
+        print(diz_table(runner, tree) + "\n", flush=True)
 
 
 if __name__ == "__main__":

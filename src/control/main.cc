@@ -82,6 +82,9 @@ int Run(const ProgramOptions& options) {
     std::cerr << "loftwick: " << ReportText(problem) << "\n";
   }
   std::cerr << detail;
+  for (const std::string& link : fs.refused_links()) {
+    std::cerr << "loftwick: " << ReportText(link) << "\n";
+  }
   for (const std::string& drive : fs.unmapped_drives()) {
     if (detail.find(drive) == std::string::npos) {
       std::cerr << "loftwick: " << ReportText(drive) << "\n";

@@ -107,6 +107,23 @@ uint64_t Identity(const struct stat& info) {
          (static_cast<uint64_t>(info.st_dev) * 0x9E3779B97F4A7C15ull);
 }
 
+// The path with every symbolic link, "." and ".." resolved; "" when it leads nowhere.
+std::string RealPath(const std::string& path) {
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return "";
+  std::string real = resolved;
+  free(resolved);
+  return real;
+}
+
+// `path` lies in `directory` or below it; both are real paths.
+bool IsInside(const std::string& path, const std::string& directory) {
+  if (directory.empty()) return false;
+  if (directory == "/") return true;
+  return path.size() > directory.size() && path.compare(0, directory.size(), directory) == 0 &&
+         path[directory.size()] == '/';
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -509,6 +526,18 @@ IoStatus PosixFileSystem::Create(const std::string& path, std::unique_ptr<File>*
   return IoStatus::Ok();
 }
 
+bool PosixFileSystem::FollowLinkInside(const std::string& directory, const std::string& link,
+                                       const std::string& path, struct stat* info) {
+  const std::string target = RealPath(link);
+  if (target.empty()) return false;  // leads nowhere: missing, as a DOS program sees it
+  if (!IsInside(target, RealPath(directory))) {
+    refused_links_.insert(path + " (" + link + ") is a symbolic link to " + target +
+                          ", outside the area's directory: taken as missing");
+    return false;
+  }
+  return stat(target.c_str(), info) == 0;
+}
+
 IoStatus PosixFileSystem::FindFile(const std::string& path, FoundFile* found) {
   std::string name(LastPathComponent(path));
   if (!IsSearchableName(name)) return IoStatus::Error(kDosFileNotFound, ErrnoText(ENOENT));
@@ -526,7 +555,9 @@ IoStatus PosixFileSystem::FindFile(const std::string& path, FoundFile* found) {
   auto match = listing->by_upper.find(DosUpper(name));
   std::string on_disk = match == listing->by_upper.end() ? "" : match->second;
   struct stat info {};
-  if (on_disk.empty() || stat(Join(directory, on_disk).c_str(), &info) != 0 ||
+  const std::string on_disk_path = Join(directory, on_disk);
+  if (on_disk.empty() || lstat(on_disk_path.c_str(), &info) != 0 ||
+      (S_ISLNK(info.st_mode) && !FollowLinkInside(directory, on_disk_path, path, &info)) ||
       !S_ISREG(info.st_mode)) {
     return IoStatus::Error(kDosFileNotFound, ErrnoText(ENOENT));
   }

@@ -15,11 +15,13 @@
 //
 // The directory search reports what a DOS program would see: ordinary files whose
 // names have the 8.3 form and do not begin with "." (this machine's hidden files), in
-// upper case, with their size (files of 4 GiB and more report 0xFFFFFFFF). A symlink
-// counts as what it points to. A name that is not searchable (see IsSearchableName:
-// wildcards, separators, ".", "..", device names, names not of the 8.3 form) is never
-// found. Each directory is read once and its names kept in memory; it is read again when
-// the directory changes (another inode, another modification time) and, since file
+// upper case, with their size (files of 4 GiB and more report 0xFFFFFFFF). A symbolic
+// link counts as what it points to when that lies in the directory searched or below it;
+// one that leads out of it (PASSWD.TXT -> /etc/passwd) is not found, since the BBS would
+// offer whatever it points to for download, and is named in refused_links(). A name that is not
+// searchable (see IsSearchableName: wildcards, separators, ".", "..", device names, names not of
+// the 8.3 form) is never found. Each directory is read once and its names kept in memory; it is
+// read again when the directory changes (another inode, another modification time) and, since file
 // times are coarse, for as long as its last change is too recent to tell apart.
 //
 // DOS error numbers, from the machine's errno:
@@ -45,6 +47,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+struct stat;
 
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
@@ -72,6 +76,9 @@ class PosixFileSystem : public FileSystem {
   // which setting is missing: a sysop reads them on standard error when the run ends,
   // also when the failure was one the program passes over (a listing on that drive).
   const std::set<std::string>& unmapped_drives() const { return unmapped_drives_; }
+  // One line for each symbolic link the directory search did not follow out of its
+  // directory, naming the link and where it leads.
+  const std::set<std::string>& refused_links() const { return refused_links_; }
 
  private:
   struct Listing;
@@ -84,6 +91,10 @@ class PosixFileSystem : public FileSystem {
   IoStatus Locate(const std::string& path, std::string* native);
   std::string ResolveCase(const std::string& native);
   std::string ResolveCached(const std::string& native);
+  // For the symbolic link `link` found in `directory`: true, with `info` of its target,
+  // when the target lies inside; else false, with the link noted when it leads outside.
+  bool FollowLinkInside(const std::string& directory, const std::string& link,
+                        const std::string& path, struct stat* info);
 
   DriveMap drives_;
   std::map<std::string, std::unique_ptr<Listing>> listings_;
@@ -93,6 +104,7 @@ class PosixFileSystem : public FileSystem {
   // the same few files again and again, extended.dat once for every long description.
   std::unordered_map<std::string, std::string> opened_files_;
   std::set<std::string> unmapped_drives_;
+  std::set<std::string> refused_links_;
 };
 
 }  // namespace loftwick

@@ -82,9 +82,14 @@ class PosixFileSystemTest : public ::testing::Test {
     tmp_.WriteFile("area/aux", "a");
     tmp_.WriteFile("area/two words", "w");
     tmp_.WriteFile("target.zip", "t");
-    tmp_.MakeDirectory("area/subdir.zip");
     stdfs::create_symlink(tmp_.Path("area/subdir.zip"), tmp_.Path("area/dirlink.zip"));
     stdfs::create_symlink(tmp_.Path("target.zip"), tmp_.Path("area/filelink.zip"));
+    stdfs::create_symlink("../target.zip", tmp_.Path("area/uplink.zip"));
+    stdfs::create_symlink("game.zip", tmp_.Path("area/inlink.zip"));
+    stdfs::create_symlink(tmp_.Path("area/game.zip"), tmp_.Path("area/absin.zip"));
+    tmp_.WriteFile("area/subdir.zip/deep.zip", "deep");
+    stdfs::create_symlink("subdir.zip/deep.zip", tmp_.Path("area/sublink.zip"));
+    stdfs::create_symlink("subdir.zip/../../target.zip", tmp_.Path("area/twisty.zip"));
     stdfs::create_symlink(tmp_.Path("nowhere"), tmp_.Path("area/dangling.zip"));
     ASSERT_EQ(mkfifo(tmp_.Path("area/pipe.zip").c_str(), 0666), 0);
   }
@@ -349,7 +354,14 @@ TEST_F(PosixFileSystemTest, FindFileSeesWhatDosWouldSee) {
       {"C:\\AREA\\GAME.ZIP", kDosOk, "GAME.ZIP", 1000},
       {"c:\\area\\game.zip", kDosOk, "GAME.ZIP", 1000},
       {"C:\\AREA\\MIXED.ZIP", kDosOk, "MIXED.ZIP", 1},
-      {"C:\\AREA\\FILELINK.ZIP", kDosOk, "FILELINK.ZIP", 1},  // a link counts as its file
+      // A link counts as its file when that lies in the directory or below it.
+      {"C:\\AREA\\INLINK.ZIP", kDosOk, "INLINK.ZIP", 1000},
+      {"C:\\AREA\\ABSIN.ZIP", kDosOk, "ABSIN.ZIP", 1000},
+      {"C:\\AREA\\SUBLINK.ZIP", kDosOk, "SUBLINK.ZIP", 4},
+      // One that leads out of it is missing, however it is written.
+      {"C:\\AREA\\FILELINK.ZIP", kDosFileNotFound, "", 0},
+      {"C:\\AREA\\UPLINK.ZIP", kDosFileNotFound, "", 0},
+      {"C:\\AREA\\TWISTY.ZIP", kDosFileNotFound, "", 0},
       {"C:AREA\\GAME.ZIP", kDosOk, "GAME.ZIP", 1000},
       {"C:\\AREA\\OTHER.ZIP", kDosFileNotFound, "", 0},
       {"C:\\AREA\\SUBDIR.ZIP", kDosFileNotFound, "", 0},
@@ -375,6 +387,21 @@ TEST_F(PosixFileSystemTest, FindFileSeesWhatDosWouldSee) {
     EXPECT_EQ(found.name, c.name) << c.path;
     EXPECT_EQ(found.size, c.size) << c.path;
   }
+}
+
+TEST_F(PosixFileSystemTest, ALinkOutOfTheDirectoryIsNamedOnce) {
+  FoundFile found;
+  EXPECT_TRUE(fs_.refused_links().empty());
+  for (int look = 0; look < 2; ++look) {
+    EXPECT_EQ(fs_.FindFile("C:\\AREA\\FILELINK.ZIP", &found).code, kDosFileNotFound);
+  }
+  EXPECT_TRUE(fs_.FindFile("C:\\AREA\\INLINK.ZIP", &found).ok());
+  EXPECT_EQ(fs_.FindFile("C:\\AREA\\DANGLING.ZIP", &found).code, kDosFileNotFound);
+  ASSERT_EQ(fs_.refused_links().size(), 1u);
+  const std::string target = stdfs::canonical(tmp_.Path("target.zip")).string();
+  EXPECT_EQ(*fs_.refused_links().begin(), "C:\\AREA\\FILELINK.ZIP (" + tmp_.Path("area") +
+                                              "/filelink.zip) is a symbolic link to " + target +
+                                              ", outside the area's directory: taken as missing");
 }
 
 TEST_F(PosixFileSystemTest, FindFileReportsHugeFilesAtTheLargest32BitSize) {

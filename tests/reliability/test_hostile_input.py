@@ -4,6 +4,7 @@ claim more than their fields hold, host files empty, short or of another size, a
 names full of colour codes and escape sequences. Every run must end on its own (no crash,
 no hang, no sanitizer report) with its exit code or a failure report, put no control
 sequence into the transcript, and keep every record that was there."""
+import os
 import random
 import re
 import unittest
@@ -125,6 +126,31 @@ class HostileNames(HostileRun):
         self.assertEqual(self.added(tree), [GAME])
         self.assertEqual(tree.read("c/RG/DATA/USERS.DAT"), user("SYSOP"))
         self.assertIn("does not exist in", out.decode())
+
+    def test_links_out_of_the_area_are_missing_and_named(self):
+        """A symbolic link in the area's directory that leads out of it would have the BBS
+        offer what it points to for download: it counts as missing, with a line on
+        standard error. Links that stay inside are followed."""
+        tree = self.make_tree()
+        os.symlink("/etc/passwd", tree.path("cdrom/FILES/PASSWD.TXT"))
+        os.symlink("../../c/RG/DATA/USERS.DAT", tree.path("cdrom/FILES/USERS.DAT"))
+        os.symlink("GAME.ZIP", tree.path("cdrom/FILES/SAME.ZIP"))
+        tree.listing(["PASSWD.TXT 01/01/94 the machine's users", "USERS.DAT 01/01/94 the BBS's",
+                      "SAME.ZIP 01/01/94 a link beside its file"])
+        code, out, err = run(tree, LISTING, "1", "2")
+        self.assert_ended_cleanly(code, out, err)
+        self.assertEqual(self.added(tree), [padded("SAME.ZIP")])
+        record = tree.read(DIR)[-ENTRY_SIZE:]
+        self.assertEqual((record[78], int.from_bytes(record[79:81], "little")),
+                         (5000 % 128, 5000 // 128), "not the size of the file it points to")
+        lines = out.decode().splitlines()
+        self.assertIn("PASSWD.TXT does not exist in D:\\FILES\\", lines)
+        self.assertIn("USERS.DAT does not exist in D:\\FILES\\", lines)
+        refused = [line for line in err.splitlines() if "symbolic link" in line]
+        self.assertEqual(len(refused), 2, err)
+        self.assertIn("PASSWD.TXT", refused[0] + refused[1])
+        self.assertIn("/etc/passwd, outside the area's directory: taken as missing",
+                      refused[0] + refused[1])
 
 
 class DamagedHostFiles(HostileRun):

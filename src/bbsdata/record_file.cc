@@ -107,7 +107,7 @@ IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, Cloc
 
 IoStatus OpenOrCreateRecordFile(FileSystem& fs, const std::string& path,
                                 std::unique_ptr<File>* file) {
-  IoStatus status = fs.Open(path, OpenMode::kRecordShared, file);
+  IoStatus status = fs.Open(path, OpenMode::kAppendedRecords, file);
   // Only a file that is not there is made anew. One that exists but cannot be opened
   // (read-only, no permission, a directory of the path missing) holds the area's
   // records: it is never replaced, and the caller gets the failure.

@@ -39,8 +39,9 @@ IoStatus AppendRecordAfter(File& file, size_t record_size, int64_t length, const
 IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, Clock& clock,
                       int64_t* number);
 
-// Opens an existing record file with the deny-none record mode; only a missing file (error
-// 2) is created empty. A file that exists but cannot be opened is never replaced.
+// Opens an existing record file that records are appended to (kAppendedRecords: deny-none,
+// and a symbolic link only into the BBS's tree); only a missing file (error 2) is created
+// empty. A file that exists but cannot be opened is never replaced.
 IoStatus OpenOrCreateRecordFile(FileSystem& fs, const std::string& path,
                                 std::unique_ptr<File>* file);
 

@@ -146,6 +146,7 @@ int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& 
   if (!ReadCommandLine(args, settings, &problem)) return RefuseNumber(platform, problem);
   BeginScreen(platform.console);
   if (!ReadConfigFile(settings, platform, &problem)) return RefuseNumber(platform, problem);
+  platform.fs.SetBbsTree(settings.bbs_home_path);
   ReadBbsConfig(settings, platform);
   for (;;) {
     const Next next = RunCycle(ctx, platform);

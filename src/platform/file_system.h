@@ -21,6 +21,10 @@ enum class OpenMode {
   kRecordShared,  // read and write, deny-none sharing (DOS mode 66): no lock is taken
   kReadOnly,      // text files: loftwick.cfg, the listing
   kLogAppend,     // read and write, every write lands at the end; never created
+  // As kRecordShared, for the files records are appended to (an area's .dir file,
+  // extended.dat): one that is a symbolic link is opened only when it leads to a regular
+  // file in the BBS's tree (see SetBbsTree); any other is error 5.
+  kAppendedRecords,
 };
 
 // What tells whether a file changed since it was last looked at.
@@ -76,12 +80,16 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // Opens an existing file. A missing file is error 2, a missing directory error 3.
   virtual IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) = 0;
-  // Creates an empty file, opened for reading and writing with deny-none sharing. The
-  // new name is written in upper case in its directory, as DOS names it.
+  // Creates an empty file, opened as kAppendedRecords. The new name is written in upper
+  // case in its directory, as DOS names it.
   virtual IoStatus Create(const std::string& path, std::unique_ptr<File>* file) = 0;
   // Searches for one ordinary file (attribute 0: no directory, hidden or system file).
   // A name with "*", "?", "/", "\" or ":" in its last component is never found.
   virtual IoStatus FindFile(const std::string& path, FoundFile* found) = 0;
+  // The BBS's tree, given its BbsHomePath: the directory its drive stands for, or, for a
+  // path of this machine, BbsHomePath itself. A symbolic link opened as kAppendedRecords
+  // (or met by Create) must lead into it. Until it is set, such links are followed.
+  virtual void SetBbsTree(const std::string& bbs_home_path) { (void)bbs_home_path; }
   // The machine's own path for a DOS path, for messages; the path itself when unmapped.
   virtual std::string NativePath(const std::string& path) = 0;
   // The names of the files in the directory at `directory` (its trailing separator may be

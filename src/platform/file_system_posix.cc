@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 
@@ -466,6 +467,7 @@ IoStatus PosixFileSystem::Open(const std::string& path, OpenMode mode,
   int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   switch (mode) {
     case OpenMode::kRecordShared:
+    case OpenMode::kAppendedRecords:
       flags |= O_RDWR;
       break;
     case OpenMode::kReadOnly:
@@ -488,6 +490,7 @@ IoStatus PosixFileSystem::Open(const std::string& path, OpenMode mode,
   }
   if (fd < 0) return errno == ENOENT ? Missing(native) : FromErrno(errno);
   status = CheckOpened(fd);
+  if (status.ok() && mode == OpenMode::kAppendedRecords) status = CheckLinkInTree(native, fd);
   if (!status.ok()) {
     close(fd);
     return status;
@@ -515,14 +518,15 @@ IoStatus PosixFileSystem::Create(const std::string& path, std::unique_ptr<File>*
   if (fd < 0 && errno == EEXIST) {
     // Made meanwhile by someone else: use it as it is, never empty it.
     fd = OpenRetrying(target, O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd >= 0 && !(status = CheckOpened(fd)).ok()) {
+    if (fd >= 0 &&
+        (!(status = CheckOpened(fd)).ok() || !(status = CheckLinkInTree(target, fd)).ok())) {
       close(fd);
       return status;
     }
   }
   if (fd < 0) return errno == ENOENT ? Missing(target) : FromErrno(errno);
   listings_.erase(DirectoryKey(directory));
-  *file = std::make_unique<PosixFile>(fd, OpenMode::kRecordShared);
+  *file = std::make_unique<PosixFile>(fd, OpenMode::kAppendedRecords);
   return IoStatus::Ok();
 }
 
@@ -536,6 +540,36 @@ bool PosixFileSystem::FollowLinkInside(const std::string& directory, const std::
     return false;
   }
   return stat(target.c_str(), info) == 0;
+}
+
+void PosixFileSystem::SetBbsTree(const std::string& bbs_home_path) {
+  std::string tree = bbs_home_path;
+  if (HasDriveLetter(bbs_home_path)) {
+    std::optional<std::string> root = drives_.Root(bbs_home_path[0]);
+    tree = root ? *root : "";
+  } else {
+    tree = ResolveCase(bbs_home_path);
+  }
+  bbs_tree_ = tree.empty() ? "" : RealPath(tree);
+  tree_set_ = true;
+}
+
+IoStatus PosixFileSystem::CheckLinkInTree(const std::string& native, int fd) const {
+  struct stat link {};
+  if (!tree_set_ || lstat(native.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+    return IoStatus::Ok();
+  }
+  // Where the open really led: the descriptor's own path, not the name looked up again.
+  const std::string target = RealPath("/proc/self/fd/" + std::to_string(fd));
+  struct stat info {};
+  if (!target.empty() && IsInside(target, bbs_tree_) && fstat(fd, &info) == 0 &&
+      S_ISREG(info.st_mode)) {
+    return IoStatus::Ok();
+  }
+  return IoStatus::Error(kDosAccessDenied, "a symbolic link to " +
+                                               (target.empty() ? "an unknown place" : target) +
+                                               ", which is no regular file in the BBS's tree " +
+                                               (bbs_tree_.empty() ? "(unmapped)" : bbs_tree_));
 }
 
 IoStatus PosixFileSystem::FindFile(const std::string& path, FoundFile* found) {

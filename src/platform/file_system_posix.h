@@ -5,10 +5,17 @@
 // Then each component that does not exist as written is looked up in its directory
 // without regard to case, as DOS matches names. Nothing is cut to 79 characters.
 //
-// Open modes: kRecordShared is O_RDWR and kLogAppend O_RDWR | O_APPEND, with no lock of
-// any kind (DOS's deny-none sharing); kReadOnly is O_RDONLY. An open never creates a file
-// and never falls back to reading only: a read-only .dir file is error 5, not a file
-// that then fails at its first append. A directory is error 5.
+// Open modes: kRecordShared and kAppendedRecords are O_RDWR and kLogAppend O_RDWR |
+// O_APPEND, with no lock of any kind (DOS's deny-none sharing); kReadOnly is O_RDONLY. An
+// open never creates a file and never falls back to reading only: a read-only .dir file
+// is error 5, not a file that then fails at its first append. A directory is error 5.
+//
+// A file records are appended to (kAppendedRecords, and every file Create opens) that is
+// a symbolic link is opened only when the link leads to a regular file in the BBS's tree:
+// below the real path of the directory LOFTWICK_DRIVES gives BbsHomePath's drive (or of
+// BbsHomePath itself, when it is a path of this machine). A link that leads anywhere else
+// (GAMES.DIR -> /etc/passwd, or onto another drive) is error 5: records are never
+// written through it.
 //
 // Create names the new file in upper case in its directory and never empties a file:
 // when the name exists already (another program made it meanwhile) that file is opened.
@@ -66,6 +73,7 @@ class PosixFileSystem : public FileSystem {
   IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
   IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
   IoStatus FindFile(const std::string& path, FoundFile* found) override;
+  void SetBbsTree(const std::string& bbs_home_path) override;
   // The mapped path, with its letter case as the files on disk have it.
   std::string NativePath(const std::string& path) override;
   // Ordinary files, a symlink counting as what it points to; not the names that begin with
@@ -91,6 +99,9 @@ class PosixFileSystem : public FileSystem {
   IoStatus Locate(const std::string& path, std::string* native);
   std::string ResolveCase(const std::string& native);
   std::string ResolveCached(const std::string& native);
+  // Ok unless `native`, opened as `fd`, is a symbolic link that leads to no regular file
+  // in the BBS's tree (error 5).
+  IoStatus CheckLinkInTree(const std::string& native, int fd) const;
   // For the symbolic link `link` found in `directory`: true, with `info` of its target,
   // when the target lies inside; else false, with the link noted when it leads outside.
   bool FollowLinkInside(const std::string& directory, const std::string& link,
@@ -105,6 +116,9 @@ class PosixFileSystem : public FileSystem {
   std::unordered_map<std::string, std::string> opened_files_;
   std::set<std::string> unmapped_drives_;
   std::set<std::string> refused_links_;
+  // The BBS's tree as a real path ("" when its drive is not mapped: no link leads there).
+  std::string bbs_tree_;
+  bool tree_set_ = false;
 };
 
 }  // namespace loftwick

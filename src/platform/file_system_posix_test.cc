@@ -449,6 +449,57 @@ TEST_F(PosixFileSystemTest, ARecentlyChangedDirectoryIsNotTrustedYet) {
   EXPECT_TRUE(fs_.FindFile("C:\\AREA\\LATE.ZIP", &found).ok());
 }
 
+// A .dir file or extended.dat that is a symbolic link is opened only when it leads to a
+// regular file in the BBS's tree (here drive C:, the test's directory); one that leads
+// out of it, or to no regular file, is error 5 and is never written through.
+TEST_F(PosixFileSystemTest, AppendedRecordFilesFollowLinksOnlyIntoTheBbsTree) {
+  TempDir outside;
+  outside.WriteFile("passwd", "root:x:0:0");
+  const std::string outside_name = stdfs::path(outside.path()).filename().string();
+  tmp_.WriteFile("backup/games.dir", std::string(146, 'b'));
+  tmp_.MakeDirectory("bbs/data/adir");
+  ASSERT_EQ(mkfifo(tmp_.Path("bbs/data/fifo").c_str(), 0666), 0);
+  const struct {
+    const char* name;  // in C:\BBS\DATA\ (bbs/data)
+    std::string target;
+    int code;
+  } cases[] = {
+      {"in.dir", tmp_.Path("backup/games.dir"), kDosOk},
+      {"rel.dir", "../../backup/games.dir", kDosOk},
+      {"out.dir", outside.Path("passwd"), kDosAccessDenied},
+      {"up.dir", "../../../" + outside_name + "/passwd", kDosAccessDenied},
+      {"todir.dir", tmp_.Path("bbs/data/adir"), kDosAccessDenied},
+      {"tofifo.dir", tmp_.Path("bbs/data/fifo"), kDosAccessDenied},
+  };
+  fs_.SetBbsTree("C:\\BBS\\");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    stdfs::create_symlink(c.target, tmp_.Path("bbs/data/") + c.name);
+    const std::string path = std::string("C:\\BBS\\DATA\\") + c.name;
+    std::unique_ptr<File> file;
+    EXPECT_EQ(fs_.Open(path, OpenMode::kAppendedRecords, &file).code, c.code);
+    std::unique_ptr<File> created;
+    EXPECT_EQ(fs_.Create(path, &created).code, c.code) << "Create";
+  }
+  // The BBS's other files are opened as before, wherever their links lead.
+  std::unique_ptr<File> shared;
+  EXPECT_TRUE(fs_.Open("C:\\BBS\\DATA\\OUT.DIR", OpenMode::kRecordShared, &shared).ok());
+  EXPECT_EQ(outside.ReadFile("passwd"), "root:x:0:0");
+}
+
+TEST_F(PosixFileSystemTest, WithoutTheBbsTreeLinksAreFollowedAsBefore) {
+  TempDir outside;
+  outside.WriteFile("elsewhere.dir", "e");
+  stdfs::create_symlink(outside.Path("elsewhere.dir"), tmp_.Path("bbs/data/out.dir"));
+  std::unique_ptr<File> file;
+  EXPECT_TRUE(fs_.Open("C:\\BBS\\DATA\\OUT.DIR", OpenMode::kAppendedRecords, &file).ok());
+  // A drive the setting does not map holds no tree: no link leads into it.
+  fs_.SetBbsTree("Q:\\RG\\");
+  EXPECT_EQ(fs_.Open("C:\\BBS\\DATA\\OUT.DIR", OpenMode::kAppendedRecords, &file).code,
+            kDosAccessDenied);
+  EXPECT_TRUE(fs_.Open("C:\\BBS\\DATA\\GAMES.DIR", OpenMode::kAppendedRecords, &file).ok());
+}
+
 // A stamp past the year 2262 does not fit in 64-bit nanoseconds: the directory search and
 // the file's stamp still work, and such a directory, never trusted, is read at every look.
 TEST_F(PosixFileSystemTest, TimeStampsPastTheYear2262) {

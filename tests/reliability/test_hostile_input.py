@@ -9,7 +9,7 @@ import random
 import re
 import unittest
 
-from reliability_support import (DIR, ENTRY_SIZE, LISTING, LOG, Checks, Tree, area,
+from reliability_support import (DIR, ENTRY_SIZE, EXTENDED, LISTING, LOG, Checks, Tree, area,
                                  bbs_config, entry, file_names, padded, run, user)
 
 GAME = padded("GAME.ZIP")
@@ -151,6 +151,36 @@ class HostileNames(HostileRun):
         self.assertIn("PASSWD.TXT", refused[0] + refused[1])
         self.assertIn("/etc/passwd, outside the area's directory: taken as missing",
                       refused[0] + refused[1])
+
+
+    def test_record_files_linked_out_of_the_bbs_tree_are_refused(self):
+        """A .dir file or extended.dat that is a symbolic link is written through only when
+        it leads to a regular file in the BBS's tree (drive C:); elsewhere it is error 5
+        and the file it leads to is left as it was."""
+        long_text = "a description long enough to need a record of extended.dat " * 3
+        for name in (DIR, EXTENDED):
+            with self.subTest(name):
+                tree = self.make_tree()
+                tree.listing([f"GAME.ZIP 01/01/94 {long_text}"])
+                outside = tree.path("elsewhere.dat")  # beside the BBS's drive, not in it
+                with open(outside, "wb") as f:
+                    f.write(self.old)
+                if tree.exists(name):
+                    os.remove(tree.path(name))
+                os.symlink(outside, tree.path(name))
+                code, out, err = run(tree, LISTING, "1", "2")
+                self.assert_ended_cleanly(code, out, err, (5,))
+                self.assertIn("no regular file in the BBS's tree", err)
+                with open(outside, "rb") as f:
+                    self.assertEqual(f.read(), self.old)
+        # Inside the tree a link is followed: the records land in the file it leads to.
+        tree = self.make_tree()
+        tree.listing(["GAME.ZIP 01/01/94 a"])
+        tree.write("c/BACKUP/GAMES.DIR", self.old)
+        os.remove(tree.path(DIR))
+        os.symlink("../../BACKUP/GAMES.DIR", tree.path(DIR))
+        self.run_checked(tree, LISTING, "1", "2")
+        self.assertEqual(file_names(tree.read("c/BACKUP/GAMES.DIR"))[1:], [GAME])
 
 
 class DamagedHostFiles(HostileRun):

@@ -94,8 +94,9 @@ class FileSystem {
   virtual std::string NativePath(const std::string& path) = 0;
   // The names of the files in the directory at `directory` (its trailing separator may be
   // left off) that the directory search would see if their names had the 8.3 form: no
-  // directory, no hidden file; names as they are written there, in no particular order,
-  // two that differ only in case given once. A missing directory is error 3. A file
+  // directory, no hidden file, no symbolic link that leads out of the directory; names as
+  // they are written there, in no particular order, two that differ only in case given
+  // once. A missing directory is error 3. A file
   // system that cannot list a directory says so with error 5.
   virtual IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) {
     names->clear();

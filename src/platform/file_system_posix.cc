@@ -615,7 +615,12 @@ IoStatus PosixFileSystem::ListFiles(const std::string& directory, std::vector<st
   if (listing == nullptr) return IoStatus::Error(kDosPathNotFound, ErrnoText(ENOENT));
   for (const auto& [upper, name] : listing->by_upper) {
     struct stat info {};
-    if (name.front() == '.' || stat(Join(native, name).c_str(), &info) != 0) continue;
+    const std::string path = Join(native, name);
+    if (name.front() == '.' || lstat(path.c_str(), &info) != 0) continue;
+    // A link is a file of the directory only when it stays inside, as for the search.
+    if (S_ISLNK(info.st_mode) && !FollowLinkInside(native, path, Join(directory, name), &info)) {
+      continue;
+    }
     if (S_ISREG(info.st_mode)) names->push_back(name);
   }
   return IoStatus::Ok();

@@ -123,8 +123,10 @@ TEST_F(PosixFileSystemTest, ListsTheFilesOfADirectory) {
     std::vector<std::string> names;
     ASSERT_TRUE(fs_.ListFiles(directory, &names).ok()) << directory;
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Mixed.Zip", "aux", "filelink.zip", "game.zip",
-                                               "longname.text", "two words"}))
+    // Links that lead out of the directory are left out, as the search leaves them out.
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Mixed.Zip", "absin.zip", "aux", "game.zip", "inlink.zip",
+                                        "longname.text", "sublink.zip", "two words"}))
         << directory;
   }
   std::vector<std::string> names{"stale"};

@@ -10,6 +10,13 @@
 
 namespace loftwick {
 
+// With descriptions from the archives: files whose description came from their archive,
+// and archives passed over since their format is not read.
+struct ArchiveFigures {
+  int64_t descriptions_taken = 0;
+  int64_t format_not_read = 0;
+};
+
 // What upload runs saw: one run's, or the sum of the runs of a program run.
 struct RunTally {
   int64_t upload_runs = 0;
@@ -18,13 +25,7 @@ struct RunTally {
   int64_t files_missing = 0;
   int64_t already_listed = 0;
 
-  // With descriptions from the archives: files whose description came from their
-  // archive, and archives passed over since their format is not read.
-  struct ArchiveFigures {
-    int64_t descriptions_taken = 0;
-    int64_t format_not_read = 0;
-  };
-  std::optional<ArchiveFigures> archives = std::nullopt;
+  std::optional<ArchiveFigures> archives = std::nullopt;  // with --diz
   // With a scan of the area's directory instead of a listing: files passed over because
   // DOS cannot use their names.
   std::optional<int64_t> names_not_dos = std::nullopt;

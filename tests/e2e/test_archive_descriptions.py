@@ -11,6 +11,7 @@ import tempfile
 import unittest
 
 from bbstree import Tree, entry, extended, padded
+from test_screens_terminal import Program
 
 DAY_1995_04_10 = 3751
 FIELDS = dict(uploader=0, uploader_name="SYSOP", date="04/10/95", day=DAY_1995_04_10)
@@ -247,6 +248,35 @@ class ArchiveDescriptions(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertIn("D:\\FILES\\ DOES NOT exist!!!", out.splitlines())
         self.assertFalse(self.tree.exists("c/RG/DATA/EXTENDED.DAT"))
+
+
+class ScanInTerminal(unittest.TestCase):
+    """--scan 0 in a real terminal: the area is asked for after every run, as with a fixed
+    listing, and the run's screens name the area's directory."""
+
+    def setUp(self):
+        self.tree = Tree()
+        self.archives = ArchiveTree(self.tree)
+
+    def tearDown(self):
+        self.tree.cleanup()
+
+    def test_area_asked_after_every_run(self):
+        with Program(["--scan", "--diz", "0"], self.tree.env, self.tree.root) as s:
+            s.wait_for(">=Continue Listing :")
+            s.send_text("1")
+            s.send_enter()
+            g = s.wait_for("CD Uploading is Complete,")
+            self.assertEqual(g.row_text(12).rstrip(), "A total of 10 files were Uploaded to Games...")
+            s.send_text("x")  # any key: the area again
+            s.wait_for(">=Continue Listing :")
+            s.send_text("1")
+            s.send_enter()
+            g = s.wait_for("CD Uploading is Complete,")
+            self.assertEqual(g.row_text(12).rstrip(), "A total of 0 files were Uploaded to Games...")
+            s.send_ctrl_c()
+            self.assertEqual(s.wait_exit(), 255)
+        self.assertEqual(len(self.tree.read("c/RG/DATA/GAMES.DIR")), 10 * 146)
 
 
 if __name__ == "__main__":

@@ -14,8 +14,12 @@ bool ListingGivesDescription(std::string_view entry_line, int fields_before_desc
 
 ArchiveDescriptionSource::ArchiveDescriptionSource(int fields_before_description,
                                                    ArchiveDescriptions use,
+                                                   DescriptionSource& listing,
                                                    ArchiveDescriptionReader& reader)
-    : fields_before_description_(fields_before_description), use_(use), reader_(reader) {}
+    : fields_before_description_(fields_before_description),
+      use_(use),
+      listing_(listing),
+      reader_(reader) {}
 
 DescriptionLines ArchiveDescriptionSource::Describe(std::string_view entry_line,
                                                     const std::string& file_path) {
@@ -31,7 +35,7 @@ DescriptionLines ArchiveDescriptionSource::Describe(std::string_view entry_line,
     }
     if (found.kind == ArchiveDescription::Kind::kFormatNotRead) ++format_not_read_;
   }
-  return SplitDescription(entry_line, fields_before_description_);
+  return listing_.Describe(entry_line, file_path);
 }
 
 }  // namespace loftwick

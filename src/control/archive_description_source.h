@@ -1,8 +1,8 @@
 // Descriptions taken from the archives' own description files (--diz, --diz=prefer): for
 // an entry whose listing gives no description, or for every entry, the cleaned text of the
 // FILE_ID.DIZ (or DESC.SDI, or FILE_ID.ANS) inside the file goes through the same
-// description rules as a listing's text would. Where the archive has none, the listing's
-// text is taken as it would be without the option.
+// description rules as a listing's text would. Where the archive has none, the run's own
+// source of descriptions (the listing's text) gives it, as it would without the option.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,9 @@ namespace loftwick {
 
 class ArchiveDescriptionSource : public DescriptionSource {
  public:
+  // `listing` describes an entry whose archive gives nothing, or that is not asked.
   ArchiveDescriptionSource(int fields_before_description, ArchiveDescriptions use,
-                           ArchiveDescriptionReader& reader);
+                           DescriptionSource& listing, ArchiveDescriptionReader& reader);
 
   DescriptionLines Describe(std::string_view entry_line, const std::string& file_path) override;
 
@@ -30,6 +31,7 @@ class ArchiveDescriptionSource : public DescriptionSource {
  private:
   const int fields_before_description_;
   const ArchiveDescriptions use_;
+  DescriptionSource& listing_;
   ArchiveDescriptionReader& reader_;
   int64_t taken_ = 0;
   int64_t format_not_read_ = 0;

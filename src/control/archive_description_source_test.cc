@@ -25,6 +25,7 @@ class ArchiveDescriptionSourceTest : public testing::Test {
   }
 
   MemoryFileSystem disk_;
+  ListingDescription listing_{2};
   ArchiveDescriptionReader reader_{disk_};
 };
 
@@ -41,7 +42,7 @@ class DescribeTest : public ArchiveDescriptionSourceTest,
                      public testing::WithParamInterface<UseCase> {};
 
 TEST_P(DescribeTest, TakesTheArchivesTextWhereItShould) {
-  ArchiveDescriptionSource source(2, GetParam().use, reader_);
+  ArchiveDescriptionSource source(2, GetParam().use, listing_, reader_);
   const DescriptionLines lines = source.Describe(GetParam().entry_line, GetParam().path);
   EXPECT_EQ(lines.description, GetParam().description);
   EXPECT_EQ(source.taken(), GetParam().taken);
@@ -71,7 +72,7 @@ TEST_F(ArchiveDescriptionSourceTest, LongDizGoesThroughTheSameCuts) {
   std::string forty_lines;
   for (int i = 0; i < 40; ++i) forty_lines += "Line " + std::to_string(i) + " of forty\r\n";
   disk_.AddFile(kArchive, MakeArchive(TestArchiveFormat::kZip, {{"FILE_ID.DIZ", forty_lines}}));
-  ArchiveDescriptionSource source(2, ArchiveDescriptions::kWhenNoneGiven, reader_);
+  ArchiveDescriptionSource source(2, ArchiveDescriptions::kWhenNoneGiven, listing_, reader_);
   const DescriptionLines from_archive = source.Describe("GAME.ZIP 01/12/94", kArchive);
   // The cleaned text as the listing's text would give it.
   std::string joined;
@@ -83,7 +84,7 @@ TEST_F(ArchiveDescriptionSourceTest, LongDizGoesThroughTheSameCuts) {
 }
 
 TEST_F(ArchiveDescriptionSourceTest, UnreadFormatsCounted) {
-  ArchiveDescriptionSource source(2, ArchiveDescriptions::kWhenNoneGiven, reader_);
+  ArchiveDescriptionSource source(2, ArchiveDescriptions::kWhenNoneGiven, listing_, reader_);
   EXPECT_EQ(source.Describe("OLD.ARJ 01/12/94", kArj).description, "01/12/94");
   EXPECT_EQ(source.Describe("OLD.ARJ 01/12/94 Listed", kArj).description, "Listed");
   EXPECT_EQ(source.format_not_read(), 1);

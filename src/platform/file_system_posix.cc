@@ -572,9 +572,46 @@ IoStatus PosixFileSystem::CheckLinkInTree(const std::string& native, int fd) con
                                                (bbs_tree_.empty() ? "(unmapped)" : bbs_tree_));
 }
 
+// The file the listing names `on_disk` in `directory`, when it is an ordinary file (a
+// link counts as the file it leads to inside the area's directory); `path` is the name
+// searched for, for the note on a link refused.
+bool PosixFileSystem::TakeFound(const std::string& directory, const std::string& on_disk,
+                                const std::string& path, FoundFile* found) {
+  struct stat info {};
+  const std::string on_disk_path = Join(directory, on_disk);
+  if (on_disk.empty() || lstat(on_disk_path.c_str(), &info) != 0 ||
+      (S_ISLNK(info.st_mode) && !FollowLinkInside(directory, on_disk_path, path, &info)) ||
+      !S_ISREG(info.st_mode)) {
+    return false;
+  }
+  found->name = DosUpper(on_disk);
+  found->size =
+      static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), UINT32_MAX));
+  return true;
+}
+
+// A name a trusted listing holds is taken when its file is there: the file's own look
+// tells that it still is, so the directory need not be looked at again. Anything else
+// (a name the listing lacks, a file gone) takes the full search.
+bool PosixFileSystem::FoundInKnownListing(const std::string& path, const std::string& mapped,
+                                          const std::string& name, FoundFile* found) {
+  auto known = resolved_directories_.find(mapped.substr(0, mapped.size() - name.size()));
+  if (known == resolved_directories_.end()) return false;
+  const std::string directory = DirectoryKey(known->second);
+  auto listing = listings_.find(directory);
+  if (listing == listings_.end() || !listing->second || !listing->second->trusted) return false;
+  auto match = listing->second->by_upper.find(DosUpper(name));
+  if (match == listing->second->by_upper.end()) return false;
+  return TakeFound(directory, match->second, path, found);
+}
+
 IoStatus PosixFileSystem::FindFile(const std::string& path, FoundFile* found) {
   std::string name(LastPathComponent(path));
   if (!IsSearchableName(name)) return IoStatus::Error(kDosFileNotFound, ErrnoText(ENOENT));
+  std::string mapped;
+  if (ToNativePath(drives_, path, &mapped).ok() && FoundInKnownListing(path, mapped, name, found)) {
+    return IoStatus::Ok();
+  }
   std::string directory;
   const Listing* listing = nullptr;
   for (int look = 0; look < 2 && listing == nullptr; ++look) {
@@ -588,16 +625,9 @@ IoStatus PosixFileSystem::FindFile(const std::string& path, FoundFile* found) {
   if (listing == nullptr) return IoStatus::Error(kDosPathNotFound, ErrnoText(ENOENT));
   auto match = listing->by_upper.find(DosUpper(name));
   std::string on_disk = match == listing->by_upper.end() ? "" : match->second;
-  struct stat info {};
-  const std::string on_disk_path = Join(directory, on_disk);
-  if (on_disk.empty() || lstat(on_disk_path.c_str(), &info) != 0 ||
-      (S_ISLNK(info.st_mode) && !FollowLinkInside(directory, on_disk_path, path, &info)) ||
-      !S_ISREG(info.st_mode)) {
+  if (!TakeFound(directory, on_disk, path, found)) {
     return IoStatus::Error(kDosFileNotFound, ErrnoText(ENOENT));
   }
-  found->name = DosUpper(on_disk);
-  found->size =
-      static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), UINT32_MAX));
   return IoStatus::Ok();
 }
 

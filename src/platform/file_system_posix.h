@@ -92,6 +92,10 @@ class PosixFileSystem : public FileSystem {
   struct Listing;
   // The names in a directory, read afresh when it changed; null when it cannot be read.
   const Listing* ListingOf(const std::string& directory);
+  bool TakeFound(const std::string& directory, const std::string& on_disk, const std::string& path,
+                 FoundFile* found);
+  bool FoundInKnownListing(const std::string& path, const std::string& mapped,
+                           const std::string& name, FoundFile* found);
   // The on-disk name in `directory` that matches `name` without regard to case, or "".
   std::string MatchInDirectory(const std::string& directory, const std::string& name);
   // Maps a path and resolves the letter case of each of its components.

@@ -440,6 +440,24 @@ TEST_F(PosixFileSystemTest, ReadsAnUnchangedDirectoryOnce) {
   EXPECT_TRUE(fs_.FindFile("C:\\AREA\\SLIPPED.ZIP", &found).ok());
 }
 
+// A name the remembered listing holds is taken without a look at the directory, but the
+// file itself is looked at every time: its size as it is now, and gone when it is gone.
+TEST_F(PosixFileSystemTest, AFileOfAKnownDirectoryIsLookedAtEveryTime) {
+  const struct timespec long_ago = {1000000000, 0};
+  SetModified(tmp_.Path("area"), long_ago);
+  FoundFile found;
+  ASSERT_TRUE(fs_.FindFile("C:\\AREA\\GAME.ZIP", &found).ok());
+  EXPECT_EQ(found.size, 1000u);
+  tmp_.WriteFile("area/game.zip", "now shorter");
+  SetModified(tmp_.Path("area"), long_ago);
+  ASSERT_TRUE(fs_.FindFile("C:\\AREA\\GAME.ZIP", &found).ok());
+  EXPECT_EQ(found.size, 11u);
+  stdfs::remove(tmp_.Path("area/game.zip"));
+  tmp_.MakeDirectory("area/game.zip");
+  SetModified(tmp_.Path("area"), long_ago);
+  EXPECT_EQ(fs_.FindFile("C:\\AREA\\GAME.ZIP", &found).code, kDosFileNotFound);
+}
+
 TEST_F(PosixFileSystemTest, ARecentlyChangedDirectoryIsNotTrustedYet) {
   // Two changes within one file time leave the same modification time: a directory
   // that changed just now is read again at every look.

@@ -4,6 +4,7 @@ tar.gz with bsdtar, LHA byte by byte from its level-0 header; one without a desc
 file, one with ANSI art and a SAUCE record, a 40-line one, an encrypted one, a truncated
 one, one whose FILE_ID.DIZ is 1 MiB, and an ARJ. The records are checked byte for byte."""
 import os
+import random
 import shutil
 import struct
 import subprocess
@@ -14,6 +15,7 @@ from bbstree import Tree, entry, extended, padded
 from test_screens_terminal import Program
 
 DAY_1995_04_10 = 3751
+MEMBER_TIME = 758332800  # 1994-01-12: the members' time in every archive
 FIELDS = dict(uploader=0, uploader_name="SYSOP", date="04/10/95", day=DAY_1995_04_10)
 
 BOX_TOP = b"\xc9" + b"\xcd" * 20 + b"\xbb"
@@ -90,8 +92,10 @@ class ArchiveTree:
 
     def stage(self, staging, members):
         for name, data in members.items():
-            with open(os.path.join(staging, name), "wb") as f:
+            path = os.path.join(staging, name)
+            with open(path, "wb") as f:
                 f.write(data)
+            os.utime(path, (MEMBER_TIME, MEMBER_TIME))
         return list(members)
 
     def make(self, files, staging):
@@ -108,7 +112,7 @@ class ArchiveTree:
         archive("LONG.ZIP", {"FILE_ID.DIZ": FORTY_LINES}, "--format", "zip")
         archive("SECRET.ZIP", {"FILE_ID.DIZ": b"Hidden\r\n"}, "--format", "zip", "--options",
                 "zip:encryption=zipcrypt", "--passphrase", "secret")
-        archive("BROKEN.ZIP", {"FILE_ID.DIZ": b"Broken\r\n", "DATA.BIN": os.urandom(4000)},
+        archive("BROKEN.ZIP", {"FILE_ID.DIZ": b"Broken\r\n", "DATA.BIN": random.Random(1).randbytes(4000)},
                 "--format", "zip")
         broken = os.path.join(files, "BROKEN.ZIP")
         with open(broken, "rb") as f:
@@ -248,6 +252,64 @@ class ArchiveDescriptions(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertIn("D:\\FILES\\ DOES NOT exist!!!", out.splitlines())
         self.assertFalse(self.tree.exists("c/RG/DATA/EXTENDED.DAT"))
+
+
+def host_tree(generation):
+    """A tree of the host generation's files: the first's, or a later one's."""
+    if generation == "A":
+        return Tree()
+    from test_host_generations import HostTree
+    return HostTree(generation)
+
+
+class EveryGeneration(unittest.TestCase):
+    """On every host generation a description from an archive gives the files the same text
+    in the listing would give: --diz supplies only the text. The whole BBS side of the tree
+    is compared byte for byte."""
+    SHORT = ["GAME.ZIP", "DEMO.7Z", "ART.LZH", "TOOLS.TGZ", "NODIZ.ZIP", "OLD.ARJ"]
+
+    def bbs_files(self, tree):
+        files = {}
+        for directory, _, names in os.walk(tree.path("c")):
+            for name in names:
+                full = os.path.join(directory, name)
+                with open(full, "rb") as f:
+                    files[os.path.relpath(full, tree.root)] = f.read()
+        return files
+
+    @classmethod
+    def setUpClass(cls):
+        # One set of archives for every run: a 7z made again differs in its times.
+        cls.made = Tree()
+        ArchiveTree(cls.made)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.made.cleanup()
+
+    def run_once(self, generation, listing, *options):
+        tree = host_tree(generation)
+        try:
+            shutil.rmtree(tree.path("cdrom/FILES"))
+            shutil.copytree(self.made.path("cdrom/FILES"), tree.path("cdrom/FILES"))
+            tree.listing(listing)
+            code, _, err = tree.run(*options, "D:\\FILES\\FILES.BBS", "1", "2")
+            self.assertEqual(code, 0, err)
+            return self.bbs_files(tree)
+        finally:
+            tree.cleanup()
+
+    def test_same_records_as_the_text_in_the_listing(self):
+        dates_only = ["%s 01/12/94" % name for name in self.SHORT]
+        with_text = ["%s 01/12/94 %s" % (name, ARCHIVE_TEXT[name] or "") for name in self.SHORT]
+        for generation in ("A", "B", "C"):
+            with self.subTest(generation=generation):
+                if generation != "A" and not os.path.exists(
+                        os.path.join(os.path.dirname(__file__), "test_host_generations.py")):
+                    self.skipTest("this tree has no later host generations")
+                from_archives = self.run_once(generation, dates_only, "--diz")
+                from_listing = self.run_once(generation, [line.rstrip() for line in with_text])
+                self.assertEqual(from_archives, from_listing)
 
 
 class ScanInTerminal(unittest.TestCase):

@@ -24,6 +24,13 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+// `text` in the shell's single quotes, a quote inside it written as '\''.
+std::string ShellQuoted(std::string_view text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 std::string BadItemProblem(std::string_view item, const char* why) {
   return std::string(kDrivesSetting) + ": cannot use \"" + std::string(item) + "\" (" + why +
          "); write LETTER=DIRECTORY, as in C=/srv/bbs/c";
@@ -109,6 +116,19 @@ std::optional<std::string> DriveMap::Root(char letter) const {
   return roots_[DriveIndex(letter)];
 }
 
+std::string DriveMap::SettingWith(char letter, std::string_view directory) const {
+  DriveMap with = *this;
+  with.Set(letter, std::string(directory));
+  std::string setting;
+  for (int index = 0; index < static_cast<int>(with.roots_.size()); ++index) {
+    if (!with.roots_[index]) continue;
+    if (!setting.empty()) setting += ';';
+    setting += static_cast<char>('A' + index);
+    setting += '=' + *with.roots_[index];
+  }
+  return setting;
+}
+
 bool HasDriveLetter(std::string_view path) {
   return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':';
 }
@@ -122,9 +142,11 @@ IoStatus ToNativePath(const DriveMap& drives, std::string_view path, std::string
   std::optional<std::string> root = drives.Root(letter);
   if (!root) {
     native->clear();
-    return IoStatus::Error(kDosPathNotFound, std::string("drive ") + letter +
-                                                 ": is not mapped; set " + kDrivesSetting + "=" +
-                                                 letter + "=/path");
+    const std::string directory = std::string("/path/for/") + letter;
+    return IoStatus::Error(kDosPathNotFound,
+                           std::string("drive ") + letter + ": is not mapped; set " +
+                               kDrivesSetting + "=" +
+                               ShellQuoted(drives.SettingWith(letter, directory)));
   }
   std::string rest = WithForwardSlashes(path.substr(2));
   std::string base = *root;

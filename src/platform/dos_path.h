@@ -31,6 +31,10 @@ class DriveMap {
   // The directory of a drive, or nothing when the letter is not mapped.
   std::optional<std::string> Root(char letter) const;
 
+  // The setting's text for this map with `letter` mapped to `directory` as well, drives in
+  // the order of their letters: "C=/srv/bbs/c;D=/media/cdrom;E=/path/for/E".
+  std::string SettingWith(char letter, std::string_view directory) const;
+
  private:
   std::array<std::optional<std::string>, 26> roots_;
 };
@@ -42,7 +46,8 @@ bool HasDriveLetter(std::string_view path);
 // letter is replaced by its directory; every backslash becomes "/"; "C:FOO" counts from
 // the drive's directory as "C:\FOO" does. A path without a drive letter (native, or
 // relative to the current directory) keeps its form. A drive that is not mapped is
-// error 3 (path not found, as DOS reports a missing drive), with a message that names
+// error 3 (path not found, as DOS reports a missing drive), with a message that gives the
+// whole setting to use, the drives mapped now kept, in the shell's quotes, and names
 // the setting to add. The whole path is used: nothing is cut to DOS's 79 characters.
 IoStatus ToNativePath(const DriveMap& drives, std::string_view path, std::string* native);
 

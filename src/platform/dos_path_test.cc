@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace loftwick {
@@ -91,14 +92,37 @@ TEST(ToNativePath, KeepsALongPathWhole) {
   EXPECT_EQ(native, "/c/" + long_dir + "/X.DIR");
 }
 
-TEST(ToNativePath, UnmappedDriveIsPathNotFoundNamingTheSetting) {
-  DriveMap drives;
-  drives.Set('C', "/c");
-  std::string native = "stale";
-  IoStatus status = ToNativePath(drives, "d:\\FILES\\", &native);
-  EXPECT_EQ(status.code, kDosPathNotFound);
-  EXPECT_EQ(status.message, "drive D: is not mapped; set LOFTWICK_DRIVES=D=/path");
-  EXPECT_EQ(native, "");
+// The hint is the whole setting to use, ready to paste: the drives mapped now stay.
+TEST(ToNativePath, UnmappedDriveIsPathNotFoundGivingTheWholeSetting) {
+  struct Case {
+    std::vector<std::pair<char, std::string>> mapped;
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{{'C', "/srv/bbs/c"}, {'D', "/media/cdrom"}},
+       "e:\\FILES\\",
+       "drive E: is not mapped; set "
+       "LOFTWICK_DRIVES='C=/srv/bbs/c;D=/media/cdrom;E=/path/for/E'"},
+      {{{'D', "/media/cdrom"}},
+       "C:\\RG\\",
+       "drive C: is not mapped; set "
+       "LOFTWICK_DRIVES='C=/path/for/C;D=/media/cdrom'"},
+      {{}, "D:\\FILES.BBS", "drive D: is not mapped; set LOFTWICK_DRIVES='D=/path/for/D'"},
+      {{{'C', "/srv/it's"}},
+       "D:\\X",
+       "drive D: is not mapped; set "
+       "LOFTWICK_DRIVES='C=/srv/it'\\''s;D=/path/for/D'"},
+  };
+  for (const Case& c : cases) {
+    DriveMap drives;
+    for (const auto& [letter, directory] : c.mapped) drives.Set(letter, directory);
+    std::string native = "stale";
+    IoStatus status = ToNativePath(drives, c.path, &native);
+    EXPECT_EQ(status.code, kDosPathNotFound) << c.path;
+    EXPECT_EQ(status.message, c.message);
+    EXPECT_EQ(native, "") << c.path;
+  }
 }
 
 TEST(DosNames, EightDotThreeForm) {

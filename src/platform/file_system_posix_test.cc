@@ -212,7 +212,9 @@ TEST_F(PosixFileSystemTest, UnmappedDriveNamesTheSetting) {
   std::unique_ptr<File> file;
   IoStatus status = fs_.Open("D:\\FILES.BBS", OpenMode::kReadOnly, &file);
   EXPECT_EQ(status.code, kDosPathNotFound);
-  EXPECT_EQ(status.message, "drive D: is not mapped; set LOFTWICK_DRIVES=D=/path");
+  EXPECT_TRUE(status.message.starts_with("drive D: is not mapped; set LOFTWICK_DRIVES='"))
+      << status.message;
+  EXPECT_TRUE(status.message.ends_with(";D=/path/for/D'")) << status.message;
   FoundFile found;
   EXPECT_EQ(fs_.FindFile("D:\\CD\\GAME.ZIP", &found).code, kDosPathNotFound);
   EXPECT_EQ(fs_.Create("D:\\X.DIR", &file).code, kDosPathNotFound);

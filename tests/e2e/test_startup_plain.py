@@ -152,7 +152,9 @@ class StartupWithoutTerminal(unittest.TestCase):
         code, out, err = self.tree.run("D:\\FILES\\FILES.BBS", "1", "2")
         self.assertEqual(code, 0)
         self.assertIn("D:\\FILES\\FILES.BBS DOES NOT exist!!!", out.splitlines())
-        self.assertIn("drive D: is not mapped; set LOFTWICK_DRIVES", err)
+        # The whole setting to use, the mapping there is kept, quoted for the shell.
+        self.assertIn(f"drive D: is not mapped; set LOFTWICK_DRIVES='C={self.tree.c};D=/path/for/D'",
+                      err)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include "bbsdata/record_file.h"
 #include "bbsdata/records.h"
 #include "control/failure_places.h"
+#include "platform/dos_error.h"
 #include "shared/colour_codes.h"
 #include "shared/number_rules.h"
 #include "shared/screens.h"
@@ -42,6 +43,24 @@ class AreaFile {
   FileAreaRecord Read(int64_t number, FailurePlace place) {
     FileAreaRecord record;
     Require(ReadRecord(*file_, number, &record), place, path_, "read");
+    return record;
+  }
+
+  // The area the command line names; one past the last fails at the read, and the stop
+  // says how many areas there are.
+  FileAreaRecord ReadChosen(int16_t area_number) {
+    FileAreaRecord record;
+    RequireNamingCause(
+        ReadRecord(*file_, int64_t{area_number} - 1, &record), control_place::kAreasReadChosen,
+        path_, "read", [&](const IoStatus& failure) {
+          int64_t count = 0;
+          if (failure.code != kDosReadPastEnd ||
+              !CountRecords(*file_, FileAreaRecord::kSize, &count).ok()) {
+            return std::string();
+          }
+          return "area " + std::to_string(area_number) + " is past the last area: the BBS has " +
+                 std::to_string(count) + " file area" + (count == 1 ? "" : "s") + " in " + path_;
+        });
     return record;
   }
 
@@ -142,7 +161,7 @@ std::optional<int16_t> ChooseFromList(Console& console, AreaFile& areas) {
 AreaChoice TakeArea(const std::string& data_path, Platform& platform, AreaFile& areas,
                     int16_t area_number) {
   AreaChoice choice;
-  choice.area = areas.Read(int64_t{area_number} - 1, control_place::kAreasReadChosen);
+  choice.area = areas.ReadChosen(area_number);
   areas.Close(control_place::kAreasCloseOnTake);
   choice.area_number = area_number;
   const std::string dir_path = data_path + choice.area.AreaFileName() + ".dir";

@@ -17,12 +17,17 @@ namespace loftwick {
 inline constexpr char kConfigFileName[] = "loftwick.cfg";
 inline constexpr char kBbsConfigFileName[] = "renegade.dat";
 
-// Reads loftwick.cfg into `settings`. A file that cannot be opened or read is the IoFailureStop.
-// Returns false when a number lies outside its range, with `*problem` saying which.
-bool ReadConfigFile(StartupSettings& settings, Platform& platform, std::string* problem);
+// Reads loftwick.cfg into `settings`. A file that cannot be opened or read is the IoFailureStop
+// (a missing one names the directory it was looked for in as its cause); an empty one is
+// taken as three empty lines, and a notice says so. Returns false when a number lies
+// outside its range, with `*problem` saying which.
+bool ReadConfigFile(StartupSettings& settings, Platform& platform, Notices& notices,
+                    std::string* problem);
 
 // Reads record 0 of BbsHomePath + "renegade.dat" and takes DataPath, LogsPath and
-// StripLogColours from it. Every failure is the IoFailureStop (a short file: 100).
+// StripLogColours from it. Every failure is the IoFailureStop (a short file: 100); when
+// the file is not there but would be with a separator after BbsHomePath, the stop's cause
+// says that BbsHomePath must end in one.
 void ReadBbsConfig(StartupSettings& settings, Platform& platform);
 
 }  // namespace loftwick

@@ -40,7 +40,7 @@ int RefuseNumber(Platform& platform, const std::string& problem) {
 // ListPath and FieldsBeforeDescription from the command line or from the prompts.
 Next TakeListingAndFields(RunContext& ctx, Platform& platform) {
   const StartupSettings& settings = ctx.settings;
-  if (settings.parameter1.empty()) return RunListingPrompt(ctx.cycle, platform);
+  if (settings.parameter1.empty()) return RunListingPrompt(ctx.cycle, platform, ctx.notices);
   ctx.cycle.list_path = settings.parameter1;
   bool in_range = true;
   ctx.cycle.fields_before_description =
@@ -58,10 +58,12 @@ Next TakeListingAndFields(RunContext& ctx, Platform& platform) {
 // key, the area's .dir file is closed and the next cycle begins.
 Next ReadListingAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform) {
   if (ctx.cycle.listing) return Next::GoOn();
-  ctx.cycle.listing = ListingFile::Read(platform.fs, ctx.cycle.list_path,
-                                        {upload_place::kListingRead, upload_place::kListingClose});
+  IoStatus open_failure;
+  ctx.cycle.listing =
+      ListingFile::Read(platform.fs, ctx.cycle.list_path,
+                        {upload_place::kListingRead, upload_place::kListingClose}, &open_failure);
   if (ctx.cycle.listing) return Next::GoOn();
-  ShowMissingListing(platform.console, ctx.cycle.list_path);
+  ReportMissingListing(ctx.cycle.list_path, open_failure, platform, ctx.notices);
   if (ctx.settings.unattended_mode) return Next::EndProgram(0);
   platform.console.WaitKey();
   Require(area.dir->Close(), control_place::kDirCloseOnMissingListing, area.dir->path(), "close");
@@ -145,7 +147,9 @@ int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& 
   StartupSettings& settings = ctx.settings;
   if (!ReadCommandLine(args, settings, &problem)) return RefuseNumber(platform, problem);
   BeginScreen(platform.console);
-  if (!ReadConfigFile(settings, platform, &problem)) return RefuseNumber(platform, problem);
+  if (!ReadConfigFile(settings, platform, ctx.notices, &problem)) {
+    return RefuseNumber(platform, problem);
+  }
   platform.fs.SetBbsTree(settings.bbs_home_path);
   ReadBbsConfig(settings, platform);
   for (;;) {

@@ -1,6 +1,7 @@
 #include "control/listing_prompt.h"
 
 #include "control/failure_places.h"
+#include "platform/dos_error.h"
 #include "platform/text_lines.h"
 #include "shared/number_rules.h"
 #include "shared/screens.h"
@@ -64,16 +65,32 @@ void ShowMissingListing(Console& console, std::string_view list_path) {
   MessageScreen(console, std::string(list_path) + " DOES NOT exist!!!");
 }
 
-Next RunListingPrompt(CycleInputs& cycle, Platform& platform) {
+void ReportMissingListing(const std::string& list_path, const IoStatus& failure, Platform& platform,
+                          Notices& notices) {
+  ShowMissingListing(platform.console, list_path);
+  const bool not_found = failure.code == kDosFileNotFound || failure.code == kDosPathNotFound;
+  std::string notice =
+      "the listing " + list_path + (not_found ? " does not exist" : " cannot be read");
+  const std::string native_path = platform.fs.NativePath(list_path);
+  if (native_path != list_path) notice += " (looked for as " + native_path + ")";
+  // "No such file" says again what "does not exist" said; an unmapped drive's hint does not.
+  const bool said = not_found && native_path != list_path;
+  if (!failure.message.empty() && !said) notice += ": " + failure.message;
+  notices.Add(notice);
+}
+
+Next RunListingPrompt(CycleInputs& cycle, Platform& platform, Notices& notices) {
   Console& console = platform.console;
   ShowListingPrompt(console);
   std::string answer = console.ReadLine();
   if (answer.empty() || answer == "Q" || answer == "q") return Next::EndProgram(0);
   cycle.list_path = answer;
-  cycle.listing = ListingFile::Read(platform.fs, cycle.list_path,
-                                    {control_place::kSampleRead, control_place::kSampleClose});
+  IoStatus open_failure;
+  cycle.listing =
+      ListingFile::Read(platform.fs, cycle.list_path,
+                        {control_place::kSampleRead, control_place::kSampleClose}, &open_failure);
   if (!cycle.listing) {
-    ShowMissingListing(console, cycle.list_path);
+    ReportMissingListing(cycle.list_path, open_failure, platform, notices);
     return Next::EndProgram(0);
   }
   ShowExplanation(console, FindSampleLine(cycle.listing->text()));

@@ -4,6 +4,7 @@
 // runs the driver, and is the one place where the two abrupt ends become a report and an
 // exit code, after the terminal has been given back.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -48,6 +49,8 @@ int Run(const ProgramOptions& options) {
   ctx->settings.pause_milliseconds = PauseSetting(&problems);
   ctx->settings.archive_descriptions = options.archive_descriptions;
   ctx->settings.scan = options.scan;
+  std::error_code no_directory;
+  ctx->settings.current_directory = std::filesystem::current_path(no_directory).string();
   ProcessConsole process_console(clock);
   Platform platform{process_console.console(), fs, clock};
   RunSummary summary(clock);
@@ -58,6 +61,7 @@ int Run(const ProgramOptions& options) {
   int code = 0;
   std::string report;
   std::string detail;
+  std::string cause;
   try {
     code = RunProgram(options.parameters, *ctx, platform);
     // The last screen is shown inside the guard, so that a failed write of it is reported.
@@ -66,6 +70,7 @@ int Run(const ProgramOptions& options) {
     code = stop.code;
     report = RuntimeErrorText(stop);
     detail = FailureDetailText(stop, fs.NativePath(stop.path));
+    cause = stop.cause;
   } catch (const KeyboardBreak& stop) {
     code = stop.exit_code;
   }
@@ -81,12 +86,17 @@ int Run(const ProgramOptions& options) {
   for (const std::string& problem : problems) {
     std::cerr << "loftwick: " << ReportText(problem) << "\n";
   }
-  std::cerr << detail;
+  // What the screen reported, then its cause: each line once.
+  std::vector<std::string> lines = ctx->notices.lines();
+  if (!cause.empty()) lines.insert(lines.begin(), cause);
+  std::string written = detail;
+  for (const std::string& line : lines) written += "loftwick: " + ReportText(line) + "\n";
+  std::cerr << written;
   for (const std::string& link : fs.refused_links()) {
     std::cerr << "loftwick: " << ReportText(link) << "\n";
   }
   for (const std::string& drive : fs.unmapped_drives()) {
-    if (detail.find(drive) == std::string::npos) {
+    if (written.find(ReportText(drive)) == std::string::npos) {
       std::cerr << "loftwick: " << ReportText(drive) << "\n";
     }
   }

@@ -10,6 +10,7 @@
 
 #include "bbsdata/records.h"
 #include "control/program_options.h"
+#include "control/notices.h"
 #include "platform/file_system.h"
 #include "upload/duplicate_check.h"
 #include "upload/entry_source.h"
@@ -38,13 +39,15 @@ struct StartupSettings {
   std::string logs_path;
   uint8_t strip_log_colours = 0;
 
-  // This machine: LOFTWICK_PAUSE_MS.
+  // This machine: LOFTWICK_PAUSE_MS, and the directory the program was started in (where
+  // loftwick.cfg is looked for), for the messages that name it.
   int pause_milliseconds = kDefaultPauseMilliseconds;
 
   // The options: descriptions from the archives (--diz), and the area's directory scanned
   // instead of a listing read (--scan; the one parameter is then the area number).
   ArchiveDescriptions archive_descriptions = ArchiveDescriptions::kNever;
   bool scan = false;
+  std::string current_directory;
 };
 
 // What a cycle gathers before its upload run.
@@ -75,6 +78,7 @@ struct RunContext {
   CycleInputs cycle;
   WorkRecords work;
   RunTally tally;                        // summed over the upload runs
+  Notices notices;                       // for standard error, at the end
   ProgressListener* progress = nullptr;  // none when null
   RunPieces* pieces = nullptr;           // the program's own when null
 };

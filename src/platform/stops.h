@@ -27,11 +27,23 @@ struct IoFailureStop {
   std::string path;        // the file as the program named it
   std::string operation;   // "open", "read", "write", ...
   std::string os_message;  // the operating system's words, for standard error
+  std::string cause = {};  // what to change, where the program can tell; "" otherwise
 };
 
 // Ends the program with the IoFailureStop when `status` is a failure.
 void Require(const IoStatus& status, FailurePlace place, std::string_view path,
              std::string_view operation);
+
+// The same, with the stop's cause: `cause_of(status)` gives it (or ""), called only when
+// there is a failure.
+template <typename CauseOf>
+void RequireNamingCause(const IoStatus& status, FailurePlace place, std::string_view path,
+                        std::string_view operation, CauseOf cause_of) {
+  if (status.ok()) return;
+  IoFailureStop stop{status.code, place, std::string(path), std::string(operation), status.message};
+  stop.cause = cause_of(status);
+  throw stop;
+}
 
 inline constexpr int kBreakExitCode = 255;
 

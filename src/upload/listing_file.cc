@@ -9,9 +9,13 @@ ListingFile::ListingFile(std::string path, std::string text)
     : path_(std::move(path)), text_(std::move(text)), line_count_(CountListingLines(text_)) {}
 
 std::optional<ListingFile> ListingFile::Read(FileSystem& fs, const std::string& path,
-                                             const Places& places) {
+                                             const Places& places, IoStatus* open_failure) {
   std::unique_ptr<File> file;
-  if (!fs.Open(path, OpenMode::kReadOnly, &file).ok()) return std::nullopt;
+  const IoStatus opened = fs.Open(path, OpenMode::kReadOnly, &file);
+  if (!opened.ok()) {
+    if (open_failure) *open_failure = opened;
+    return std::nullopt;
+  }
   std::string text;
   Require(ReadAll(*file, &text), places.read, path, "read");
   Require(file->Close(), places.close, path, "close");

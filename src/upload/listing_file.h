@@ -23,9 +23,10 @@ class ListingFile {
   };
 
   // Reads the listing at `path`; nullopt when it cannot be opened (the caller shows that
-  // it does not exist). A failed read or close is the IoFailureStop at `places`.
+  // it does not exist), with the open's failure in `*open_failure` when that is given. A
+  // failed read or close is the IoFailureStop at `places`.
   static std::optional<ListingFile> Read(FileSystem& fs, const std::string& path,
-                                         const Places& places);
+                                         const Places& places, IoStatus* open_failure = nullptr);
 
   const std::string& path() const { return path_; }
   std::string_view text() const { return text_; }

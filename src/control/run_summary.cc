@@ -21,6 +21,13 @@ std::string OptionFigures(const RunTally& tally) {
   return text;
 }
 
+// The first and last record numbers the run added, as loftwick-view --from takes them.
+std::string AddedRecords(const RunTally& tally) {
+  if (tally.first_record_added < 0) return "";
+  return "; records " + std::to_string(tally.first_record_added) + " to " +
+         std::to_string(tally.last_record_added) + " added";
+}
+
 }  // namespace
 
 std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms) {
@@ -31,10 +38,10 @@ std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms) {
       static_cast<long long>(tally.entries_read), static_cast<long long>(tally.files_added),
       static_cast<long long>(tally.files_missing), static_cast<long long>(tally.already_listed));
   char elapsed[48];
-  std::snprintf(elapsed, sizeof elapsed, ", %lld.%01lld s\n",
+  std::snprintf(elapsed, sizeof elapsed, ", %lld.%01lld s",
                 static_cast<long long>(elapsed_ms / 1000),
                 static_cast<long long>(elapsed_ms % 1000 / 100));
-  return counts + OptionFigures(tally) + elapsed;
+  return counts + OptionFigures(tally) + elapsed + AddedRecords(tally) + "\n";
 }
 
 std::string RunSummary::Text(const RunTally& tally) {

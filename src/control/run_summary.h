@@ -1,5 +1,6 @@
 // The closing line of a transcript: what the run read and did, and how long it took, so a
-// log of an unattended run ends with its result in one line.
+// log of an unattended run ends with its result in one line. When the run added records,
+// it ends with their first and last numbers, as loftwick-view --from takes them.
 #pragma once
 
 #include <cstdint>

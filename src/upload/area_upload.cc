@@ -70,6 +70,8 @@ void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
   DirFile& dir = *parts_.dir;
   int64_t number = 0;
   Require(dir.Append(work_, &number), upload_place::kDirAppend, dir.path(), "write");
+  if (first_record_added_ < 0) first_record_added_ = number;
+  last_record_added_ = number;
   parts_.duplicates.NoteAppended(dir.file(), number, work_);
 }
 

@@ -62,6 +62,11 @@ class AreaUpload {
 
   const FileEntryRecord& work_record() const { return work_; }
 
+  // The record numbers of the first and the last record this upload appended to the .dir
+  // file (the BBS's own may lie between them); -1 while it has appended none.
+  int64_t first_record_added() const { return first_record_added_; }
+  int64_t last_record_added() const { return last_record_added_; }
+
  private:
   bool IsListed(std::string_view found_name, EntryOutcome* outcome);
   void Add(std::string_view entry_line, const FoundFile& found);
@@ -71,6 +76,8 @@ class AreaUpload {
   FileSystem& fs_;
   Clock& clock_;
   FileEntryRecord work_;
+  int64_t first_record_added_ = -1;
+  int64_t last_record_added_ = -1;
 };
 
 // The listed name: the text of the entry line before its first blank, of any length;

@@ -36,6 +36,10 @@ RunTally& RunTally::operator+=(const RunTally& other) {
     archives->format_not_read += other.archives->format_not_read;
   }
   if (other.names_not_dos) names_not_dos = names_not_dos.value_or(0) + *other.names_not_dos;
+  if (other.first_record_added >= 0) {
+    first_record_added = other.first_record_added;
+    last_record_added = other.last_record_added;
+  }
   return *this;
 }
 
@@ -48,6 +52,8 @@ RunTally UploadRun(EntrySource& entries, AreaUpload& upload, ProgressListener* p
     if (progress) progress->EntryDone(tally);
   } while (!entries.AtEnd());
   upload.Finish();
+  tally.first_record_added = upload.first_record_added();
+  tally.last_record_added = upload.last_record_added();
   return tally;
 }
 

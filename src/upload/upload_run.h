@@ -24,6 +24,10 @@ struct RunTally {
   int64_t files_added = 0;
   int64_t files_missing = 0;
   int64_t already_listed = 0;
+  // The first and last record numbers the run appended to the .dir file; -1 for none. A
+  // sum of runs keeps those of the last run that added any.
+  int64_t first_record_added = -1;
+  int64_t last_record_added = -1;
 
   std::optional<ArchiveFigures> archives = std::nullopt;  // with --diz
   // With a scan of the area's directory instead of a listing: files passed over because

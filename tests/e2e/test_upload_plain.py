@@ -104,8 +104,11 @@ class UnattendedRun(unittest.TestCase):
                      "CD Uploading is Complete,",
                      "A total of 3 files were Uploaded to Games..."):
             self.assertIn(line, lines)
+        # The summary ends with the numbers of the first and last record added, as
+        # loftwick-view --from takes them.
+        first = len(self.existing) // 146
         self.assertEqual(lines[-1], "loftwick: 7 entries read, 3 files added, 1 missing, "
-                                    "3 already listed, 0.0 s")
+                                    f"3 already listed, 0.0 s; records {first} to {first + 2} added")
 
         # The same CD again: nothing is added twice; the log gets its header and summary.
         dir_before = self.tree.read("c/RG/DATA/GAMES.DIR")
@@ -116,6 +119,8 @@ class UnattendedRun(unittest.TestCase):
         self.assertEqual(len(self.tree.read("c/RG/DATA/EXTENDED.DAT")), 459)
         self.assertEqual(self.tree.read("c/RG/LOGS/SYSOP.LOG"), log_before + HEADER + SUMMARY)
         self.assertIn("A total of 0 files were Uploaded to Games...", out.splitlines())
+        self.assertEqual(out.splitlines()[-1], "loftwick: 7 entries read, 0 files added, "
+                                               "1 missing, 6 already listed, 0.0 s")
 
     def test_linux_and_old_mac_line_ends_read_as_dos_ones(self):
         """The listing and loftwick.cfg with LF, CR or mixed line ends give the records, the

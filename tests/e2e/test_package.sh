@@ -181,6 +181,27 @@ for r in json.load(sys.stdin):
     [ -f "$tree/$file" ] || continue
     "$bin/loftwick-view" "$tree/$file" >/dev/null || fail "view $file exit $?"
   done
+
+  echo "== the man page's crontab job, as cron runs it, on a CD that is not there"
+  # The job line and the program it names, from the page itself.
+  job=$(sed -n 's/^15 3 \* \* \* //p' "$source_dir/doc/loftwick.1" | sed 's/\\e/\\/g')
+  program=$(grep -o '/usr[a-z/]*/loftwick ' <<<"$job" | tr -d ' ')
+  [ -n "$job" ] && [ -n "$program" ] || fail "no crontab job naming its program in the man page"
+  grep -qx -- ".$program" <<<"$contents" || fail "the crontab job names $program, not in the package"
+  # Cron's own path and nothing else of this environment; the paths of this test tree.
+  job=${job//"$program"/"$bin/loftwick"}
+  job=${job/cd \/srv\/bbs/cd "$tree"}
+  set +e
+  mailed=$(env -i PATH=/usr/bin:/bin LOFTWICK_DRIVES="$(cat "$tree/drives.env")" \
+    LOFTWICK_PAUSE_MS=0 sh -c "$job" 2>&1 </dev/null)
+  code=$?
+  set -e
+  check_eq "exit code of the crontab job" "$code" 0
+  # What cron mails: the missing listing's line, and no exit status (the run's end is 0).
+  grep -q '^loftwick: the listing D:\\FILES.BBS does not exist (looked for as ' <<<"$mailed" ||
+    fail "cron would mail '$mailed', not the missing listing"
+  [ "$(wc -l <<<"$mailed")" -eq 1 ] || fail "cron would mail more than the one line: '$mailed'"
+  grep -q 'DOES NOT exist' "$tree/loftwick.log" || fail "the job's transcript is not in its log"
 else
   echo "== no sample BBS generator: the sample run is left out"
 fi

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bbsdata/records.h"
-#include "control/program_options.h"
 #include "control/notices.h"
+#include "control/program_options.h"
 #include "platform/file_system.h"
 #include "upload/duplicate_check.h"
 #include "upload/entry_source.h"
@@ -42,12 +42,12 @@ struct StartupSettings {
   // This machine: LOFTWICK_PAUSE_MS, and the directory the program was started in (where
   // loftwick.cfg is looked for), for the messages that name it.
   int pause_milliseconds = kDefaultPauseMilliseconds;
+  std::string current_directory;
 
   // The options: descriptions from the archives (--diz), and the area's directory scanned
   // instead of a listing read (--scan; the one parameter is then the area number).
   ArchiveDescriptions archive_descriptions = ArchiveDescriptions::kNever;
   bool scan = false;
-  std::string current_directory;
 };
 
 // What a cycle gathers before its upload run.

@@ -208,19 +208,19 @@ class ArchiveDescriptions(unittest.TestCase):
         self.assertIn("Found GAME.ZIP in D:\\FILES\\FILES.BBS", lines)
         self.assertRegex(lines[-1], r"^loftwick: 10 entries read, 10 files added, 0 missing, "
                                     r"0 already listed, 5 descriptions from archives, "
-                                    r"1 archives of a format not read, [0-9.]+ s$")
+                                    r"1 archives of a format not read, [0-9.]+ s; records 0 to 9 added$")
 
     def test_diz_prefer_takes_the_archives_text_over_the_listings(self):
         lines = self.check_run(self.listing_texts(prefer=True),
                                "--diz=prefer", "D:\\FILES\\FILES.BBS", "1", "2")
         self.assertRegex(lines[-1], r", 6 descriptions from archives, 1 archives of a format "
-                                    r"not read, [0-9.]+ s$")
+                                    r"not read, [0-9.]+ s; records 0 to 9 added$")
 
     def test_without_the_option_the_listing_alone(self):
         texts = [(line.split(" ")[0], line.split(" ", 2)[-1]) for line in LISTING]
         lines = self.check_run(texts, "D:\\FILES\\FILES.BBS", "1", "2")
         self.assertRegex(lines[-1], r"^loftwick: 10 entries read, 10 files added, 0 missing, "
-                                    r"0 already listed, [0-9.]+ s$")
+                                    r"0 already listed, [0-9.]+ s; records 0 to 9 added$")
 
     def scan_names(self):
         return sorted(ARCHIVE_TEXT)
@@ -232,7 +232,7 @@ class ArchiveDescriptions(unittest.TestCase):
         self.assertIn("Found ART.LZH in D:\\FILES\\", lines)
         self.assertIn("A total of 10 files were Uploaded to Games...", lines)
         self.assertRegex(lines[-1], r"^loftwick: 10 entries read, 10 files added, 0 missing, "
-                                    r"0 already listed, 1 names not 8.3 passed over, [0-9.]+ s$")
+                                    r"0 already listed, 1 names not 8.3 passed over, [0-9.]+ s; records 0 to 9 added$")
         # Again: every file is listed now, so nothing is entered.
         before = self.tree.read("c/RG/DATA/GAMES.DIR")
         code, out, _ = self.tree.run("--scan", "1")
@@ -244,7 +244,7 @@ class ArchiveDescriptions(unittest.TestCase):
         texts = [(name, ARCHIVE_TEXT[name] or "") for name in self.scan_names()]
         lines = self.check_run(texts, "--scan", "--diz", "1")
         self.assertRegex(lines[-1], r", 6 descriptions from archives, 1 archives of a format "
-                                    r"not read, 0 names not 8.3 passed over, [0-9.]+ s$")
+                                    r"not read, 0 names not 8.3 passed over, [0-9.]+ s; records 0 to 9 added$")
 
     def test_scan_of_a_missing_directory_is_a_missing_listing(self):
         shutil.rmtree(self.tree.path("cdrom/FILES"))

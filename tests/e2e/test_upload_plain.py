@@ -29,7 +29,7 @@ LISTING_LINES = ("\r\n".join([
 
 def without_elapsed_time(transcript):
     """The transcript with the run's time in its summary line taken out."""
-    return re.sub(r", [0-9.]+ s$", "", transcript.rstrip("\r\n"))
+    return re.sub(r", [0-9.]+ s(;.*)?$", r"\1", transcript.rstrip("\r\n"))
 
 
 def mixed_line_ends(text):

@@ -197,25 +197,36 @@ TEST_F(ArchiveDescriptionTest, ZipBombDizReadOnlyTo64KiB) {
   EXPECT_LT(BytesAsked(), archive.size() / 2);
 }
 
-TEST_F(ArchiveDescriptionTest, CompressedTarUnpackedOnlyWithinTheLimit) {
+// Formats where the members before the description are unpacked to reach it: a compressed
+// tar's stream, a solid 7z's block.
+class UnpackingLimitTest : public ArchiveDescriptionTest,
+                           public testing::WithParamInterface<TestArchiveFormat> {};
+
+TEST_P(UnpackingLimitTest, StopsTheLook) {
   ArchiveLimits limits;
   limits.max_unpacked_bytes = 1 << 20;
   const std::string archive =
-      MakeArchive(TestArchiveFormat::kTarGz,
-                  {{"ZEROS.BIN", std::string(8 << 20, '\0')}, {"FILE_ID.DIZ", kDiz}});
+      MakeArchive(GetParam(), {{"ZEROS.BIN", std::string(8 << 20, '\0')}, {"FILE_ID.DIZ", kDiz}});
   ExpectNone(ReadArchive(archive, limits));
   ExpectFound(ReadArchive(archive), kDizText);
 }
 
-TEST_F(ArchiveDescriptionTest, SolidSevenZipUnpackedOnlyWithinTheLimit) {
+TEST_P(UnpackingLimitTest, CountsTheRestOfALargeLowerRankedFile) {
   ArchiveLimits limits;
   limits.max_unpacked_bytes = 1 << 20;
-  const std::string archive =
-      MakeArchive(TestArchiveFormat::kSevenZip,
-                  {{"ZEROS.BIN", std::string(8 << 20, '\0')}, {"FILE_ID.DIZ", kDiz}});
-  ExpectNone(ReadArchive(archive, limits));
+  const std::string sdi = "Found first\r\n" + std::string(8 << 20, ' ');
+  const std::string archive = MakeArchive(GetParam(), {{"DESC.SDI", sdi}, {"FILE_ID.DIZ", kDiz}});
+  // The look ends at the limit with the lower-ranked text it has.
+  ExpectFound(ReadArchive(archive, limits), "Found first");
   ExpectFound(ReadArchive(archive), kDizText);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, UnpackingLimitTest,
+                         testing::Values(TestArchiveFormat::kTarGz, TestArchiveFormat::kTarBz2,
+                                         TestArchiveFormat::kSevenZip),
+                         [](const testing::TestParamInfo<TestArchiveFormat>& info) {
+                           return FormatName(info.param);
+                         });
 
 TEST_F(ArchiveDescriptionTest, TarMembersPassedOverBySeeking) {
   const std::string archive = MakeArchive(

@@ -149,6 +149,10 @@ bool ArchiveInput::Open() {
   return archive_read_open1(archive_) == ARCHIVE_OK;
 }
 
+bool ArchiveInput::CompressedWhole() {
+  return archive_filter_count(archive_) > 1;
+}
+
 int64_t ArchiveInput::StreamBytesUnpacked() {
   // Filter 0 is the one nearest the format: its position counts unpacked bytes.
   return archive_filter_count(archive_) > 1 ? archive_filter_bytes(archive_, 0) : 0;

@@ -34,6 +34,9 @@ class ArchiveInput {
   }
   // Bytes unpacked so far by a compression around the whole archive (tar.gz and kin).
   int64_t StreamBytesUnpacked();
+  // True when a compression is around the whole archive: passing over an entry then
+  // unpacks it.
+  bool CompressedWhole();
 
  private:
   struct Callbacks;  // libarchive's read, seek and skip, over file_

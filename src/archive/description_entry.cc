@@ -48,8 +48,9 @@ bool ReadEntryData(struct archive* a, size_t limit, std::string* bytes) {
 // the entries before the description have to be unpacked on the way, and libarchive's
 // skip over a large one in a 7z gives a broken read after it. Those entries are read and
 // dropped, and what that unpacks is counted. In a ZIP, a tar and the other formats the
-// next header is reached by seeking or by passing over the packed bytes; a compression
-// around the whole archive is bounded where it is read (ArchiveInput).
+// next header is reached by seeking or by passing over the packed bytes; under a
+// compression around the whole archive that unpacks the entry's size, which is counted
+// before it is passed over (a few bytes of bzip2 can stand for gigabytes of zeros).
 bool PassedOverByUnpacking(struct archive* a) {
   const int format = archive_format(a) & ARCHIVE_FORMAT_BASE_MASK;
   return format == ARCHIVE_FORMAT_7ZIP || format == ARCHIVE_FORMAT_RAR ||
@@ -57,6 +58,15 @@ bool PassedOverByUnpacking(struct archive* a) {
 }
 
 enum class Passed { kOn, kLimitReached, kBroken };
+
+// Takes what is left of an entry after `taken` bytes from `budget`, before the stream is
+// unpacked over it.
+Passed CountSizeToPass(struct archive_entry* entry, int64_t taken, int64_t* budget) {
+  const int64_t left = std::max<int64_t>(archive_entry_size(entry) - taken, 0);
+  if (left > *budget) return Passed::kLimitReached;
+  *budget -= left;
+  return Passed::kOn;
+}
 
 // Unpacks and drops the current entry's data, taking it from `budget`.
 Passed UnpackAndDrop(struct archive* a, std::vector<char>& scratch, int64_t* budget) {
@@ -96,11 +106,20 @@ bool FindDescriptionTexts(ArchiveInput& input, const ArchiveLimits& limits,
       if (!ReadEntryData(a, limits.max_description_bytes, &bytes)) return false;
       (*found)[rank] = CleanDescriptionText(bytes);
       if (rank == 0 && !(*found)[0].empty()) return true;
-    } else if (PassedOverByUnpacking(a)) {
-      const Passed passed = UnpackAndDrop(a, scratch, &unpack_budget);
-      if (passed == Passed::kBroken) return false;
-      if (passed == Passed::kLimitReached) return true;
+      // The rest of a larger one is passed over with the next header.
+      const bool unpacks = PassedOverByUnpacking(a) || input.CompressedWhole();
+      const auto taken = static_cast<int64_t>(bytes.size());
+      if (unpacks && CountSizeToPass(entry, taken, &unpack_budget) != Passed::kOn) return true;
+      continue;
     }
+    Passed passed = Passed::kOn;
+    if (PassedOverByUnpacking(a)) {
+      passed = UnpackAndDrop(a, scratch, &unpack_budget);
+    } else if (input.CompressedWhole()) {
+      passed = CountSizeToPass(entry, 0, &unpack_budget);
+    }
+    if (passed == Passed::kBroken) return false;
+    if (passed == Passed::kLimitReached) return true;
   }
   return true;
 }

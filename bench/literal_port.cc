@@ -28,7 +28,7 @@ namespace {
 
 class LiteralPieces : public RunPieces {
  public:
-  std::unique_ptr<EntrySource> Entries(const ListingFile& listing, FileSystem& fs) override {
+  std::unique_ptr<EntrySource> Entries(ListingFile& listing, FileSystem& fs) override {
     auto walk = std::make_unique<ReopeningWalk>();
     if (!walk->Open(fs, listing.path())) {
       Require(IoStatus::Error(kDosFileNotFound, "the listing went away"),

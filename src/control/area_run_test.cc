@@ -284,7 +284,10 @@ TEST(UploadRun, RequiredFailuresEndTheProgram) {
     tree.SetListing("F.ZIP 01/01/95 x\r\n");
     tree.OpenDir();
     tree.fs.AddFault(c.fault);
-    std::optional<IoFailureStop> stop = StopOf([&] { tree.RunListing(); });
+    std::optional<IoFailureStop> stop = StopOf([&] {
+      tree.RunListing();
+      tree.ctx.cycle.listing->Close();  // as the driver closes it at the end of the cycle
+    });
     ASSERT_TRUE(stop) << c.name;
     EXPECT_EQ(stop->code, c.code) << c.name;
     EXPECT_EQ(stop->place.segment, upload_place::kSegment) << c.name;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "actlog/activity_log.h"
+#include "control/area_lock_wait.h"
 #include "control/area_picker.h"
 #include "control/area_run.h"
 #include "control/command_line.h"
@@ -25,7 +26,7 @@ constexpr char kNoFieldsMessage[] =
 
 class ProgramPieces : public RunPieces {
  public:
-  std::unique_ptr<EntrySource> Entries(const ListingFile& listing, FileSystem&) override {
+  std::unique_ptr<EntrySource> Entries(ListingFile& listing, FileSystem&) override {
     return listing.Entries();
   }
   std::unique_ptr<DuplicateCheck> Duplicates() override { return std::make_unique<DirIndex>(); }
@@ -59,9 +60,10 @@ Next TakeListingAndFields(RunContext& ctx, Platform& platform) {
 Next ReadListingAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform) {
   if (ctx.cycle.listing) return Next::GoOn();
   IoStatus open_failure;
-  ctx.cycle.listing =
-      ListingFile::Read(platform.fs, ctx.cycle.list_path,
-                        {upload_place::kListingRead, upload_place::kListingClose}, &open_failure);
+  Console& console = platform.console;
+  ctx.cycle.listing = ListingFile::Read(platform.fs, ctx.cycle.list_path,
+                                        {upload_place::kListingRead, upload_place::kListingClose},
+                                        &open_failure, [&console] { console.CheckBreak(); });
   if (ctx.cycle.listing) return Next::GoOn();
   ReportMissingListing(ctx.cycle.list_path, open_failure, platform, ctx.notices);
   if (ctx.settings.unattended_mode) return Next::EndProgram(0);
@@ -112,6 +114,10 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
       !next.go_on()) {
     return next;
   }
+  if (Next next = TakeAreaLock(ctx.settings, *area, platform, platform.area_lock, &ctx.notes);
+      !next.go_on()) {
+    return next;
+  }
 
   ActivityLog log({ctx.settings.logs_path, ctx.settings.strip_log_colours});
   const std::unique_ptr<EntrySource> listed =
@@ -123,6 +129,9 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
   ShowCompletion(run.files_added, area->plain_area_name, console);
   log.WriteSummaryLine();
   log.Close();
+  if (ctx.cycle.listing) ctx.cycle.listing->Close();
+  // Another LOFTWICK may take the area while this one waits for a key.
+  if (platform.area_lock != nullptr) platform.area_lock->Release();
   if (ctx.settings.unattended_mode) return Next::EndProgram(0);
   console.WaitKey();
   return Next::NextCycle();

@@ -29,6 +29,7 @@ inline constexpr FailurePlace kAreasReadChosen{kAreaPickerSegment, 0x0013};
 inline constexpr FailurePlace kAreasCloseOnQuit{kAreaPickerSegment, 0x0014};
 inline constexpr FailurePlace kAreasCloseOnTake{kAreaPickerSegment, 0x0015};
 inline constexpr FailurePlace kDirOpen{kAreaPickerSegment, 0x0016};
+inline constexpr FailurePlace kDirStampForLock{kSegment, 0x0050};
 
 inline constexpr std::array kAll = {
     kConfigOpen,
@@ -47,6 +48,7 @@ inline constexpr std::array kAll = {
     kAreasCloseOnQuit,
     kAreasCloseOnTake,
     kDirOpen,
+    kDirStampForLock,
 };
 
 }  // namespace loftwick::control_place

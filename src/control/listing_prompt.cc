@@ -2,7 +2,7 @@
 
 #include "control/failure_places.h"
 #include "platform/dos_error.h"
-#include "platform/text_lines.h"
+#include "platform/line_source.h"
 #include "shared/number_rules.h"
 #include "shared/screens.h"
 
@@ -52,8 +52,7 @@ void ShowExplanation(Console& console, std::string_view sample_line) {
 
 }  // namespace
 
-std::string FindSampleLine(std::string_view text) {
-  TextLines lines(text);
+std::string FindSampleLine(LineSource& lines) {
   while (!lines.AtEnd()) {
     std::string line = lines.Next();
     if (!line.empty() && line[0] != ' ') return line;
@@ -86,14 +85,14 @@ Next RunListingPrompt(CycleInputs& cycle, Platform& platform, Notices& notices) 
   if (answer.empty() || answer == "Q" || answer == "q") return Next::EndProgram(0);
   cycle.list_path = answer;
   IoStatus open_failure;
-  cycle.listing =
-      ListingFile::Read(platform.fs, cycle.list_path,
-                        {control_place::kSampleRead, control_place::kSampleClose}, &open_failure);
+  cycle.listing = ListingFile::Read(platform.fs, cycle.list_path,
+                                    {control_place::kSampleRead, control_place::kSampleClose},
+                                    &open_failure, [&console] { console.CheckBreak(); });
   if (!cycle.listing) {
     ReportMissingListing(cycle.list_path, open_failure, platform, notices);
     return Next::EndProgram(0);
   }
-  ShowExplanation(console, FindSampleLine(cycle.listing->text()));
+  ShowExplanation(console, FindSampleLine(*cycle.listing->Lines()));
   // A typed number outside the field's range counts as no number at all.
   cycle.fields_before_description =
       static_cast<int16_t>(NumberInRange(console.ReadLine(), kInt16Low, kInt16High));

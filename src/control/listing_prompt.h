@@ -7,6 +7,7 @@
 
 #include "control/run_context.h"
 #include "control/stage.h"
+#include "platform/line_source.h"
 #include "platform/platform.h"
 
 namespace loftwick {
@@ -27,6 +28,6 @@ void ReportMissingListing(const std::string& list_path, const IoStatus& failure,
 
 // The first line that is not empty and does not begin with a blank; empty when the text
 // holds none.
-std::string FindSampleLine(std::string_view text);
+std::string FindSampleLine(LineSource& lines);
 
 }  // namespace loftwick

@@ -17,6 +17,7 @@
 #include "control/progress_line.h"
 #include "control/run_context.h"
 #include "control/run_summary.h"
+#include "platform/area_lock_posix.h"
 #include "platform/clock_posix.h"
 #include "platform/file_system_posix.h"
 #include "platform/process_console.h"
@@ -52,7 +53,8 @@ int Run(const ProgramOptions& options) {
   std::error_code no_directory;
   ctx->settings.current_directory = std::filesystem::current_path(no_directory).string();
   ProcessConsole process_console(clock);
-  Platform platform{process_console.console(), fs, clock};
+  PosixAreaLock area_lock(ChooseLockDirectory(LockDirectoryCandidates()));
+  Platform platform{process_console.console(), fs, clock, &area_lock};
   RunSummary summary(clock);
   // Without a terminal for the screens, a terminal on standard error shows the progress.
   ProgressLine progress(clock, std::cerr, ctx->tally);
@@ -92,7 +94,7 @@ int Run(const ProgramOptions& options) {
   std::string written = detail;
   for (const std::string& line : lines) written += "loftwick: " + ReportText(line) + "\n";
   std::cerr << written;
-  for (const std::string& link : fs.refused_links()) {
+  for (const std::string& link : fs.refusals()) {
     std::cerr << "loftwick: " << ReportText(link) << "\n";
   }
   for (const std::string& drive : fs.unmapped_drives()) {

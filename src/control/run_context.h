@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bbsdata/records.h"
 #include "control/notices.h"
@@ -69,7 +70,7 @@ struct WorkRecords {
 class RunPieces {
  public:
   virtual ~RunPieces() = default;
-  virtual std::unique_ptr<EntrySource> Entries(const ListingFile& listing, FileSystem& fs) = 0;
+  virtual std::unique_ptr<EntrySource> Entries(ListingFile& listing, FileSystem& fs) = 0;
   virtual std::unique_ptr<DuplicateCheck> Duplicates() = 0;
 };
 
@@ -81,6 +82,7 @@ struct RunContext {
   Notices notices;                       // for standard error, at the end
   ProgressListener* progress = nullptr;  // none when null
   RunPieces* pieces = nullptr;           // the program's own when null
+  std::vector<std::string> notes;        // lines for standard error, at the program's end
 };
 
 }  // namespace loftwick

@@ -73,12 +73,14 @@ class Console {
   void Flush();
   // The program ends: show the last screen and give the terminal back.
   void Finish();
+  // Acts on a break that has come (a signal, Ctrl-C) as every write and read does; for
+  // long work between them, such as reading a long listing.
+  void CheckBreak();
 
   ScreenModel& screen() { return screen_; }
   const ScreenModel& screen() const { return screen_; }
 
  private:
-  void CheckBreak();
   [[noreturn]] void Break();
   void MaybeShow();
   void ShowNow();

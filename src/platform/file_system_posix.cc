@@ -491,6 +491,7 @@ IoStatus PosixFileSystem::Open(const std::string& path, OpenMode mode,
   if (fd < 0) return errno == ENOENT ? Missing(native) : FromErrno(errno);
   status = CheckOpened(fd);
   if (status.ok() && mode == OpenMode::kAppendedRecords) status = CheckLinkInTree(native, fd);
+  if (status.ok() && mode == OpenMode::kReadOnly) status = CheckRegular(path, native, fd);
   if (!status.ok()) {
     close(fd);
     return status;
@@ -535,8 +536,8 @@ bool PosixFileSystem::FollowLinkInside(const std::string& directory, const std::
   const std::string target = RealPath(link);
   if (target.empty()) return false;  // leads nowhere: missing, as a DOS program sees it
   if (!IsInside(target, RealPath(directory))) {
-    refused_links_.insert(path + " (" + link + ") is a symbolic link to " + target +
-                          ", outside the area's directory: taken as missing");
+    refusals_.insert(path + " (" + link + ") is a symbolic link to " + target +
+                     ", outside the area's directory: taken as missing");
     return false;
   }
   return stat(target.c_str(), info) == 0;
@@ -552,6 +553,21 @@ void PosixFileSystem::SetBbsTree(const std::string& bbs_home_path) {
   }
   bbs_tree_ = tree.empty() ? "" : RealPath(tree);
   tree_set_ = true;
+}
+
+IoStatus PosixFileSystem::CheckRegular(const std::string& path, const std::string& native, int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return FromErrno(errno);
+  if (S_ISREG(info.st_mode)) return IoStatus::Ok();
+  const char* kind = S_ISFIFO(info.st_mode)   ? "a FIFO"
+                     : S_ISCHR(info.st_mode)  ? "a character device"
+                     : S_ISBLK(info.st_mode)  ? "a block device"
+                     : S_ISSOCK(info.st_mode) ? "a socket"
+                                              : "no regular file";
+  const std::string why = std::string("is ") + kind + ", not a regular file";
+  refusals_.insert(path + (native != path ? " (" + native + ")" : "") + " " + why +
+                   ": a listing or loftwick.cfg must be a file, read from its start");
+  return IoStatus::Error(kDosAccessDenied, why);
 }
 
 IoStatus PosixFileSystem::CheckLinkInTree(const std::string& native, int fd) const {

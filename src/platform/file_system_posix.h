@@ -25,7 +25,7 @@
 // upper case, with their size (files of 4 GiB and more report 0xFFFFFFFF). A symbolic
 // link counts as what it points to when that lies in the directory searched or below it;
 // one that leads out of it (PASSWD.TXT -> /etc/passwd) is not found, since the BBS would
-// offer whatever it points to for download, and is named in refused_links(). A name that is not
+// offer whatever it points to for download, and is named in refusals(). A name that is not
 // searchable (see IsSearchableName: wildcards, separators, ".", "..", device names, names not of
 // the 8.3 form) is never found. Each directory is read once and its names kept in memory; it is
 // read again when the directory changes (another inode, another modification time) and, since file
@@ -43,6 +43,10 @@
 //   fewer bytes than asked                       101
 //   anything else: 29 (write fault) on a write, 30 (read fault) on a read, 31 (general
 //   failure) on any other call.
+// A text file (kReadOnly: the listing, loftwick.cfg) is read as a stream from its start,
+// and again from its start: one that is no regular file (a FIFO, /dev/zero, a terminal)
+// is refused with error 5 and a line in refusals().
+//
 // A file used after Close is error 6. The message is the machine's own text for errno
 // (or says what was missing: an unmapped drive, a short write).
 #pragma once
@@ -84,9 +88,10 @@ class PosixFileSystem : public FileSystem {
   // which setting is missing: a sysop reads them on standard error when the run ends,
   // also when the failure was one the program passes over (a listing on that drive).
   const std::set<std::string>& unmapped_drives() const { return unmapped_drives_; }
-  // One line for each symbolic link the directory search did not follow out of its
-  // directory, naming the link and where it leads.
-  const std::set<std::string>& refused_links() const { return refused_links_; }
+  // One line for each file not taken as asked: a symbolic link the directory search did
+  // not follow out of its directory (the link and where it leads), a text file to read
+  // that is no regular file (a FIFO, a device).
+  const std::set<std::string>& refusals() const { return refusals_; }
 
  private:
   struct Listing;
@@ -103,6 +108,8 @@ class PosixFileSystem : public FileSystem {
   IoStatus Locate(const std::string& path, std::string* native);
   std::string ResolveCase(const std::string& native);
   std::string ResolveCached(const std::string& native);
+  // Ok when `fd` is a regular file; else error 5, and a line in refusals().
+  IoStatus CheckRegular(const std::string& path, const std::string& native, int fd);
   // Ok unless `native`, opened as `fd`, is a symbolic link that leads to no regular file
   // in the BBS's tree (error 5).
   IoStatus CheckLinkInTree(const std::string& native, int fd) const;
@@ -119,7 +126,7 @@ class PosixFileSystem : public FileSystem {
   // the same few files again and again, extended.dat once for every long description.
   std::unordered_map<std::string, std::string> opened_files_;
   std::set<std::string> unmapped_drives_;
-  std::set<std::string> refused_links_;
+  std::set<std::string> refusals_;
   // The BBS's tree as a real path ("" when its drive is not mapped: no link leads there).
   std::string bbs_tree_;
   bool tree_set_ = false;

@@ -395,17 +395,17 @@ TEST_F(PosixFileSystemTest, FindFileSeesWhatDosWouldSee) {
 
 TEST_F(PosixFileSystemTest, ALinkOutOfTheDirectoryIsNamedOnce) {
   FoundFile found;
-  EXPECT_TRUE(fs_.refused_links().empty());
+  EXPECT_TRUE(fs_.refusals().empty());
   for (int look = 0; look < 2; ++look) {
     EXPECT_EQ(fs_.FindFile("C:\\AREA\\FILELINK.ZIP", &found).code, kDosFileNotFound);
   }
   EXPECT_TRUE(fs_.FindFile("C:\\AREA\\INLINK.ZIP", &found).ok());
   EXPECT_EQ(fs_.FindFile("C:\\AREA\\DANGLING.ZIP", &found).code, kDosFileNotFound);
-  ASSERT_EQ(fs_.refused_links().size(), 1u);
+  ASSERT_EQ(fs_.refusals().size(), 1u);
   const std::string target = stdfs::canonical(tmp_.Path("target.zip")).string();
-  EXPECT_EQ(*fs_.refused_links().begin(), "C:\\AREA\\FILELINK.ZIP (" + tmp_.Path("area") +
-                                              "/filelink.zip) is a symbolic link to " + target +
-                                              ", outside the area's directory: taken as missing");
+  EXPECT_EQ(*fs_.refusals().begin(), "C:\\AREA\\FILELINK.ZIP (" + tmp_.Path("area") +
+                                         "/filelink.zip) is a symbolic link to " + target +
+                                         ", outside the area's directory: taken as missing");
 }
 
 TEST_F(PosixFileSystemTest, FindFileReportsHugeFilesAtTheLargest32BitSize) {

@@ -141,7 +141,14 @@ TEST(ListingFile, ReadsTheListingAndCountsItsLines) {
       tree.fs, kListPath, {upload_place::kListingRead, upload_place::kListingClose});
   ASSERT_TRUE(listing);
   EXPECT_EQ(listing->line_count(), 3);
-  EXPECT_EQ(listing->text(), "A.ZIP a\r\n | more\r\nB.ZIP b");
+  // Each reading starts at the first line again: the sample line, then the walk.
+  for (int reading = 0; reading < 2; ++reading) {
+    std::unique_ptr<LineReader> lines = listing->Lines();
+    EXPECT_EQ(lines->Next(), "A.ZIP a");
+    EXPECT_EQ(lines->Next(), " | more");
+    EXPECT_EQ(lines->Next(), "B.ZIP b");
+    EXPECT_TRUE(lines->AtEnd());
+  }
   EXPECT_FALSE(ListingFile::Read(tree.fs, "D:\\GAMES\\NOPE.BBS", {}));
 }
 

@@ -1,14 +1,17 @@
 #include "upload/listing_walk.h"
 
 #include <algorithm>
-
-#include "shared/text_forms.h"
+#include <utility>
 
 namespace loftwick {
 namespace {
 
 bool HoldsBar(std::string_view line) {
   return line.find('|') != std::string_view::npos;
+}
+
+void EraseLeadingBlanks(std::string& line) {
+  line.erase(0, line.find_first_not_of(' '));
 }
 
 // An indented line without a "|" gets one in front of its text, so that it is taken as a
@@ -35,31 +38,53 @@ void ReplaceBars(std::string& entry_line) {
 }  // namespace
 
 int64_t CountListingLines(std::string_view text) {
-  TextLines lines(text);
+  TextLineSource lines(text);
+  return CountLines(lines);
+}
+
+int64_t CountLines(LineSource& lines) {
   int64_t count = 0;
   for (; !lines.AtEnd(); lines.Skip()) ++count;
   return count;
 }
 
+ListingWalk::ListingWalk(std::string_view text, int64_t line_count)
+    : lines_(std::make_unique<TextLineSource>(text)), line_count_(line_count) {}
+
+ListingWalk::ListingWalk(std::unique_ptr<LineSource> lines) : lines_(std::move(lines)) {}
+
+bool ListingWalk::AtEnd() {
+  return (!read_ahead_ && lines_->AtEnd()) || entry_index_ > line_count_;
+}
+
+std::string ListingWalk::TakeLine() {
+  if (!read_ahead_) return lines_->Next();
+  std::string line = std::move(*read_ahead_);
+  read_ahead_.reset();
+  return line;
+}
+
+std::string ListingWalk::LookAhead() {
+  if (!read_ahead_ && !lines_->AtEnd()) read_ahead_ = lines_->Next();
+  return NormaliseLookAhead(read_ahead_.value_or(""));
+}
+
 std::string ListingWalk::ReadNextEntry() {
   ++entry_index_;
-  std::string entry_line = entry_.Next();
-  TextLines ahead = entry_;
-  TextLines after_last_joined = ahead;
-  std::string look = NormaliseLookAhead(ahead.Next());
+  std::string entry_line = TakeLine();
+  std::string look = LookAhead();
   if (!HoldsBar(look)) return entry_line;
 
   int64_t joined = 0;
   while (HoldsBar(look)) {
     ++joined;
+    read_ahead_.reset();  // joined: taken
     EraseLeadingBlanks(look);
     AppendCut(entry_line, look);
-    after_last_joined = ahead;
-    look = NormaliseLookAhead(ahead.Next());
+    look = LookAhead();
   }
   total_continuation_lines_ += joined;
   ReplaceBars(entry_line);
-  entry_ = after_last_joined;
   return entry_line;
 }
 

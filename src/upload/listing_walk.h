@@ -3,17 +3,21 @@
 // "|" anywhere, or that begins with a blank and holds something else. The first line of
 // the listing is always an entry line.
 //
-// The listing is held in memory whole and walked once: the look-ahead for continuation
-// lines starts where the entry's line ends, and the next entry starts right after the
-// entry's last continuation line, so every line is read at most twice. Line and entry
-// counts are 64-bit: listings of any length are walked whole.
+// The walk reads its lines once, as a stream (from the listing file, or from a text in
+// memory): the line after an entry's line is read ahead, joined when it is a
+// continuation line, and otherwise kept as the next entry's line. No more than one line
+// (at most 255 characters) is held besides the entry, so a listing of any length is
+// walked in bounded memory. Line and entry counts are 64-bit.
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/text_lines.h"
+#include "platform/line_source.h"
 #include "upload/entry_source.h"
 
 namespace loftwick {
@@ -21,11 +25,15 @@ namespace loftwick {
 // The lines of a listing text: a last line without a line end counts, nothing after a
 // Ctrl-Z does.
 int64_t CountListingLines(std::string_view text);
+// The lines left in `lines`, which it passes over.
+int64_t CountLines(LineSource& lines);
 
 class ListingWalk : public EntrySource {
  public:
   // `text` must outlive the walk; `line_count` is CountListingLines of it.
-  ListingWalk(std::string_view text, int64_t line_count) : entry_(text), line_count_(line_count) {}
+  ListingWalk(std::string_view text, int64_t line_count);
+  // Over lines read as they come, from the first on.
+  explicit ListingWalk(std::unique_ptr<LineSource> lines);
 
   // Takes the next entry and returns its line, which may be empty. The "|" of each joined
   // line becomes the blank before its text; every "|" of an entry with continuation lines
@@ -33,7 +41,7 @@ class ListingWalk : public EntrySource {
   std::string ReadNextEntry() override;
   // After an entry: true when the text is used up or more entries were taken than the
   // listing has lines.
-  bool AtEnd() override { return entry_.AtEnd() || entry_index_ > line_count_; }
+  bool AtEnd() override;
 
   // Entries taken, empty ones included: the current entry's 1-based number.
   int64_t entry_index() const { return entry_index_; }
@@ -41,8 +49,14 @@ class ListingWalk : public EntrySource {
   int64_t total_continuation_lines() const { return total_continuation_lines_; }
 
  private:
-  TextLines entry_;
-  int64_t line_count_;
+  // The next line: the one read ahead, or a new one.
+  std::string TakeLine();
+  // The line after the entry, read ahead and kept until it is taken, normalised.
+  std::string LookAhead();
+
+  std::unique_ptr<LineSource> lines_;
+  std::optional<std::string> read_ahead_;  // read, not yet taken
+  int64_t line_count_ = std::numeric_limits<int64_t>::max();
   int64_t entry_index_ = 0;
   int64_t total_continuation_lines_ = 0;
 };

@@ -1,0 +1,60 @@
+#include "control/area_lock_wait.h"
+
+#include "control/failure_places.h"
+#include "shared/screens.h"
+
+namespace loftwick {
+namespace {
+
+constexpr int kLastRow = 25;
+
+void ShowWaiting(Console& console) {
+  console.SetColour(kYellow);
+  console.SetCursor(1, kLastRow);
+  console.Write(kWaitingForAreaText);
+  console.Flush();
+}
+
+void ClearLastRow(Console& console) {
+  console.SetColour(kLightGrey);
+  console.SetCursor(1, kLastRow);
+  console.Write(std::string(79, ' '));
+}
+
+std::string TimedOutText(const std::string& dir_path) {
+  return "another LOFTWICK held the area of " + dir_path + " for " +
+         std::to_string(kUnattendedLockWaitMs / 60000) +
+         " minutes; nothing was entered (exit code 41): run again once it is done";
+}
+
+}  // namespace
+
+Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& platform,
+                  AreaLock* lock, std::vector<std::string>* notes) {
+  if (lock == nullptr) return Next::GoOn();
+  FileStamp stamp;
+  Require(area.dir->file().Stamp(&stamp), control_place::kDirStampForLock, area.dir->path(),
+          "stamp");
+  std::string problem;
+  bool taken = lock->TryTake(stamp.identity, &problem);
+  if (!taken) {
+    Console& console = platform.console;
+    ShowWaiting(console);
+    const int64_t start = platform.clock.SteadyMilliseconds();
+    while (!taken) {
+      platform.clock.Pause(kLockRetryMs);  // a signal ends the pause at once
+      console.CheckBreak();
+      taken = lock->TryTake(stamp.identity, &problem);
+      if (!taken && settings.unattended_mode &&
+          platform.clock.SteadyMilliseconds() - start >= kUnattendedLockWaitMs) {
+        notes->push_back(TimedOutText(area.dir->path()));
+        return Next::EndProgram(kAreaHeldExitCode);
+      }
+    }
+    ClearLastRow(console);
+  }
+  if (!problem.empty()) notes->push_back(problem);
+  return Next::GoOn();
+}
+
+}  // namespace loftwick

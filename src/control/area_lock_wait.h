@@ -1,0 +1,35 @@
+// One LOFTWICK at a time in an area: once the area is chosen, and before anything is
+// written to it, the run takes the area's lock (AreaLock), waiting while another
+// LOFTWICK holds it. Interactive, the wait is shown on row 25 and lasts until the other
+// run ends (Ctrl-C ends it, as at every wait). Unattended, it lasts at most
+// kUnattendedLockWaitMs; then the program ends with kAreaHeldExitCode and a line on
+// standard error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "control/area_picker.h"
+#include "control/stage.h"
+#include "platform/area_lock.h"
+#include "platform/platform.h"
+
+namespace loftwick {
+
+inline constexpr int kAreaHeldExitCode = 41;
+// Ten minutes: far longer than an unattended run of any CD takes, short enough that a
+// run left at a prompt on another terminal does not hold up cron for hours.
+inline constexpr int64_t kUnattendedLockWaitMs = 10 * 60 * 1000;
+// How often the lock is tried again while another run holds it.
+inline constexpr int kLockRetryMs = 100;
+
+inline constexpr char kWaitingForAreaText[] =
+    "Another LOFTWICK is entering files into this area: waiting until it is done...";
+
+// Goes on once the lock is ours (or none can be had at all: then `notes` gets the line
+// that says so). `lock` may be null: no lock is taken.
+Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& platform,
+                  AreaLock* lock, std::vector<std::string>* notes);
+
+}  // namespace loftwick

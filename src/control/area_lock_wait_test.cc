@@ -1,0 +1,119 @@
+#include "control/area_lock_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bbsdata/dir_file.h"
+#include "support/upload_test_tree.h"
+
+namespace loftwick {
+namespace {
+
+using namespace testing_tree;
+
+// Another LOFTWICK that holds the area for the first `held_tries` tries.
+class HeldLock : public AreaLock {
+ public:
+  explicit HeldLock(int held_tries, std::string problem = "")
+      : held_tries_(held_tries), problem_(std::move(problem)) {}
+  bool TryTake(uint64_t dir_identity, std::string* problem) override {
+    identities.push_back(dir_identity);
+    *problem = problem_;
+    return static_cast<int>(identities.size()) > held_tries_;
+  }
+  void Release() override { ++releases; }
+  std::vector<uint64_t> identities;
+  int releases = 0;
+
+ private:
+  int held_tries_;
+  std::string problem_;
+};
+
+// A clock whose pauses take their time, as the lock's waits do.
+class PassingClock : public FixedClock {
+ public:
+  void Pause(int milliseconds) override {
+    FixedClock::Pause(milliseconds);
+    AdvanceSteadyMilliseconds(milliseconds);
+  }
+};
+
+struct LockTree : UploadTree {
+  LockTree() {
+    EXPECT_TRUE(DirFile::Open(fs, clock, kDirPath, &area.dir).ok());
+    settings.unattended_mode = true;
+  }
+  Next Take(AreaLock* lock) {
+    Platform waiting{console, fs, passing, lock};
+    return TakeAreaLock(settings, area, waiting, lock, &notes);
+  }
+  StartupSettings settings;
+  AreaChoice area;
+  PassingClock passing;
+  std::vector<std::string> notes;
+};
+
+TEST(TakeAreaLock, AFreeAreaIsTakenAtOnceByTheDirFilesIdentity) {
+  LockTree tree;
+  HeldLock lock(0);
+  EXPECT_TRUE(tree.Take(&lock).go_on());
+  FileStamp stamp;
+  ASSERT_TRUE(tree.area.dir->file().Stamp(&stamp).ok());
+  EXPECT_EQ(lock.identities, std::vector<uint64_t>{stamp.identity});
+  EXPECT_TRUE(tree.passing.pauses().empty());
+  EXPECT_EQ(tree.console.screen().RowTextTrimmed(25), "");
+  EXPECT_TRUE(tree.notes.empty());
+}
+
+// The wait is shown on the last row and tried again every 100 ms until the other run is
+// done; interactive runs wait for as long as it takes.
+TEST(TakeAreaLock, AHeldAreaIsWaitedForOnTheLastRow) {
+  for (const bool unattended : {true, false}) {
+    SCOPED_TRACE(unattended);
+    LockTree tree;
+    tree.settings.unattended_mode = unattended;
+    const int tries = unattended ? 50 : 20000;  // interactive: well past the unattended limit
+    HeldLock lock(tries);
+    EXPECT_TRUE(tree.Take(&lock).go_on());
+    EXPECT_EQ(static_cast<int>(lock.identities.size()), tries + 1);
+    EXPECT_EQ(tree.passing.pauses(), std::vector<int>(tries, kLockRetryMs));
+    EXPECT_EQ(tree.console.screen().RowTextTrimmed(25), "") << "the wait's line is cleared";
+    EXPECT_TRUE(tree.notes.empty());
+  }
+}
+
+TEST(TakeAreaLock, AnUnattendedWaitEndsAfterTenMinutesWithItsOwnExitCode) {
+  LockTree tree;
+  HeldLock lock(1 << 30);
+  const Next next = tree.Take(&lock);
+  EXPECT_EQ(next.kind, Next::Kind::kEndProgram);
+  EXPECT_EQ(next.exit_code, 41);
+  EXPECT_EQ(tree.passing.SteadyMilliseconds(), 10 * 60 * 1000);
+  EXPECT_EQ(tree.console.screen().RowTextTrimmed(25), kWaitingForAreaText);
+  ASSERT_EQ(tree.notes.size(), 1u);
+  EXPECT_EQ(tree.notes[0], "another LOFTWICK held the area of " + kDirPath +
+                               " for 10 minutes; nothing was entered (exit code 41): run "
+                               "again once it is done");
+}
+
+TEST(TakeAreaLock, ABreakEndsTheWait) {
+  LockTree tree;
+  tree.settings.unattended_mode = false;
+  tree.keys.BreakAfter(0, 143);
+  HeldLock lock(1 << 30);
+  EXPECT_THROW(tree.Take(&lock), KeyboardBreak);
+}
+
+TEST(TakeAreaLock, NoLockToBeHadIsNotedAndTheRunGoesOn) {
+  LockTree tree;
+  HeldLock lock(0, "no directory for the area lock");
+  EXPECT_TRUE(tree.Take(&lock).go_on());
+  EXPECT_EQ(tree.notes, std::vector<std::string>{"no directory for the area lock"});
+  EXPECT_TRUE(tree.Take(nullptr).go_on());
+}
+
+}  // namespace
+}  // namespace loftwick

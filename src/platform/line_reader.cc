@@ -1,0 +1,77 @@
+#include "platform/line_reader.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/text_lines.h"
+
+namespace loftwick {
+
+LineReader::LineReader(File& file, std::function<void()> between_reads,
+                       std::function<void(const IoStatus&)> read_failed, size_t buffer_size)
+    : file_(file),
+      between_reads_(std::move(between_reads)),
+      read_failed_(std::move(read_failed)),
+      buffer_(buffer_size == 0 ? 1 : buffer_size) {}
+
+bool LineReader::Fill() {
+  if (file_ended_) return false;
+  if (between_reads_) between_reads_();
+  size_t got = 0;
+  IoStatus status = file_.Read(buffer_.data(), buffer_.size(), &got);
+  if (!status.ok()) read_failed_(status);
+  pos_ = 0;
+  end_ = got;
+  if (got == 0) file_ended_ = true;
+  return got > 0;
+}
+
+int LineReader::Peek() {
+  if (pos_ == end_ && !Fill()) return -1;
+  return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+void LineReader::Take() {
+  ++pos_;
+  ++taken_;
+}
+
+bool LineReader::AtEnd() {
+  const int next = Peek();
+  return next < 0 || next == kCtrlZ;
+}
+
+void LineReader::TakeLine(std::string* line) {
+  for (;;) {
+    // Whole runs of the buffer at once: a line of a gigabyte is passed over at the speed
+    // of the reads.
+    if (pos_ == end_ && !Fill()) return;
+    size_t stop = pos_;
+    while (stop < end_ && buffer_[stop] != '\r' && buffer_[stop] != '\n' &&
+           buffer_[stop] != kCtrlZ) {
+      ++stop;
+    }
+    if (line != nullptr && line->size() < kMaxTextLength) {
+      line->append(buffer_.data() + pos_, std::min(stop - pos_, kMaxTextLength - line->size()));
+    }
+    taken_ += static_cast<int64_t>(stop - pos_);
+    pos_ = stop;
+    if (pos_ < end_) break;
+  }
+  const int end = Peek();
+  if (end != '\r' && end != '\n') return;  // Ctrl-Z: the text ends here
+  Take();
+  if (end == '\r' && Peek() == '\n') Take();
+}
+
+std::string LineReader::Next() {
+  std::string line;
+  if (!AtEnd()) TakeLine(&line);
+  return line;
+}
+
+void LineReader::Skip() {
+  if (!AtEnd()) TakeLine(nullptr);
+}
+
+}  // namespace loftwick

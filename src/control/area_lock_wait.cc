@@ -27,6 +27,12 @@ std::string TimedOutText(const std::string& dir_path) {
          " minutes; nothing was entered (exit code 41): run again once it is done";
 }
 
+std::string WaitedText(const std::string& dir_path, int64_t waited_ms) {
+  return "waited " + std::to_string(waited_ms / 1000) + "." +
+         std::to_string(waited_ms % 1000 / 100) +
+         " s for another LOFTWICK entering files into the area of " + dir_path;
+}
+
 }  // namespace
 
 Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& platform,
@@ -52,6 +58,7 @@ Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& p
       }
     }
     ClearLastRow(console);
+    notes->push_back(WaitedText(area.dir->path(), platform.clock.SteadyMilliseconds() - start));
   }
   if (!problem.empty()) notes->push_back(problem);
   return Next::GoOn();

@@ -27,8 +27,9 @@ inline constexpr int kLockRetryMs = 100;
 inline constexpr char kWaitingForAreaText[] =
     "Another LOFTWICK is entering files into this area: waiting until it is done...";
 
-// Goes on once the lock is ours (or none can be had at all: then `notes` gets the line
-// that says so). `lock` may be null: no lock is taken.
+// Goes on once the lock is ours; after a wait `notes` gets a line that says how long it
+// took (and, when no lock can be had at all, the line that says so). `lock` may be null: no lock is
+// taken.
 Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& platform,
                   AreaLock* lock, std::vector<std::string>* notes);
 

@@ -81,7 +81,11 @@ TEST(TakeAreaLock, AHeldAreaIsWaitedForOnTheLastRow) {
     EXPECT_EQ(static_cast<int>(lock.identities.size()), tries + 1);
     EXPECT_EQ(tree.passing.pauses(), std::vector<int>(tries, kLockRetryMs));
     EXPECT_EQ(tree.console.screen().RowTextTrimmed(25), "") << "the wait's line is cleared";
-    EXPECT_TRUE(tree.notes.empty());
+    const std::string waited = unattended ? "5.0" : "2000.0";
+    EXPECT_EQ(tree.notes, std::vector<std::string>{"waited " + waited +
+                                                   " s for another LOFTWICK entering files into "
+                                                   "the area of " +
+                                                   kDirPath});
   }
 }
 

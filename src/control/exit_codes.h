@@ -29,6 +29,9 @@ inline constexpr std::array kExitCodes{
                 "runtime error: a seek to a record number below 0 (a negative UploaderNumber)"},
     ExitCodeRow{"29, 30, 31",
                 "runtime error: a write fault, read fault or other failure of the disk itself"},
+    ExitCodeRow{"41",
+                "another LOFTWICK was entering files into the area, and an unattended run "
+                "waited for it 10 minutes; nothing was entered"},
     ExitCodeRow{"64",
                 "options that cannot be taken: a value missing, an option given twice, or "
                 "options that do not go together; standard error says why"},

@@ -36,7 +36,7 @@ std::string WaitedText(const std::string& dir_path, int64_t waited_ms) {
 }  // namespace
 
 Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& platform,
-                  AreaLock* lock, std::vector<std::string>* notes) {
+                  AreaLock* lock, Notices& notices) {
   if (lock == nullptr) return Next::GoOn();
   FileStamp stamp;
   Require(area.dir->file().Stamp(&stamp), control_place::kDirStampForLock, area.dir->path(),
@@ -53,14 +53,14 @@ Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& p
       taken = lock->TryTake(stamp.identity, &problem);
       if (!taken && settings.unattended_mode &&
           platform.clock.SteadyMilliseconds() - start >= kUnattendedLockWaitMs) {
-        notes->push_back(TimedOutText(area.dir->path()));
+        notices.Add(TimedOutText(area.dir->path()));
         return Next::EndProgram(kAreaHeldExitCode);
       }
     }
     ClearLastRow(console);
-    notes->push_back(WaitedText(area.dir->path(), platform.clock.SteadyMilliseconds() - start));
+    notices.Add(WaitedText(area.dir->path(), platform.clock.SteadyMilliseconds() - start));
   }
-  if (!problem.empty()) notes->push_back(problem);
+  if (!problem.empty()) notices.Add(problem);
   return Next::GoOn();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/area_picker.h"
+#include "control/notices.h"
 #include "control/stage.h"
 #include "platform/area_lock.h"
 #include "platform/platform.h"
@@ -27,10 +28,10 @@ inline constexpr int kLockRetryMs = 100;
 inline constexpr char kWaitingForAreaText[] =
     "Another LOFTWICK is entering files into this area: waiting until it is done...";
 
-// Goes on once the lock is ours; after a wait `notes` gets a line that says how long it
+// Goes on once the lock is ours; after a wait `notices` gets a line that says how long it
 // took (and, when no lock can be had at all, the line that says so). `lock` may be null: no lock is
 // taken.
 Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& platform,
-                  AreaLock* lock, std::vector<std::string>* notes);
+                  AreaLock* lock, Notices& notices);
 
 }  // namespace loftwick

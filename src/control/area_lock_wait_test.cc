@@ -48,12 +48,12 @@ struct LockTree : UploadTree {
   }
   Next Take(AreaLock* lock) {
     Platform waiting{console, fs, passing, lock};
-    return TakeAreaLock(settings, area, waiting, lock, &notes);
+    return TakeAreaLock(settings, area, waiting, lock, notices);
   }
   StartupSettings settings;
   AreaChoice area;
   PassingClock passing;
-  std::vector<std::string> notes;
+  Notices notices;
 };
 
 TEST(TakeAreaLock, AFreeAreaIsTakenAtOnceByTheDirFilesIdentity) {
@@ -65,7 +65,7 @@ TEST(TakeAreaLock, AFreeAreaIsTakenAtOnceByTheDirFilesIdentity) {
   EXPECT_EQ(lock.identities, std::vector<uint64_t>{stamp.identity});
   EXPECT_TRUE(tree.passing.pauses().empty());
   EXPECT_EQ(tree.console.screen().RowTextTrimmed(25), "");
-  EXPECT_TRUE(tree.notes.empty());
+  EXPECT_TRUE(tree.notices.lines().empty());
 }
 
 // The wait is shown on the last row and tried again every 100 ms until the other run is
@@ -82,10 +82,11 @@ TEST(TakeAreaLock, AHeldAreaIsWaitedForOnTheLastRow) {
     EXPECT_EQ(tree.passing.pauses(), std::vector<int>(tries, kLockRetryMs));
     EXPECT_EQ(tree.console.screen().RowTextTrimmed(25), "") << "the wait's line is cleared";
     const std::string waited = unattended ? "5.0" : "2000.0";
-    EXPECT_EQ(tree.notes, std::vector<std::string>{"waited " + waited +
-                                                   " s for another LOFTWICK entering files into "
-                                                   "the area of " +
-                                                   kDirPath});
+    EXPECT_EQ(tree.notices.lines(),
+              std::vector<std::string>{"waited " + waited +
+                                       " s for another LOFTWICK entering files into "
+                                       "the area of " +
+                                       kDirPath});
   }
 }
 
@@ -97,10 +98,10 @@ TEST(TakeAreaLock, AnUnattendedWaitEndsAfterTenMinutesWithItsOwnExitCode) {
   EXPECT_EQ(next.exit_code, 41);
   EXPECT_EQ(tree.passing.SteadyMilliseconds(), 10 * 60 * 1000);
   EXPECT_EQ(tree.console.screen().RowTextTrimmed(25), kWaitingForAreaText);
-  ASSERT_EQ(tree.notes.size(), 1u);
-  EXPECT_EQ(tree.notes[0], "another LOFTWICK held the area of " + kDirPath +
-                               " for 10 minutes; nothing was entered (exit code 41): run "
-                               "again once it is done");
+  ASSERT_EQ(tree.notices.lines().size(), 1u);
+  EXPECT_EQ(tree.notices.lines()[0], "another LOFTWICK held the area of " + kDirPath +
+                                         " for 10 minutes; nothing was entered (exit code 41): run "
+                                         "again once it is done");
 }
 
 TEST(TakeAreaLock, ABreakEndsTheWait) {
@@ -115,7 +116,7 @@ TEST(TakeAreaLock, NoLockToBeHadIsNotedAndTheRunGoesOn) {
   LockTree tree;
   HeldLock lock(0, "no directory for the area lock");
   EXPECT_TRUE(tree.Take(&lock).go_on());
-  EXPECT_EQ(tree.notes, std::vector<std::string>{"no directory for the area lock"});
+  EXPECT_EQ(tree.notices.lines(), std::vector<std::string>{"no directory for the area lock"});
   EXPECT_TRUE(tree.Take(nullptr).go_on());
 }
 

@@ -114,7 +114,7 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
       !next.go_on()) {
     return next;
   }
-  if (Next next = TakeAreaLock(ctx.settings, *area, platform, platform.area_lock, &ctx.notes);
+  if (Next next = TakeAreaLock(ctx.settings, *area, platform, platform.area_lock, ctx.notices);
       !next.go_on()) {
     return next;
   }

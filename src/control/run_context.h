@@ -82,7 +82,6 @@ struct RunContext {
   Notices notices;                       // for standard error, at the end
   ProgressListener* progress = nullptr;  // none when null
   RunPieces* pieces = nullptr;           // the program's own when null
-  std::vector<std::string> notes;        // lines for standard error, at the program's end
 };
 
 }  // namespace loftwick

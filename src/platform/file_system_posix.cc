@@ -491,7 +491,7 @@ IoStatus PosixFileSystem::Open(const std::string& path, OpenMode mode,
   if (fd < 0) return errno == ENOENT ? Missing(native) : FromErrno(errno);
   status = CheckOpened(fd);
   if (status.ok() && mode == OpenMode::kAppendedRecords) status = CheckLinkInTree(native, fd);
-  if (status.ok() && mode == OpenMode::kReadOnly) status = CheckRegular(path, native, fd);
+  if (status.ok() && mode == OpenMode::kReadOnly) status = CheckRegular(fd);
   if (!status.ok()) {
     close(fd);
     return status;
@@ -555,7 +555,7 @@ void PosixFileSystem::SetBbsTree(const std::string& bbs_home_path) {
   tree_set_ = true;
 }
 
-IoStatus PosixFileSystem::CheckRegular(const std::string& path, const std::string& native, int fd) {
+IoStatus PosixFileSystem::CheckRegular(int fd) const {
   struct stat info {};
   if (fstat(fd, &info) != 0) return FromErrno(errno);
   if (S_ISREG(info.st_mode)) return IoStatus::Ok();
@@ -564,10 +564,9 @@ IoStatus PosixFileSystem::CheckRegular(const std::string& path, const std::strin
                      : S_ISBLK(info.st_mode)  ? "a block device"
                      : S_ISSOCK(info.st_mode) ? "a socket"
                                               : "no regular file";
-  const std::string why = std::string("is ") + kind + ", not a regular file";
-  refusals_.insert(path + (native != path ? " (" + native + ")" : "") + " " + why +
-                   ": a listing or loftwick.cfg must be a file, read from its start");
-  return IoStatus::Error(kDosAccessDenied, why);
+  return IoStatus::Error(kDosAccessDenied, std::string("it is ") + kind +
+                                               ", not a regular file, and a listing or "
+                                               "loftwick.cfg must be one");
 }
 
 IoStatus PosixFileSystem::CheckLinkInTree(const std::string& native, int fd) const {

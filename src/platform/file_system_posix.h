@@ -45,7 +45,7 @@
 //   failure) on any other call.
 // A text file (kReadOnly: the listing, loftwick.cfg) is read as a stream from its start,
 // and again from its start: one that is no regular file (a FIFO, /dev/zero, a terminal)
-// is refused with error 5 and a line in refusals().
+// is refused with error 5, whose message names its kind.
 //
 // A file used after Close is error 6. The message is the machine's own text for errno
 // (or says what was missing: an unmapped drive, a short write).
@@ -88,9 +88,8 @@ class PosixFileSystem : public FileSystem {
   // which setting is missing: a sysop reads them on standard error when the run ends,
   // also when the failure was one the program passes over (a listing on that drive).
   const std::set<std::string>& unmapped_drives() const { return unmapped_drives_; }
-  // One line for each file not taken as asked: a symbolic link the directory search did
-  // not follow out of its directory (the link and where it leads), a text file to read
-  // that is no regular file (a FIFO, a device).
+  // One line for each symbolic link the directory search did not follow out of its
+  // directory, naming the link and where it leads.
   const std::set<std::string>& refusals() const { return refusals_; }
 
  private:
@@ -108,8 +107,8 @@ class PosixFileSystem : public FileSystem {
   IoStatus Locate(const std::string& path, std::string* native);
   std::string ResolveCase(const std::string& native);
   std::string ResolveCached(const std::string& native);
-  // Ok when `fd` is a regular file; else error 5, and a line in refusals().
-  IoStatus CheckRegular(const std::string& path, const std::string& native, int fd);
+  // Ok when `fd` is a regular file; else error 5, with a message that names its kind.
+  IoStatus CheckRegular(int fd) const;
   // Ok unless `native`, opened as `fd`, is a symbolic link that leads to no regular file
   // in the BBS's tree (error 5).
   IoStatus CheckLinkInTree(const std::string& native, int fd) const;

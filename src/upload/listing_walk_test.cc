@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/line_reader.h"
 #include "support/literal_walk.h"
+#include "support/memory_file_system.h"
 
 namespace loftwick {
 namespace {
@@ -39,6 +42,18 @@ WalkResult WalkWhole(Walk& walk) {
 
 WalkResult FastWalk(const std::string& text) {
   ListingWalk walk(text, CountListingLines(text));
+  return WalkWhole(walk);
+}
+
+// The walk as a run makes it: over the listing file read as a stream, here through a
+// buffer of `buffer_size` bytes so that lines and line ends fall across its edges.
+WalkResult StreamedWalk(const std::string& text, size_t buffer_size) {
+  MemoryFileSystem fs;
+  fs.AddFile("D:\\FILES.BBS", text);
+  std::unique_ptr<File> file;
+  EXPECT_TRUE(fs.Open("D:\\FILES.BBS", OpenMode::kReadOnly, &file).ok());
+  ListingWalk walk(std::make_unique<LineReader>(
+      *file, nullptr, [](const IoStatus&) { ADD_FAILURE() << "read failed"; }, buffer_size));
   return WalkWhole(walk);
 }
 
@@ -205,6 +220,18 @@ TEST(ListingWalk, EqualsTheTwoHandleWalkOnRandomListings) {
     std::string text = RandomListing(random);
     ASSERT_EQ(FastWalk(text), LiteralWalk(text))
         << "listing " << i << ": " << testing::PrintToString(text);
+  }
+}
+
+// Read as a stream, in a buffer of any size, a listing walks as it does held whole.
+TEST(ListingWalk, AStreamedListingWalksAsTheTextWhole) {
+  std::mt19937 random(20261223);
+  for (int i = 0; i < 1000; ++i) {
+    const std::string text = RandomListing(random);
+    for (size_t buffer_size : {1, 5, 64, 65536}) {
+      ASSERT_EQ(StreamedWalk(text, buffer_size), FastWalk(text))
+          << "listing " << i << ", buffer " << buffer_size << ": " << testing::PrintToString(text);
+    }
   }
 }
 

@@ -20,8 +20,9 @@ one file area of a Renegade BBS, as if the sysop had uploaded it: for each
 listed file that is in the area's directory and not yet in the area's
 listing it appends a record to the area's .dir file (and to extended.dat for
 a long description) and a line to sysop.log. It never rewrites an existing
-record, never creates sysop.log and takes no locks, so the BBS may stay up
-while it runs.
+record, never creates sysop.log and locks none of the BBS's files, so the
+BBS may stay up while it runs; a second loftwick on the same area waits for
+the first.
 
 Modes:
   loftwick               interactive: asks for the listing, the number of

@@ -85,11 +85,15 @@ class OverlayFile : public File {
       IoStatus status = base_->Stamp(stamp);
       if (!status.ok()) return status;
     } else {
-      *stamp = FileStamp{0, 0, overlay_->identity};
+      // A file that exists in the overlay alone changes only by this run's own hand.
+      *stamp = FileStamp{};
+      stamp->identity = overlay_->identity;
+      stamp->later_changes_show = true;
     }
     if (overlay_->changed) {
       stamp->size = overlay_->change.size();
       stamp->modified_ns += overlay_->changes;
+      stamp->changed_ns += overlay_->changes;
     }
     return IoStatus::Ok();
   }

@@ -119,8 +119,8 @@ TEST_F(DryRunFileSystemTest, MissingFilesFailAsTheyWouldAndSyncDoesNothing) {
   EXPECT_EQ(fs_.ChangeOf(kDir), nullptr);
 }
 
-// The duplicate check trusts a file that only grew since it last looked: the stamp of a
-// changed file must show each change.
+// The duplicate check trusts what it read of a file only while its stamp stays: the stamp
+// of a changed file must show each change.
 TEST_F(DryRunFileSystemTest, TheStampMovesWithEveryChange) {
   std::unique_ptr<File> file = Open(kDir);
   FileStamp before, after_one, after_two;
@@ -132,7 +132,7 @@ TEST_F(DryRunFileSystemTest, TheStampMovesWithEveryChange) {
   EXPECT_EQ(before.size, 10);
   EXPECT_EQ(after_one.size, 11);
   EXPECT_EQ(after_two.size, 12);
-  EXPECT_NE(after_one, after_two);
+  EXPECT_FALSE(after_one.SameState(after_two));
   EXPECT_EQ(before.identity, after_two.identity);
 }
 

@@ -31,8 +31,18 @@ enum class OpenMode {
 struct FileStamp {
   int64_t size = 0;
   int64_t modified_ns = 0;
-  uint64_t identity = 0;  // device and inode folded together: a replaced file differs
-  bool operator==(const FileStamp&) const = default;
+  int64_t changed_ns = 0;  // status change: moves with every write, cut and rename
+  uint64_t identity = 0;   // device and inode folded together: a replaced file differs
+  // Any change after this look is bound to give another stamp. False while the file's
+  // last change is so recent that a further one could fall within the same step of its
+  // time stamps (coarse clocks; FAT keeps two seconds). Not part of the file's state.
+  bool later_changes_show = false;
+
+  // The same file in the same state, as far as its stamps tell.
+  bool SameState(const FileStamp& other) const {
+    return size == other.size && modified_ns == other.modified_ns &&
+           changed_ns == other.changed_ns && identity == other.identity;
+  }
 };
 
 // One open file. Reads and writes happen at the current position and move it; a write

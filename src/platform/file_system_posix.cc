@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
 #include <time.h>
@@ -15,6 +17,8 @@
 #include <optional>
 #include <system_error>
 #include <unordered_map>
+
+#include "platform/stamp_clock.h"
 
 namespace loftwick {
 namespace {
@@ -101,6 +105,38 @@ int64_t FileTimeNow() {
   struct timespec now {};
   if (syscall(SYS_clock_gettime, CLOCK_REALTIME, &now) != 0) return 0;
   return Nanoseconds(now);
+}
+
+// The kernel's coarse clock, the one it stamps changes of files with: asked of the kernel
+// itself, as FileTimeNow is.
+int64_t CoarseFileTimeNow() {
+  struct timespec now {};
+  if (syscall(SYS_clock_gettime, CLOCK_REALTIME_COARSE, &now) != 0) return 0;
+  return Nanoseconds(now);
+}
+
+// How the file system of `fd` stamps its files: the FAT family to two seconds, the file
+// systems of this machine's disks and memory with the kernel's clock, and every other
+// kind (network file systems, FUSE) as if another machine's clock stamped it, to two
+// seconds.
+StampClock StampClockOf(int fd) {
+  struct statfs info {};
+  if (fstatfs(fd, &info) != 0) return StampClock{2'000'000'000, false};
+  switch (static_cast<uint64_t>(info.f_type)) {
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+      return StampClock{2'000'000'000, true};
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+      return StampClock{1, true};
+    default:
+      return StampClock{2'000'000'000, false};
+  }
 }
 
 uint64_t Identity(const struct stat& info) {
@@ -281,8 +317,15 @@ class PosixFile : public File {
     if (fd_ < 0) return Closed();
     struct stat info {};
     if (fstat(fd_, &info) != 0) return FromErrno(errno);
-    *stamp =
-        FileStamp{static_cast<int64_t>(info.st_size), Nanoseconds(info.st_mtim), Identity(info)};
+    if (!stamp_clock_known_) {
+      stamp_clock_ = StampClockOf(fd_);
+      stamp_clock_known_ = true;
+    }
+    stamp->size = static_cast<int64_t>(info.st_size);
+    stamp->modified_ns = Nanoseconds(info.st_mtim);
+    stamp->changed_ns = Nanoseconds(info.st_ctim);
+    stamp->identity = Identity(info);
+    stamp->later_changes_show = LaterChangesShowIn(*stamp);
     return IoStatus::Ok();
   }
 
@@ -322,6 +365,19 @@ class PosixFile : public File {
     return n;
   }
 
+  // The clock is read only while the answer may change: once a look proved it for a
+  // change time, it holds for every later look at the same change.
+  bool LaterChangesShowIn(const FileStamp& stamp) {
+    if (FineStampsShown(stamp_clock_, stamp_evidence_) || settled_change_ns_ == stamp.changed_ns) {
+      return true;
+    }
+    if (!LaterChangesShow(stamp_clock_, stamp.changed_ns, CoarseFileTimeNow(), &stamp_evidence_)) {
+      return false;
+    }
+    settled_change_ns_ = stamp.changed_ns;
+    return true;
+  }
+
   static IoStatus Closed() { return IoStatus::Error(kDosInvalidHandle, ErrnoText(EBADF)); }
   static IoStatus ReadOnly() {
     return IoStatus::Error(kDosAccessDenied, "the file is open for reading only");
@@ -330,6 +386,10 @@ class PosixFile : public File {
   int fd_;
   OpenMode mode_;
   int64_t position_ = 0;
+  bool stamp_clock_known_ = false;
+  StampClock stamp_clock_;
+  StampEvidence stamp_evidence_;
+  std::optional<int64_t> settled_change_ns_;
 };
 
 }  // namespace

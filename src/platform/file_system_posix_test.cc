@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -345,6 +347,26 @@ TEST_F(PosixFileSystemTest, StampTellsWritesAndReplacedFiles) {
   ASSERT_TRUE(fs_.Open("C:\\BBS\\DATA\\GAMES.DIR", OpenMode::kRecordShared, &reopened).ok());
   ASSERT_TRUE(reopened->Stamp(&replaced).ok());
   EXPECT_NE(replaced.identity, first.identity);
+}
+
+// The change time moves with every write, and a look a few ticks of the clock after the
+// last change proves that any later change will show in the stamp. A look right after a
+// write proves it only where the file system stamps finely (it then tells so by a stamp
+// later than the clock's tick), which the kernel decides: not checked here.
+TEST_F(PosixFileSystemTest, StampTellsWhetherLaterChangesWillShow) {
+  std::unique_ptr<File> file;
+  ASSERT_TRUE(fs_.Open("C:\\BBS\\DATA\\GAMES.DIR", OpenMode::kRecordShared, &file).ok());
+  FileStamp first, written, settled;
+  ASSERT_TRUE(file->Stamp(&first).ok());
+  ASSERT_TRUE(file->Seek(0).ok());
+  ASSERT_TRUE(WriteText(*file, "G").ok());
+  ASSERT_TRUE(file->Stamp(&written).ok());
+  EXPECT_EQ(written.size, first.size);
+  EXPECT_GE(written.changed_ns, first.changed_ns);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  ASSERT_TRUE(file->Stamp(&settled).ok());
+  EXPECT_TRUE(settled.SameState(written));
+  EXPECT_TRUE(settled.later_changes_show);
 }
 
 TEST_F(PosixFileSystemTest, FindFileSeesWhatDosWouldSee) {

@@ -16,8 +16,23 @@ struct MemoryFileSystem::Node {
   bool hidden = false;
   bool read_only = false;
   std::string bytes;
-  int64_t modified = 0;  // a change counter standing in for the modification time
+  int64_t modified = 0;  // its stamp time: see StampTimes
   uint64_t identity = 0;
+};
+
+// The time stamps of the files. By default every change gets a stamp of its own (a
+// counter); with coarse stamps a change is stamped with the stamp clock cut to the step,
+// and a look proves later changes only once the clock stands in a later step.
+struct MemoryFileSystem::StampTimes {
+  int64_t step_ns = 0;
+  int64_t clock_ns = 0;
+  int64_t changes = 0;
+
+  int64_t StepStart() const { return clock_ns - clock_ns % step_ns; }
+  void Touch(Node& node) { node.modified = step_ns == 0 ? ++changes : StepStart(); }
+  bool LaterChangesShow(const Node& node) const {
+    return step_ns == 0 || StepStart() > node.modified;
+  }
 };
 
 struct MemoryFileSystem::Lookup {
@@ -30,6 +45,7 @@ struct MemoryFileSystem::Lookup {
 namespace {
 
 using Node = MemoryFileSystem::Node;
+using StampTimes = MemoryFileSystem::StampTimes;
 using Log = std::vector<std::string>;
 
 struct ParsedPath {
@@ -100,8 +116,13 @@ IoStatus AddToLog(Log& log, std::string line, IoStatus status) {
 
 class MemoryFile : public File {
  public:
-  MemoryFile(std::shared_ptr<Node> node, OpenMode mode, std::string path, std::shared_ptr<Log> log)
-      : node_(std::move(node)), mode_(mode), path_(std::move(path)), log_(std::move(log)) {}
+  MemoryFile(std::shared_ptr<Node> node, OpenMode mode, std::string path, std::shared_ptr<Log> log,
+             std::shared_ptr<StampTimes> times)
+      : node_(std::move(node)),
+        mode_(mode),
+        path_(std::move(path)),
+        log_(std::move(log)),
+        times_(std::move(times)) {}
 
   IoStatus Seek(int64_t offset) override {
     IoStatus status = Usable();
@@ -138,7 +159,7 @@ class MemoryFile : public File {
     if (size > 0) std::memcpy(bytes.data() + position_, buffer, size);
     position_ = static_cast<int64_t>(end);
     *written = size;
-    ++node_->modified;
+    times_->Touch(*node_);
     return Note(line, status);
   }
 
@@ -153,7 +174,7 @@ class MemoryFile : public File {
     if (status.ok() && size < 0) status = Fail(kDosSeekError);
     if (status.ok()) {
       node_->bytes.resize(static_cast<size_t>(size), '\0');
-      ++node_->modified;
+      times_->Touch(*node_);
     }
     return Note("truncate " + path_ + " " + std::to_string(size), status);
   }
@@ -161,8 +182,11 @@ class MemoryFile : public File {
   IoStatus Stamp(FileStamp* stamp) override {
     IoStatus status = Usable();
     if (status.ok()) {
-      *stamp =
-          FileStamp{static_cast<int64_t>(node_->bytes.size()), node_->modified, node_->identity};
+      stamp->size = static_cast<int64_t>(node_->bytes.size());
+      stamp->modified_ns = node_->modified;
+      stamp->changed_ns = node_->modified;
+      stamp->identity = node_->identity;
+      stamp->later_changes_show = times_->LaterChangesShow(*node_);
     }
     return Note("stamp " + path_, status);
   }
@@ -193,13 +217,15 @@ class MemoryFile : public File {
   OpenMode mode_;
   std::string path_;
   std::shared_ptr<Log> log_;
+  std::shared_ptr<StampTimes> times_;
   int64_t position_ = 0;
   bool closed_ = false;
 };
 
 }  // namespace
 
-MemoryFileSystem::MemoryFileSystem() : log_(std::make_shared<Log>()) {}
+MemoryFileSystem::MemoryFileSystem()
+    : log_(std::make_shared<Log>()), times_(std::make_shared<StampTimes>()) {}
 
 MemoryFileSystem::~MemoryFileSystem() = default;
 
@@ -244,7 +270,7 @@ IoStatus MemoryFileSystem::Open(const std::string& path, OpenMode mode,
     code = kDosAccessDenied;
   }
   if (code != kDosOk) return Logged("open " + path, Fail(code));
-  *file = std::make_unique<MemoryFile>(lookup.node, mode, path, log_);
+  *file = std::make_unique<MemoryFile>(lookup.node, mode, path, log_, times_);
   return Logged("open " + path, IoStatus::Ok());
 }
 
@@ -261,7 +287,7 @@ IoStatus MemoryFileSystem::Create(const std::string& path, std::unique_ptr<File>
     lookup.node->identity = next_identity_++;
     nodes_[lookup.key] = lookup.node;
   }
-  *file = std::make_unique<MemoryFile>(lookup.node, OpenMode::kRecordShared, path, log_);
+  *file = std::make_unique<MemoryFile>(lookup.node, OpenMode::kRecordShared, path, log_, times_);
   return Logged("create " + path, IoStatus::Ok());
 }
 
@@ -310,7 +336,7 @@ void MemoryFileSystem::AddFile(const std::string& path, std::string bytes) {
     return;
   }
   node->bytes = std::move(bytes);
-  ++node->modified;
+  times_->Touch(*node);
 }
 
 void MemoryFileSystem::AddHidden(const std::string& path, std::string bytes) {
@@ -330,7 +356,15 @@ void MemoryFileSystem::AppendBytes(const std::string& path, const std::string& b
     return;
   }
   node->bytes += bytes;
-  ++node->modified;
+  times_->Touch(*node);
+}
+
+void MemoryFileSystem::UseCoarseStamps(int64_t step_ns) {
+  times_->step_ns = step_ns;
+}
+
+void MemoryFileSystem::SetStampClock(int64_t ns) {
+  times_->clock_ns = ns;
 }
 
 void MemoryFileSystem::SetReadOnly(const std::string& path, bool read_only) {

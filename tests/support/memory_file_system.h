@@ -48,6 +48,12 @@ class MemoryFileSystem : public FileSystem {
   // Appends bytes to an existing file, as a program beside ours would.
   void AppendBytes(const std::string& path, const std::string& bytes);
   void SetReadOnly(const std::string& path, bool read_only = true);
+  // Time stamps as a file system with coarse times gives them (FAT keeps two seconds):
+  // every change is stamped with the stamp clock cut to `step_ns`, and a look at a file
+  // proves that later changes will show only once the clock stands in a later step.
+  // Without it every change gets a stamp of its own.
+  void UseCoarseStamps(int64_t step_ns);
+  void SetStampClock(int64_t ns);
   void RemoveFile(const std::string& path);
 
   // Looking at the files.
@@ -60,6 +66,7 @@ class MemoryFileSystem : public FileSystem {
   void ClearLog() { log_->clear(); }
 
   struct Node;
+  struct StampTimes;
 
  private:
   struct Lookup;
@@ -69,6 +76,7 @@ class MemoryFileSystem : public FileSystem {
 
   std::map<std::string, std::shared_ptr<Node>> nodes_;  // by upper-case normalised path
   std::shared_ptr<std::vector<std::string>> log_;
+  std::shared_ptr<StampTimes> times_;
   uint64_t next_identity_ = 1;
 };
 

@@ -164,7 +164,7 @@ TEST_F(MemoryFileSystemTest, StampTellsChanges) {
   fs_.AppendBytes("C:\\BBS\\DATA\\USERS.DAT", "++");
   ASSERT_TRUE(file->Stamp(&after_append).ok());
   EXPECT_EQ(after_append.size, 6);
-  EXPECT_NE(after_append, before);
+  EXPECT_FALSE(after_append.SameState(before));
   ASSERT_TRUE(file->Seek(0).ok());
   WriteText(*file, "U");
   ASSERT_TRUE(file->Stamp(&after_write).ok());

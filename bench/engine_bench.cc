@@ -7,9 +7,12 @@
 // Run: build/<dir>/bench/engine_bench [--benchmark_filter=Walk]
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bbsdata/record_file.h"
@@ -142,6 +145,9 @@ class DirFixture {
       bytes.append(reinterpret_cast<const char*>(record.data()), FileEntryRecord::kSize);
     }
     dir_.WriteFile("AREA.DIR", bytes);
+    // As a .dir file the BBS wrote before the run: its last change lies some ticks of the
+    // clock back, so its stamp proves that later changes show.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     fs_.Open(dir_.Path("AREA.DIR"), OpenMode::kRecordShared, &file_);
   }
   File& file() { return *file_; }
@@ -181,8 +187,30 @@ void BM_DirIndexUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_DirIndexUnchanged)->Arg(10000)->Arg(100000);
 
-// The BBS appends one record through its own handle, then the run checks a name: the
-// index reads the new record only.
+// The run appends its own record after each check, as it does for every file it adds
+// with nobody else writing: the index takes the record in and reads nothing.
+void BM_DirIndexOwnAppend(benchmark::State& state) {
+  DirFixture fixture(state.range(0));
+  FileEntryRecord work;
+  ListedCheck result;
+  DirIndex index;
+  FixedClock clock;
+  uint32_t i = 0;
+  for (auto _ : state) {
+    const std::string name = NameOf(static_cast<uint32_t>(state.range(0)) + i++);
+    benchmark::DoNotOptimize(index.Check(fixture.file(), name, &work, &result));
+    work.SetFileName(PaddedFileName(name));
+    int64_t number = 0;
+    std::optional<FileStamp> before;
+    AppendRecord(fixture.file(), work, clock, &number, &before);
+    index.NoteAppended(fixture.file(), number, work, before ? &*before : nullptr);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DirIndexOwnAppend)->Arg(10000)->Arg(100000);
+
+// The BBS appends one record through its own handle, then the run checks a name: its
+// stamp cannot tell an append from a rewrite as well, so the index reads the file again.
 void BM_DirIndexAfterAppend(benchmark::State& state) {
   DirFixture fixture(state.range(0));
   std::unique_ptr<File> bbs;

@@ -5,15 +5,14 @@
 // After every check the result and the work record must be exactly those of the scan.
 //
 // Every record carries a serial number of its own in the bytes the check never reads, so
-// that no change can bring back a record the index has seen: a record rewritten in the
-// middle of a file that grows at the same moment is the one change the index does not
-// look for, and these changes never make it.
+// that the bytes of the work record tell which record the check took them from.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bbsdata/record_file.h"
@@ -106,8 +105,9 @@ class Fixture {
     const FileEntryRecord record = NewRecord();
     int64_t number = -1;
     FixedClock clock;
-    FUZZ_CHECK(AppendRecord(*file_, record, clock, &number).ok());
-    index_.NoteAppended(*file_, number, record);
+    std::optional<FileStamp> before;
+    FUZZ_CHECK(AppendRecord(*file_, record, clock, &number, &before).ok());
+    index_.NoteAppended(*file_, number, record, before ? &*before : nullptr);
   }
 
   // The scan from record 0 into a copy of the work record, then the index's check.

@@ -12,8 +12,9 @@ IoStatus DirFile::Open(FileSystem& fs, Clock& clock, const std::string& path,
   return status;
 }
 
-IoStatus DirFile::Append(const FileEntryRecord& record, int64_t* number) {
-  return AppendRecord(*file_, record, clock_, number);
+IoStatus DirFile::Append(const FileEntryRecord& record, int64_t* number,
+                         std::optional<FileStamp>* before) {
+  return AppendRecord(*file_, record, clock_, number, before);
 }
 
 IoStatus DirFile::Close() {

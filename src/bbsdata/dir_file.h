@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bbsdata/records.h"
@@ -31,8 +32,9 @@ class DirFile {
   File& file() { return *file_; }
 
   // Appends `record` after the last whole record (AppendRecord); `*number` is the record
-  // number it landed on.
-  IoStatus Append(const FileEntryRecord& record, int64_t* number);
+  // number it landed on, `*before` the file's stamp just before the write (empty when it
+  // could not be taken).
+  IoStatus Append(const FileEntryRecord& record, int64_t* number, std::optional<FileStamp>* before);
   IoStatus Sync() { return file_->Sync(); }
   // Closing twice does nothing; the file is not touched again.
   IoStatus Close();

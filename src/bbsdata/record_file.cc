@@ -50,16 +50,32 @@ IoStatus ReadRecord(File& file, size_t record_size, int64_t number, uint8_t* out
 // before that; one that a cut write left behind never does.
 constexpr int kPartialLooks = 6;
 
-IoStatus SettledLength(File& file, size_t record_size, Clock& clock, int64_t* length) {
+// The file's length; with `stamp`, its whole stamp, which is left empty when it cannot be
+// taken (the length is then taken on its own).
+IoStatus LookAtEnd(File& file, int64_t* length, std::optional<FileStamp>* stamp) {
+  if (stamp != nullptr) {
+    FileStamp now;
+    if (file.Stamp(&now).ok()) {
+      *stamp = now;
+      *length = now.size;
+      return IoStatus::Ok();
+    }
+    stamp->reset();
+  }
+  return file.Size(length);
+}
+
+IoStatus SettledLength(File& file, size_t record_size, Clock& clock, int64_t* length,
+                       std::optional<FileStamp>* stamp) {
   const int64_t whole = static_cast<int64_t>(record_size);
-  IoStatus status = file.Size(length);
+  IoStatus status = LookAtEnd(file, length, stamp);
   if (!file.SharedWithOthers()) return status;  // no one else can be writing to it
   int still = 0;
   int delay_ms = 1;
   while (status.ok() && *length % whole != 0 && still < kPartialLooks) {
     clock.Pause(delay_ms);
     int64_t later = 0;
-    status = file.Size(&later);
+    status = LookAtEnd(file, &later, stamp);
     if (later == *length) {
       ++still;
       delay_ms *= 2;
@@ -98,9 +114,9 @@ IoStatus AppendRecordAfter(File& file, size_t record_size, int64_t length, const
 }
 
 IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, Clock& clock,
-                      int64_t* number) {
+                      int64_t* number, std::optional<FileStamp>* before) {
   int64_t length = 0;
-  IoStatus status = SettledLength(file, record_size, clock, &length);
+  IoStatus status = SettledLength(file, record_size, clock, &length, before);
   if (!status.ok()) return status;
   return AppendRecordAfter(file, record_size, length, bytes, number);
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,11 @@ IoStatus ReadRecord(File& file, size_t record_size, int64_t number, uint8_t* out
 // The file's length once a partial record at its end has stood still: another program's
 // record in the middle of its write moves on; one that a cut write left never does. The
 // looks are spaced by `clock`'s pauses; a file no one else writes to is looked at once.
-IoStatus SettledLength(File& file, size_t record_size, Clock& clock, int64_t* length);
+// With `stamp`, each look takes the file's stamp, and `*stamp` receives the last one (the
+// file as it stood just before a write that follows), or stays empty when it could not be
+// taken.
+IoStatus SettledLength(File& file, size_t record_size, Clock& clock, int64_t* length,
+                       std::optional<FileStamp>* stamp = nullptr);
 
 // Writes the record after the last whole record of a file of `length` bytes (as
 // SettledLength gave it), in one call: at the end of the file as it stands at the moment
@@ -35,9 +40,9 @@ IoStatus SettledLength(File& file, size_t record_size, Clock& clock, int64_t* le
 IoStatus AppendRecordAfter(File& file, size_t record_size, int64_t length, const uint8_t* bytes,
                            int64_t* number);
 
-// SettledLength, then AppendRecordAfter.
+// SettledLength (with `before` as its stamp), then AppendRecordAfter.
 IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, Clock& clock,
-                      int64_t* number);
+                      int64_t* number, std::optional<FileStamp>* before = nullptr);
 
 // Opens an existing record file that records are appended to (kAppendedRecords: deny-none,
 // and a symbolic link only into the BBS's tree); only a missing file (error 2) is created
@@ -51,8 +56,9 @@ IoStatus ReadRecord(File& file, int64_t number, Record* record) {
 }
 
 template <typename Record>
-IoStatus AppendRecord(File& file, const Record& record, Clock& clock, int64_t* number) {
-  return AppendRecord(file, Record::kSize, record.data(), clock, number);
+IoStatus AppendRecord(File& file, const Record& record, Clock& clock, int64_t* number,
+                      std::optional<FileStamp>* before = nullptr) {
+  return AppendRecord(file, Record::kSize, record.data(), clock, number, before);
 }
 
 }  // namespace loftwick

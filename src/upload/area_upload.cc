@@ -1,5 +1,7 @@
 #include "upload/area_upload.h"
 
+#include <optional>
+
 #include "platform/stops.h"
 #include "upload/failure_places.h"
 
@@ -69,10 +71,11 @@ void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
   parts_.form.Fill(entry, &work_);
   DirFile& dir = *parts_.dir;
   int64_t number = 0;
-  Require(dir.Append(work_, &number), upload_place::kDirAppend, dir.path(), "write");
+  std::optional<FileStamp> before;
+  Require(dir.Append(work_, &number, &before), upload_place::kDirAppend, dir.path(), "write");
   if (first_record_added_ < 0) first_record_added_ = number;
   last_record_added_ = number;
-  parts_.duplicates.NoteAppended(dir.file(), number, work_);
+  parts_.duplicates.NoteAppended(dir.file(), number, work_, before ? &*before : nullptr);
 }
 
 void AreaUpload::Finish() {

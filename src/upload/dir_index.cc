@@ -1,37 +1,46 @@
 #include "upload/dir_index.h"
 
 #include <algorithm>
-#include <optional>
-#include <vector>
+#include <cstring>
 
 #include "bbsdata/record_file.h"
 #include "upload/file_names.h"
 
 namespace loftwick {
+namespace {
+
+constexpr size_t kRecordSize = FileEntryRecord::kSize;
+constexpr size_t kNameFieldSize = FileEntryRecord::kFileNameWidth + 1;
+// Records are read many at a time: the first look at a large .dir file takes a few calls.
+constexpr int64_t kRecordsPerRead = 448;  // 65,408 bytes
+
+std::string CompactNameOf(const uint8_t* name_field) {
+  return CompactFileName(
+      field::GetString(name_field, kNameFieldSize, 0, FileEntryRecord::kFileNameWidth));
+}
+
+}  // namespace
 
 void DirIndex::Forget() {
-  stamped_ = false;
-  known_ = 0;
+  trusted_ = false;
+  names_.clear();
   first_record_.clear();
 }
 
-bool DirIndex::OnlyGrewSince(const FileStamp& now, int64_t count) const {
-  if (!stamped_ || now.identity != stamp_.identity || count < known_) return false;
-  return now == stamp_ || now.size > stamp_.size;
+void DirIndex::Learn(const uint8_t* record) {
+  NameField& name = names_.emplace_back();
+  std::copy_n(record + FileEntryRecord::kFileName, kNameFieldSize, name.begin());
+  first_record_.emplace(CompactNameOf(name.data()), static_cast<int64_t>(names_.size()) - 1);
 }
 
-// A file that grew may also have been cut and written anew: the last record known must
-// still be there as it was.
-bool DirIndex::LastKnownRecordKept(File& dir, const FileStamp& now) const {
-  if (now == stamp_ || known_ == 0) return true;
-  FileEntryRecord record;
-  return ReadRecord(dir, known_ - 1, &record).ok() && record.bytes == last_.bytes;
-}
-
-void DirIndex::Learn(int64_t number, const FileEntryRecord& record) {
-  first_record_.emplace(CompactFileName(record.FileName()), number);
-  last_ = record;
-  known_ = number + 1;
+// Drops every record from `count` on; the first record of each name is found again.
+void DirIndex::KeepFirst(size_t count) {
+  if (count >= names_.size()) return;
+  names_.resize(count);
+  first_record_.clear();
+  for (size_t n = 0; n < names_.size(); ++n) {
+    first_record_.emplace(CompactNameOf(names_[n].data()), static_cast<int64_t>(n));
+  }
 }
 
 IoStatus DirIndex::Check(File& dir, std::string_view found_name, FileEntryRecord* work,
@@ -39,10 +48,10 @@ IoStatus DirIndex::Check(File& dir, std::string_view found_name, FileEntryRecord
   // The stamp holds the file's length, so one look gives the record count too; without a
   // stamp the count is taken on its own.
   FileStamp now;
-  bool stamped = dir.Stamp(&now).ok();
-  int64_t count = now.size / static_cast<int64_t>(FileEntryRecord::kSize);
+  const bool stamped = dir.Stamp(&now).ok();
+  int64_t count = now.size / static_cast<int64_t>(kRecordSize);
   if (!stamped) {
-    IoStatus status = CountRecords(dir, FileEntryRecord::kSize, &count);
+    IoStatus status = CountRecords(dir, kRecordSize, &count);
     if (!status.ok()) return status;
   }
   *result = ListedCheck::kNotListed;
@@ -50,72 +59,88 @@ IoStatus DirIndex::Check(File& dir, std::string_view found_name, FileEntryRecord
     Forget();
     return IoStatus::Ok();
   }
-  if (!stamped || !OnlyGrewSince(now, count) || !LastKnownRecordKept(dir, now)) Forget();
-  stamped_ = stamped;
-  stamp_ = now;
-
-  // The known records come first in a scan from record 0: a match among them ends it
-  // before any newer record is read.
-  auto known = first_record_.find(std::string(found_name));
-  if (known != first_record_.end()) {
-    bool read = ReadRecord(dir, known->second, work).ok();
-    *result = read ? ListedCheck::kListed : ListedCheck::kUnreadable;
+  if (stamped && Trusts(now)) {
+    *result = Look(dir, found_name, true, true, work);
     return IoStatus::Ok();
   }
-  if (known_ > 0) *work = last_;
-  *result = ReadNewRecords(dir, count, found_name, work);
+  bool read_any = false;
+  const bool complete = ReadAgain(dir, count, &read_any);
+  // What was read is the file as it stood at `now` only when nothing changed while it was
+  // read, and it stays so for as long as the stamp stays when `now` proves later changes.
+  FileStamp after;
+  trusted_ = complete && stamped && now.later_changes_show && dir.Stamp(&after).ok() &&
+             after.SameState(now);
+  stamp_ = now;
+  *result = Look(dir, found_name, complete, read_any, work);
   return IoStatus::Ok();
 }
 
-ListedCheck DirIndex::ReadNewRecords(File& dir, int64_t count, std::string_view found_name,
-                                     FileEntryRecord* work) {
-  // All new records are read and learnt, also past a match; the scan itself would have
-  // stopped at the match, so that is what `work` holds in the end. They are read many at
-  // a time: the first look at a large .dir file reads it in a few calls.
-  constexpr int64_t kRecordsPerRead = 448;  // 65,408 bytes
-  const size_t size = FileEntryRecord::kSize;
-  std::optional<FileEntryRecord> match;
-  std::vector<uint8_t> block;
-  while (known_ < count) {
-    const int64_t wanted = std::min(count - known_, kRecordsPerRead);
-    block.resize(static_cast<size_t>(wanted) * size);
-    size_t got = 0;
-    if (!dir.Seek(known_ * static_cast<int64_t>(size)).ok() ||
-        !dir.Read(block.data(), block.size(), &got).ok()) {
-      break;  // the next check reads on from here
-    }
-    for (size_t offset = 0; offset + size <= got; offset += size) {
-      std::copy_n(block.data() + offset, size, work->bytes.begin());
-      Learn(known_, *work);
-      if (!match && CompactFileName(work->FileName()) == found_name) match = *work;
-    }
-    if (got < block.size()) break;  // the file was cut meanwhile
+// The known records come first in a scan from record 0, in order: the first that carries
+// the name is the scan's match, and with none the scan ends on the last record.
+ListedCheck DirIndex::Look(File& dir, std::string_view found_name, bool complete, bool read_any,
+                           FileEntryRecord* work) {
+  auto known = first_record_.find(std::string(found_name));
+  if (known != first_record_.end()) {
+    return ReadRecord(dir, known->second, work).ok() ? ListedCheck::kListed
+                                                     : ListedCheck::kUnreadable;
   }
-  if (match) {
-    *work = *match;
-    return ListedCheck::kListed;
-  }
-  return known_ == count ? ListedCheck::kNotListed : ListedCheck::kUnreadable;
+  if (read_any) *work = last_;
+  return complete ? ListedCheck::kNotListed : ListedCheck::kUnreadable;
 }
 
-void DirIndex::NoteAppended(File& dir, int64_t number, const FileEntryRecord& record) {
-  if (!stamped_ || number != known_) return;
-  // The BBS may have rewritten the last record known since the check; the stamp taken
-  // below would hide that, so the record is looked at now, and the index starts afresh
-  // at the next check when it changed.
-  FileEntryRecord last;
-  if (known_ > 0 && (!ReadRecord(dir, known_ - 1, &last).ok() || last.bytes != last_.bytes)) {
-    Forget();
+bool DirIndex::ReadAgain(File& dir, int64_t count, bool* read_any) {
+  std::vector<uint8_t> block;
+  names_.reserve(static_cast<size_t>(count));
+  int64_t next = 0;
+  bool complete = true;
+  while (next < count) {
+    const int64_t wanted = std::min(count - next, kRecordsPerRead);
+    block.resize(static_cast<size_t>(wanted) * kRecordSize);
+    size_t got = 0;
+    if (!dir.Seek(next * static_cast<int64_t>(kRecordSize)).ok() ||
+        !dir.Read(block.data(), block.size(), &got).ok()) {
+      complete = false;  // the next check reads again
+      break;
+    }
+    const size_t whole = got / kRecordSize;
+    for (size_t r = 0; r < whole; ++r, ++next) {
+      const uint8_t* record = block.data() + r * kRecordSize;
+      const size_t n = static_cast<size_t>(next);
+      if (n < names_.size() &&
+          std::memcmp(record + FileEntryRecord::kFileName, names_[n].data(), kNameFieldSize) != 0) {
+        KeepFirst(n);  // rewritten in place: what follows is learnt anew
+      }
+      if (n >= names_.size()) Learn(record);
+    }
+    if (whole > 0) {
+      std::copy_n(block.data() + (whole - 1) * kRecordSize, kRecordSize, last_.bytes.begin());
+      *read_any = true;
+    }
+    if (got < block.size()) {
+      complete = false;  // the file was cut meanwhile
+      break;
+    }
+  }
+  KeepFirst(static_cast<size_t>(next));
+  return complete;
+}
+
+void DirIndex::NoteAppended(File& dir, int64_t number, const FileEntryRecord& record,
+                            const FileStamp* before) {
+  // Taken in only when the file stood as the last check left it until the write, and the
+  // record went right after the records known.
+  if (!trusted_ || before == nullptr || !before->SameState(stamp_) || number != known_records()) {
+    trusted_ = false;
     return;
   }
-  Learn(number, record);
-  // The stamp is taken again unless more than this record came in meanwhile; the next
-  // check then sees the growth and reads the rest.
+  Learn(record.data());
+  last_ = record;
+  // The stamp right after the write stands for this run's own append only when the file
+  // holds nothing more than it.
   FileStamp now;
-  if (dir.Stamp(&now).ok() && now.identity == stamp_.identity &&
-      now.size == (number + 1) * static_cast<int64_t>(FileEntryRecord::kSize)) {
-    stamp_ = now;
-  }
+  trusted_ = dir.Stamp(&now).ok() && now.later_changes_show && now.identity == stamp_.identity &&
+             now.size == (number + 1) * static_cast<int64_t>(kRecordSize);
+  stamp_ = now;
 }
 
 }  // namespace loftwick

@@ -1,22 +1,29 @@
-// What the duplicate check knows of the area's .dir file: the compact FileName of every
-// record with the number of the first record that carries it, and the bytes of the last
-// record. It gives every entry exactly the result of a scan of all records from record 0
-// (the records the running BBS or this run appended since the last check included), in
-// time that grows with the new records only.
+// What the duplicate check knows of the area's .dir file: the FileName field of every
+// record, the compact FileName of each with the number of the first record that carries
+// it, and the bytes of the last record. It gives every entry exactly the result of a scan
+// of all records from record 0 at that moment, and leaves the work record as that scan
+// leaves it, whatever the running BBS wrote meanwhile.
 //
-// Before each check the file's stamp (size, modification time, identity) is compared with
-// the one taken at the last check. A file that only grew, and still holds the last record
-// seen as it was, is read from the first record not yet seen; one that shrank, was
-// replaced, or changed without growing (a record rewritten in place) is read again from
-// record 0. A partial record at the end is not a record. A record rewritten in place in
-// the same moment as the file grows, other than the last one seen, goes unnoticed until
-// the file next changes without growing.
+// It trusts what it holds only while the file's stamp (size, modification and change
+// times, identity) is the one taken when it last read the file, or right after this
+// run's own last append, and that stamp proved that any later change would show in it
+// (see FileStamp::later_changes_show: a change within the same step of coarse time stamps
+// leaves no trace). Any other stamp means the file is read again from record 0: the
+// FileName fields are compared with those held, and the index is built anew from the
+// first one that differs. A run that nobody else writes beside thus reads the file once;
+// every change by another program costs one more read of it.
+//
+// What remains unseen: a record another program rewrites in place in the moment between
+// the look before this run's own append and the look right after it (a few
+// microseconds), since the stamp then changes for the append anyway.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "bbsdata/records.h"
 #include "platform/file_system.h"
@@ -34,24 +41,34 @@ class DirIndex : public DuplicateCheck {
   IoStatus Check(File& dir, std::string_view found_name, FileEntryRecord* work,
                  ListedCheck* result) override;
 
-  // `record` was written to `dir` as record `number`. When it follows the records already
-  // known, it is taken in at once; otherwise the next check reads it from the file.
-  void NoteAppended(File& dir, int64_t number, const FileEntryRecord& record) override;
+  // `record` was written to `dir` as record `number`, the file's stamp being `before` just
+  // before the write. When nothing else changed the file since the last check, the record
+  // is taken in at once; otherwise the next check reads the file again.
+  void NoteAppended(File& dir, int64_t number, const FileEntryRecord& record,
+                    const FileStamp* before) override;
 
   // Records known, from record 0 on.
-  int64_t known_records() const { return known_; }
+  int64_t known_records() const { return static_cast<int64_t>(names_.size()); }
 
  private:
-  void Forget();
-  bool OnlyGrewSince(const FileStamp& now, int64_t count) const;
-  bool LastKnownRecordKept(File& dir, const FileStamp& now) const;
-  void Learn(int64_t number, const FileEntryRecord& record);
-  ListedCheck ReadNewRecords(File& dir, int64_t count, std::string_view found_name,
-                             FileEntryRecord* work);
+  using NameField = std::array<uint8_t, FileEntryRecord::kFileNameWidth + 1>;
 
-  bool stamped_ = false;  // stamp_ is the file's as of the last check
+  void Forget();
+  bool Trusts(const FileStamp& now) const { return trusted_ && now.SameState(stamp_); }
+  void Learn(const uint8_t* record);
+  void KeepFirst(size_t count);
+  // Reads records 0 to `count` - 1 and brings the index in line with them; false when a
+  // read failed or the file was cut meanwhile. `last_` then holds the last record read.
+  bool ReadAgain(File& dir, int64_t count, bool* read_any);
+  bool TakeBlock(const uint8_t* block, size_t bytes);
+  ListedCheck Look(File& dir, std::string_view found_name, bool complete, bool read_any,
+                   FileEntryRecord* work);
+
+  // stamp_ was taken when the records held were exactly the file's, and proved that any
+  // later change shows in the stamp.
+  bool trusted_ = false;
   FileStamp stamp_;
-  int64_t known_ = 0;  // records 0 to known_ - 1 are in first_record_ and last_
+  std::vector<NameField> names_;  // the FileName field of records 0 to known - 1
   std::unordered_map<std::string, int64_t> first_record_;
   FileEntryRecord last_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,6 +61,23 @@ ListedCheck CheckWith(DirIndex& index, File& dir, std::string_view name, FileEnt
   return result;
 }
 
+// This run's append, as the entry upload makes it.
+void AppendOurs(DirIndex& index, File& dir, const FileEntryRecord& record) {
+  int64_t number = 0;
+  FixedClock clock;
+  std::optional<FileStamp> before;
+  ASSERT_TRUE(AppendRecord(dir, record, clock, &number, &before).ok());
+  index.NoteAppended(dir, number, record, before ? &*before : nullptr);
+}
+
+std::vector<std::string> ReadsIn(const std::vector<std::string>& log) {
+  std::vector<std::string> reads;
+  for (const std::string& line : log) {
+    if (line.rfind("read ", 0) == 0) reads.push_back(line);
+  }
+  return reads;
+}
+
 TEST(DirIndex, FindsNamesAsAFullScanDoes) {
   const FileEntryRecord untouched = RecordNamed("WORK", 0xEE);
   struct Case {
@@ -113,29 +131,23 @@ TEST(DirIndex, RecordsAppendedByThisRunAndBesideItAreSeen) {
 
   // Our own record, written where the check left off.
   FileEntryRecord ours = RecordNamed(PaddedFileName("B.ZIP"), 2);
-  int64_t number = 0;
-  FixedClock clock;
-  ASSERT_TRUE(AppendRecord(*dir, ours, clock, &number).ok());
-  index.NoteAppended(*dir, number, ours);
+  AppendOurs(index, *dir, ours);
   EXPECT_EQ(CheckWith(index, *dir, "B.ZIP", &work), ListedCheck::kListed);
   fs.ClearLog();
   EXPECT_EQ(CheckWith(index, *dir, "C.ZIP", &work), ListedCheck::kNotListed);
   EXPECT_EQ(BytesOf(work), BytesOf(ours));
-  for (const std::string& line : fs.log()) {
-    EXPECT_EQ(line.rfind("read ", 0), std::string::npos) << "no record read, got " << line;
-  }
+  EXPECT_EQ(ReadsIn(fs.log()), std::vector<std::string>{});
 
-  // The BBS appends one: only the last record known (to see it is still there) and the new
-  // one are read.
+  // The BBS appends one. Its stamp cannot tell an append from a rewrite as well, so the
+  // file is read again from record 0, then the matching record.
   fs.AppendBytes(kDir, BytesOf(RecordNamed("C.ZIP", 3)));
   fs.ClearLog();
   EXPECT_EQ(CheckWith(index, *dir, "C.ZIP", &work), ListedCheck::kListed);
-  std::vector<std::string> reads;
-  for (const std::string& line : fs.log()) {
-    if (line.rfind("read ", 0) == 0) reads.push_back(line);
-  }
-  EXPECT_EQ(reads,
-            (std::vector<std::string>{"read " + kDir + " 146@146", "read " + kDir + " 146@292"}));
+  EXPECT_EQ(ReadsIn(fs.log()),
+            (std::vector<std::string>{"read " + kDir + " 438@0", "read " + kDir + " 146@292"}));
+  fs.ClearLog();
+  EXPECT_EQ(CheckWith(index, *dir, "D.ZIP", &work), ListedCheck::kNotListed);
+  EXPECT_EQ(ReadsIn(fs.log()), std::vector<std::string>{});
 }
 
 TEST(DirIndex, ARecordChangedInPlaceIsSeen) {
@@ -155,6 +167,97 @@ TEST(DirIndex, ARecordChangedInPlaceIsSeen) {
   work = RecordNamed("KEPT", 4);
   EXPECT_EQ(CheckWith(index, *dir, "B.ZIP", &work), ListedCheck::kNotListed);
   EXPECT_EQ(BytesOf(work), BytesOf(RecordNamed("KEPT", 4)));
+}
+
+// Another program rewrites record 0 in place and appends a record, between two entries of
+// the run or between an entry's check and its append: the next check answers as a scan
+// from record 0 does, and leaves that scan's work record.
+TEST(DirIndex, ARecordRewrittenWhileTheFileGrowsIsSeen) {
+  const FileEntryRecord old_zip = RecordNamed("OLD     .ZIP", 1);
+  const FileEntryRecord keep = RecordNamed("KEEP    .ZIP", 2);
+  const FileEntryRecord x_zip = RecordNamed("X       .ZIP", 3);
+  const FileEntryRecord appended = RecordNamed("NEW     .ZIP", 4);
+
+  struct Case {
+    const char* name;
+    bool before_our_append;  // the other program writes before this run's append of A
+    std::string found_name;
+    ListedCheck result;
+  };
+  const Case cases[] = {
+      {"rewritten name listed, after our append", false, "X.ZIP", ListedCheck::kListed},
+      {"old name gone, after our append", false, "OLD.ZIP", ListedCheck::kNotListed},
+      {"rewritten name listed, before our append", true, "X.ZIP", ListedCheck::kListed},
+      {"old name gone, before our append", true, "OLD.ZIP", ListedCheck::kNotListed},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    fs.AddFile(kDir, DirBytes({old_zip, keep}));
+    std::unique_ptr<File> dir = OpenDir(fs);
+    DirIndex index;
+    FileEntryRecord work;
+    ASSERT_EQ(CheckWith(index, *dir, "A.ZIP", &work), ListedCheck::kNotListed) << c.name;
+    auto other_program_writes = [&] {
+      std::string bytes = fs.Contents(kDir);
+      bytes.replace(0, FileEntryRecord::kSize, BytesOf(x_zip));
+      fs.AddFile(kDir, bytes);
+      fs.AppendBytes(kDir, BytesOf(appended));
+    };
+    if (c.before_our_append) other_program_writes();
+    work.SetFileName(PaddedFileName("A.ZIP"));
+    AppendOurs(index, *dir, work);
+    if (!c.before_our_append) other_program_writes();
+    FileEntryRecord scan_work;
+    std::unique_ptr<File> scan_handle = OpenDir(fs);
+    ASSERT_EQ(ScanEveryRecord(*scan_handle, c.found_name, &scan_work), c.result) << c.name;
+    EXPECT_EQ(CheckWith(index, *dir, c.found_name, &work), c.result) << c.name;
+    EXPECT_EQ(BytesOf(work), BytesOf(scan_work)) << c.name;
+  }
+}
+
+// On a file system whose stamps keep two seconds, a change within the step of the last
+// look leaves the stamp as it was: the file is read again at every check until a look
+// falls in a later step than the file's last change, and from then on trusted.
+TEST(DirIndex, CoarseStampsAreTrustedOnlyOnceTheirStepHasPassed) {
+  constexpr int64_t kMs = 1'000'000;
+  MemoryFileSystem fs;
+  fs.UseCoarseStamps(2'000 * kMs);
+  fs.SetStampClock(10'000 * kMs);
+  fs.AddFile(kDir, DirBytes({RecordNamed("A.ZIP", 1), RecordNamed("B.ZIP", 2)}));
+  std::unique_ptr<File> dir = OpenDir(fs);
+  DirIndex index;
+  FileEntryRecord work;
+  auto check_at = [&](int64_t ms, const char* name, ListedCheck expected, bool reads_file) {
+    fs.SetStampClock(ms * kMs);
+    fs.ClearLog();
+    EXPECT_EQ(CheckWith(index, *dir, name, &work), expected) << name << " at " << ms;
+    std::vector<std::string> reads = ReadsIn(fs.log());
+    const bool read_from_0 = !reads.empty() && reads.front().ends_with("@0");
+    EXPECT_EQ(read_from_0, reads_file) << name << " at " << ms;
+  };
+  auto rewrite_at = [&](int64_t ms, size_t record, const char* stored_name) {
+    fs.SetStampClock(ms * kMs);
+    std::string bytes = fs.Contents(kDir);
+    bytes.replace(record * FileEntryRecord::kSize, FileEntryRecord::kSize,
+                  BytesOf(RecordNamed(stored_name, 9)));
+    fs.AddFile(kDir, bytes);
+  };
+
+  check_at(10'500, "C.ZIP", ListedCheck::kNotListed, true);
+  rewrite_at(10'600, 0, "C.ZIP");  // same size, same stamp
+  check_at(10'700, "C.ZIP", ListedCheck::kListed, true);
+  check_at(12'100, "C.ZIP", ListedCheck::kListed, true);  // this look proves later changes
+  check_at(12'200, "A.ZIP", ListedCheck::kNotListed, false);
+
+  // This run's own append stamps the file in the current step too.
+  fs.SetStampClock(12'300 * kMs);
+  work.SetFileName(PaddedFileName("D.ZIP"));
+  AppendOurs(index, *dir, work);
+  rewrite_at(12'400, 1, "E.ZIP");
+  check_at(12'500, "E.ZIP", ListedCheck::kListed, true);
+  check_at(12'600, "D.ZIP", ListedCheck::kListed, true);
+  check_at(14'000, "B.ZIP", ListedCheck::kNotListed, true);
+  check_at(14'100, "B.ZIP", ListedCheck::kNotListed, false);
 }
 
 TEST(DirIndex, AReadFailureEndsTheCheckUnlessAMatchCameFirst) {
@@ -224,10 +327,11 @@ TEST(DirIndex, FilesOfMoreThan32768RecordsAreScannedWhole) {
 }
 
 // Random work on one .dir file. Between two checks the BBS appends whole and partial
-// records, or changes the file without growing it (a record rewritten, the file cut), or
-// cuts it and appends again; this run checks names and appends what is not listed. After
-// every check the index and a full scan must agree on the result and on the work
-// record's bytes.
+// records, rewrites a record (and may append as well), or cuts the file (and may append
+// again); this run checks names and appends what is not listed. After every check the
+// index and a full scan must agree on the result and on the work record's bytes. Half the
+// seeds run on stamps that keep two seconds, with a clock that moves on by up to one
+// second between two checks.
 TEST(DirIndex, EqualsAFullScanUnderRandomChanges) {
   const std::vector<std::string> names = {"A.ZIP",  "B       .ZIP", "B.ZIP", "README  .   ",
                                           "README", "c.zip",        "C.ZIP", "D.ARJ"};
@@ -236,6 +340,9 @@ TEST(DirIndex, EqualsAFullScanUnderRandomChanges) {
     std::mt19937 random(seed);
     auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
     MemoryFileSystem fs;
+    const bool coarse = seed % 2 == 0;
+    int64_t clock_ms = 0;
+    if (coarse) fs.UseCoarseStamps(2'000'000'000);
     fs.AddFile(kDir, "");
     std::unique_ptr<File> dir = OpenDir(fs);
     std::unique_ptr<File> scan_handle = OpenDir(fs);
@@ -250,6 +357,10 @@ TEST(DirIndex, EqualsAFullScanUnderRandomChanges) {
         fs.AppendBytes(kDir, BytesOf(RecordNamed("P.ZIP", ++fill)).substr(0, 1 + pick(145)));
     };
     for (int round = 0; round < 300; ++round) {
+      if (coarse) {
+        clock_ms += static_cast<int64_t>(pick(1000));
+        fs.SetStampClock(clock_ms * 1'000'000);
+      }
       std::string bytes = fs.Contents(kDir);
       size_t whole = bytes.size() / FileEntryRecord::kSize;
       switch (pick(5)) {
@@ -261,6 +372,7 @@ TEST(DirIndex, EqualsAFullScanUnderRandomChanges) {
             bytes.replace(pick(whole) * FileEntryRecord::kSize, FileEntryRecord::kSize,
                           BytesOf(RecordNamed(names[pick(names.size())], ++fill)));
             fs.AddFile(kDir, bytes);
+            if (pick(2) == 0) append_some();
           }
           break;
         case 2:
@@ -277,10 +389,7 @@ TEST(DirIndex, EqualsAFullScanUnderRandomChanges) {
       if (expected == ListedCheck::kNotListed && pick(3) != 0) {
         work.SetFileName(PaddedFileName(name));
         work.bytes[140] = ++fill;
-        int64_t number = 0;
-        FixedClock clock;
-        ASSERT_TRUE(AppendRecord(*dir, work, clock, &number).ok());
-        index.NoteAppended(*dir, number, work);
+        AppendOurs(index, *dir, work);
         scan_work = work;
       }
     }

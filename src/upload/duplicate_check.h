@@ -23,8 +23,10 @@ class DuplicateCheck {
   // failure to take the record count is returned; the caller ends the program on it.
   virtual IoStatus Check(File& dir, std::string_view found_name, FileEntryRecord* work,
                          ListedCheck* result) = 0;
-  // `record` was written to `dir` as record `number`.
-  virtual void NoteAppended(File& dir, int64_t number, const FileEntryRecord& record) = 0;
+  // `record` was written to `dir` as record `number`; `before` is the file's stamp as it
+  // stood just before the write (null when it could not be taken).
+  virtual void NoteAppended(File& dir, int64_t number, const FileEntryRecord& record,
+                            const FileStamp* before) = 0;
 };
 
 }  // namespace loftwick

@@ -10,11 +10,15 @@ import threading
 import time
 import unittest
 
-from reliability_support import (DIR, ENTRY_SIZE, LISTING, LOG, Checks, Tree, entry, padded,
-                                 records, run)
+from reliability_support import (DIR, ENTRY_SIZE, LISTING, LOG, Checks, Tree, entry,
+                                 file_names, padded, records, run)
 
 RUNS = int(os.environ.get("LOFTWICK_CONCURRENCY_RUNS", "12"))
 ENTRIES = 400
+# The most records the other process appends in one run: every one of them makes LOFTWICK
+# read the file again at its next check, so a writer without end beside a slow (sanitizer)
+# build would grow the file faster than it is read.
+MOST_APPENDED = 20000
 LATE = "LATE.ZIP"  # listed last; the other process lists it while the run goes on
 
 
@@ -26,8 +30,9 @@ def bbs_record(number):
 
 
 class Appender(threading.Thread):
-    """Appends records to the .dir file until told to stop, `pause` seconds apart. The
-    first one lists LATE.ZIP, once LOFTWICK has begun its run (its log header is there)."""
+    """Appends records to the .dir file until told to stop (at most MOST_APPENDED),
+    `pause` seconds apart. The first one lists LATE.ZIP, once LOFTWICK has begun its run
+    (its log header is there)."""
 
     def __init__(self, tree, pause):
         super().__init__(daemon=True)
@@ -45,7 +50,7 @@ class Appender(threading.Thread):
         try:
             assert os.write(fd, entry(padded(LATE), "listed by the BBS")) == ENTRY_SIZE
             self.late_listed = True
-            while not self.stop.is_set():
+            while not self.stop.is_set() and self.written < MOST_APPENDED:
                 assert os.write(fd, bbs_record(self.written)) == ENTRY_SIZE
                 self.written += 1
                 if self.pause:
@@ -108,6 +113,72 @@ class Run:
             else:
                 ours.append(name)
         return ours, theirs, late
+
+
+class RewriteAndAppend(threading.Thread):
+    """Once the run has appended its first record (the .dir file holds three), rewrites
+    record 0 in place with the name `name` and then appends one record, the BBS's way: at
+    the size, without O_APPEND. The run is then in the pause of a missing file."""
+
+    def __init__(self, tree, name):
+        super().__init__(daemon=True)
+        self.tree, self.name = tree, name
+        self.done = threading.Event()
+        self.stop = threading.Event()
+
+    def run(self):
+        path = self.tree.path(DIR)
+        while os.path.getsize(path) < 3 * ENTRY_SIZE and not self.stop.is_set():
+            time.sleep(0.001)
+        if self.stop.is_set():
+            return
+        fd = os.open(path, os.O_WRONLY)
+        try:
+            os.pwrite(fd, entry(padded(self.name), "renamed by the sysop"), 0)
+            time.sleep(0.2)
+            os.pwrite(fd, entry(padded("NEW.ZIP"), "uploaded meanwhile"), os.fstat(fd).st_size)
+        finally:
+            os.close(fd)
+        self.done.set()
+
+
+class RewrittenWhileTheFileGrows(Checks, unittest.TestCase):
+    """A record another program rewrites in place while the file also grows, between two
+    entries of a run: the entry after it is decided as a scan from record 0 would decide
+    it. A.ZIP is added, M1.ZIP is missing (3 s shown), then OLD.ZIP's record 0 becomes
+    X.ZIP and one record is appended; the third entry is X.ZIP or OLD.ZIP."""
+
+    def run_with_third_entry(self, third):
+        tree = Tree()
+        try:
+            for name in ("A.ZIP", "X.ZIP", "OLD.ZIP"):
+                tree.cd_file(name, 300)
+            tree.listing([f"{n} 01/01/94 a file" for n in ("A.ZIP", "M1.ZIP", third)])
+            tree.write(DIR, entry(padded("OLD.ZIP"), "old") + entry(padded("KEEP.ZIP"), "kept"))
+            tree.env["LOFTWICK_PAUSE_MS"] = "3000"
+            other = RewriteAndAppend(tree, "X.ZIP")
+            other.start()
+            try:
+                code, out, err = run(tree, LISTING, "1", "2", timeout=60)
+            finally:
+                other.stop.set()
+                other.join()
+            self.assert_ended_cleanly(code, out, err)
+            self.assertTrue(other.done.is_set(), "the other program did not get to write")
+            return out.decode(), file_names(tree.read(DIR))
+        finally:
+            tree.cleanup()
+
+    def test_a_name_a_record_now_holds_is_not_added_again(self):
+        out, names = self.run_with_third_entry("X.ZIP")
+        self.assertIn("X.ZIP already exists in", out)
+        self.assertEqual(names, [padded(n) for n in ("X.ZIP", "KEEP.ZIP", "A.ZIP", "NEW.ZIP")])
+
+    def test_a_name_no_record_holds_any_more_is_added(self):
+        out, names = self.run_with_third_entry("OLD.ZIP")
+        self.assertNotIn("OLD.ZIP already exists", out)
+        self.assertEqual(names, [padded(n) for n in ("X.ZIP", "KEEP.ZIP", "A.ZIP", "NEW.ZIP",
+                                                     "OLD.ZIP")])
 
 
 class BesideTheBbs(Checks, unittest.TestCase):

@@ -98,7 +98,9 @@ void ActivityLog::WritePieces(const std::vector<std::string>& pieces, bool line_
   if (line_end) text += "\r\n";
   if (text.empty()) return;
   size_t written = 0;
-  (void)file_->Write(text.data(), text.size(), &written);
+  if (!file_->Write(text.data(), text.size(), &written).ok() || written < text.size()) {
+    ++texts_lost_;
+  }
 }
 
 void ActivityLog::Open(FileSystem& fs, const DateTime& now) {

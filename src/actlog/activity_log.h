@@ -51,12 +51,17 @@ class ActivityLog {
   // Closing a log that is not open does nothing; a failed close is passed over.
   void Close();
 
+  // The texts (lines, or the pieces of one) whose write failed or was cut short since this
+  // log was made: a full disk or a file-size limit. The records are written all the same.
+  int64_t texts_lost() const { return texts_lost_; }
+
  private:
   void WritePieces(const std::vector<std::string>& pieces, bool line_end);
   std::string LogTextOf(std::string_view text) const;
 
   const ActivityLogSettings settings_;
   std::unique_ptr<File> file_;
+  int64_t texts_lost_ = 0;
 };
 
 // The header's second line for a date and time, before any colour codes are removed.

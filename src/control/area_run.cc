@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archive/archive_description.h"
 #include "control/archive_description_source.h"
+#include "control/notices.h"
 #include "control/upload_screen.h"
 #include "shared/screens.h"
 #include "upload/area_upload.h"
@@ -14,6 +16,21 @@
 #include "upload/uploader.h"
 
 namespace loftwick {
+namespace {
+
+// One line for standard error naming the files whose long description the store could not
+// take: their records keep the one description line and point at no extended record.
+void AddLostDescriptionsNotice(const std::vector<std::string>& lost, const std::string& store,
+                               Notices& notices) {
+  if (lost.empty()) return;
+  std::string line = store + " could not take " + std::to_string(lost.size()) +
+                     (lost.size() == 1 ? " long description" : " long descriptions") +
+                     " (their records keep the one description line):";
+  for (const std::string& name : lost) line += " " + name;
+  notices.Add(line);
+}
+
+}  // namespace
 
 RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, Platform& platform,
                            EntrySource& entries, DuplicateCheck& duplicates) {
@@ -45,6 +62,8 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
       {std::move(area.dir), std::move(extended), log, form, descriptions, duplicates, screen},
       platform.fs, platform.clock, ctx.work.entry);
   RunTally tally = UploadRun(entries, upload, ctx.progress);
+  AddLostDescriptionsNotice(upload.long_descriptions_lost(), settings.data_path + "extended.dat",
+                            ctx.notices);
   ctx.work = {upload.work_record(), extended_dat.work_record()};
   if (from_archives) {
     tally.archives = {archive_descriptions.taken(), archive_descriptions.format_not_read()};

@@ -129,6 +129,11 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
   ShowCompletion(run.files_added, area->plain_area_name, console);
   log.WriteSummaryLine();
   log.Close();
+  if (log.texts_lost() > 0) {
+    ctx.notices.Add("sysop.log could not take " + std::to_string(log.texts_lost()) +
+                    " lines of this run (a full disk or a file-size limit); the records "
+                    "were written all the same");
+  }
   if (ctx.cycle.listing) ctx.cycle.listing->Close();
   // Another LOFTWICK may take the area while this one waits for a key.
   if (platform.area_lock != nullptr) platform.area_lock->Release();

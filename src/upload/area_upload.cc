@@ -67,7 +67,10 @@ void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
   DescriptionLines lines =
       parts_.descriptions.Describe(entry_line, settings_.area_path + found.name);
   entry.description = std::move(lines.description);
-  if (lines.has_extended) entry.long_description = parts_.long_descriptions->Store(lines);
+  if (lines.has_extended) {
+    entry.long_description = parts_.long_descriptions->Store(lines);
+    if (entry.long_description.lost) long_descriptions_lost_.push_back(found.name);
+  }
   parts_.form.Fill(entry, &work_);
   DirFile& dir = *parts_.dir;
   int64_t number = 0;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "actlog/activity_log.h"
 #include "bbsdata/dir_file.h"
@@ -66,6 +67,9 @@ class AreaUpload {
   // file (the BBS's own may lie between them); -1 while it has appended none.
   int64_t first_record_added() const { return first_record_added_; }
   int64_t last_record_added() const { return last_record_added_; }
+  // The files added whose long description the store could not take (their records
+  // point nowhere), as the directory search named them.
+  const std::vector<std::string>& long_descriptions_lost() const { return long_descriptions_lost_; }
 
  private:
   bool IsListed(std::string_view found_name, EntryOutcome* outcome);
@@ -78,6 +82,7 @@ class AreaUpload {
   FileEntryRecord work_;
   int64_t first_record_added_ = -1;
   int64_t last_record_added_ = -1;
+  std::vector<std::string> long_descriptions_lost_;
 };
 
 // The listed name: the text of the entry line before its first blank, of any length;

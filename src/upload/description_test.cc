@@ -26,6 +26,7 @@ std::string EntryWithExtended(const std::string& line1) {
 struct Described {
   int32_t extended_index;
   std::string description;
+  bool lost = false;
 };
 
 // The tree's extended.dat, as one upload run holds it.
@@ -38,7 +39,7 @@ struct DescribedTree : UploadTree {
 Described Describe(LongDescriptionStore& store, std::string_view entry_line) {
   const DescriptionLines lines = SplitDescription(entry_line, 2);
   const LongDescriptionRef ref = lines.has_extended ? store.Store(lines) : LongDescriptionRef{};
-  return {ref.pointer, lines.description};
+  return {ref.pointer, lines.description, ref.lost};
 }
 Described Describe(DescribedTree& tree, std::string_view entry_line) {
   return Describe(tree.store, entry_line);
@@ -126,27 +127,32 @@ TEST(BuildDescription, FailuresUpToTheFirstCountEndTheProgram) {
   }
 }
 
-TEST(BuildDescription, FailuresAfterTheFirstCountArePassedOver) {
+// A record that was not written whole is pointed at by nothing: the file record keeps its
+// one line, and the next record written covers what part of it is there.
+TEST(BuildDescription, FailuresAfterTheFirstCountArePassedOverAndPointNowhere) {
   struct Case {
     const char* name;
     Fault fault;
     std::string file_after;
+    int32_t extended_index;
   };
   const std::string record = ExtendedRecordBytes({"x y", "", "", ""});
   const Case cases[] = {
       // The count gives the record its number; the write's own look at the end follows.
-      {"the write's look at the end", Fault::On(FsCall::kSize).Path("extended").Nth(2), ""},
-      {"the positioning", Fault::On(FsCall::kSeek).Path("extended"), ""},
+      {"the write's look at the end", Fault::On(FsCall::kSize).Path("extended").Nth(2), "", -1},
+      {"the positioning", Fault::On(FsCall::kSeek).Path("extended"), "", -1},
       {"a full disk", Fault::On(FsCall::kWrite).Path("extended").ShortWrite(10),
-       record.substr(0, 10)},
-      {"the close", Fault::On(FsCall::kClose).Path("extended"), record},
+       record.substr(0, 10), -1},
+      {"a failed write", Fault::On(FsCall::kWrite).Path("extended").Code(29), "", -1},
+      {"the close", Fault::On(FsCall::kClose).Path("extended"), record, 0},
   };
   for (const Case& c : cases) {
     DescribedTree tree;
     tree.fs.AddFault(c.fault);
     Described d = Describe(tree, EntryWithExtended("x y"));
     tree.store.Finish();  // the close comes at the end of the run
-    EXPECT_EQ(d.extended_index, 0) << c.name;
+    EXPECT_EQ(d.extended_index, c.extended_index) << c.name;
+    EXPECT_EQ(d.lost, c.extended_index == -1) << c.name;
     EXPECT_EQ(tree.disk.Contents(kExtendedPath), c.file_after) << c.name;
     EXPECT_EQ(tree.fs.injected(), 1) << c.name;
   }

@@ -12,15 +12,14 @@ LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
   int64_t length = 0;
   Require(SettledLength(*file_, ExtendedDescRecord::kSize, clock_, &length),
           upload_place::kExtendedCount, path_, "size");
-  LongDescriptionRef ref{static_cast<int32_t>(length / ExtendedDescRecord::kSize)};
   for (size_t k = 0; k < kExtendedLineCount; ++k) work_.SetLine(k + 1, lines.extended[k]);
   int64_t landed = 0;
   // If another program appended between the count and the write, the file record must
   // still point at its own lines: it takes the number the record landed on.
-  if (AppendRecordAfter(*file_, ExtendedDescRecord::kSize, length, work_.data(), &landed).ok()) {
-    ref.pointer = static_cast<int32_t>(landed);
+  if (!AppendRecordAfter(*file_, ExtendedDescRecord::kSize, length, work_.data(), &landed).ok()) {
+    return LongDescriptionRef{-1, true};
   }
-  return ref;
+  return LongDescriptionRef{static_cast<int32_t>(landed), false};
 }
 
 void ExtendedDat::Finish() {

@@ -23,9 +23,11 @@ class ExtendedDat : public LongDescriptionStore {
       : fs_(fs), clock_(clock), path_(std::move(path)), work_(work) {}
 
   // Puts lines 1 to 4 into the work record and appends it after the last whole record
-  // counted as the file stands now; the file record points at the record number counted.
-  // A failed open or count is the IoFailureStop (an existing file that cannot be opened is
-  // never replaced); a failed write is passed over, the file record still pointing there.
+  // counted as the file stands now; the file record points at the record number it landed
+  // on. A failed open or count is the IoFailureStop (an existing file that cannot be opened
+  // is never replaced). A write that fails or is cut short is passed over, and the file
+  // record points nowhere (-1): a slot that holds nothing, or a part of the record that the
+  // next one covers, would otherwise show another file's lines once that one lands there.
   LongDescriptionRef Store(const DescriptionLines& lines) override;
   // Syncs and closes the file when a record was stored; failures are passed over.
   void Finish() override;

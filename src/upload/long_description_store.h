@@ -9,8 +9,11 @@
 namespace loftwick {
 
 // Where a long description was stored: a record number (extended.dat), or none (-1).
+// A description the store could not write whole is not pointed at: `lost` says so, and
+// the file record keeps its one line.
 struct LongDescriptionRef {
   int32_t pointer = -1;
+  bool lost = false;
 };
 
 class LongDescriptionStore {

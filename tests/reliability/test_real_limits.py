@@ -9,7 +9,7 @@ import unittest
 
 from reliability_support import (DIR, ENTRY_SIZE, EXTENDED, EXTENDED_SIZE, LISTING, LOG,
                                  RUNTIME_ERROR, Checks, Tree, child_setup, entry, file_names,
-                                 padded, run)
+                                 padded, records, run)
 
 OLD = entry(padded("OLD1.ZIP"), "first", tail=b"1" * 10) + entry(padded("OLD2.ZIP"), "second")
 LONG = "words " * 30  # needs an extended record
@@ -72,6 +72,10 @@ class FileSizeLimit(LimitRun):
         self.assertEqual(file_names(tree.read(DIR)), [padded("A.ZIP"), padded("B.ZIP")])
         self.assertEqual(tree.read(EXTENDED)[:EXTENDED_SIZE], old_extended)
         self.assertEqual(len(tree.read(EXTENDED)), limit)
+        # Neither record points at the partial record: the next one written lands there.
+        self.assertEqual(extended_indexes(tree.read(DIR)), [-1, -1])
+        self.assertIn("could not take 2 long descriptions", err)
+        self.assertIn("A.ZIP B.ZIP", err)
 
         tree.cd_file("C.ZIP", 10)
         tree.listing([f"C.ZIP 01/01/94 {LONG}"])
@@ -80,8 +84,88 @@ class FileSizeLimit(LimitRun):
         extended = tree.read(EXTENDED)
         self.assertEqual(len(extended), 2 * EXTENDED_SIZE)  # the partial record covered
         self.assertEqual(extended[:EXTENDED_SIZE], old_extended)
-        last = tree.read(DIR)[-ENTRY_SIZE:]
-        self.assertEqual(int.from_bytes(last[131:135], "little", signed=True), 1)
+        self.assertEqual(extended_indexes(tree.read(DIR)), [-1, -1, 1])
+
+    def test_a_full_sysop_log_is_told_on_standard_error(self):
+        tree = self.make_tree(["A.ZIP", "B.ZIP"])
+        tree.write(DIR, OLD)
+        tree.write(LOG, b"x" * 5000)
+        # Room for the records (the .dir file is small); none for a line of the log.
+        limit = 5000
+        code, out, err = run(tree, LISTING, "1", "2", preexec_fn=child_setup(limit))
+        self.assert_ended_cleanly(code, out, err)
+        self.assertEqual(file_names(tree.read(DIR))[2:], [padded("A.ZIP"), padded("B.ZIP")])
+        self.assertEqual(tree.read(LOG), b"x" * 5000)
+        # The two header lines, the two upload lines and the summary line.
+        self.assertIn("sysop.log could not take 5 lines", err)
+
+
+def extended_indexes(dir_bytes):
+    """The ExtendedIndex of every whole record of a .dir file."""
+    return [int.from_bytes(r[131:135], "little", signed=True) for r in records(dir_bytes,
+                                                                             ENTRY_SIZE)]
+
+
+class SmallDisk(LimitRun):
+    """The BBS's data directory on a real file system of 200 KiB that fills up while a
+    run adds files: extended.dat cannot take another record (it would need a new page)
+    while the .dir file's page still has room. Needs root, to mount the file system."""
+
+    def mount_small_data_directory(self, tree):
+        data = tree.path("c/RG/DATA")
+        kept = {name: tree.read("c/RG/DATA/" + name) for name in os.listdir(data)}
+        result = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=200k", "tmpfs", data],
+                                capture_output=True)
+        if result.returncode != 0:
+            self.skipTest("cannot mount a small file system here: "
+                          + result.stderr.decode(errors="replace").strip())
+        self.addCleanup(subprocess.run, ["umount", "-l", data], capture_output=True)
+        for name, data_bytes in kept.items():
+            tree.write("c/RG/DATA/" + name, data_bytes)
+        return data
+
+    def fill(self, directory):
+        """Fills the file system to its last byte with a file of its own."""
+        filler = os.path.join(directory, "FILLER")
+        fd = os.open(filler, os.O_WRONLY | os.O_CREAT, 0o644)
+        try:
+            for size in (4096, 1):
+                try:
+                    while os.write(fd, b"f" * size) == size:
+                        pass
+                except OSError:
+                    pass
+        finally:
+            os.close(fd)
+        return filler
+
+    def test_a_full_disk_loses_long_descriptions_without_cross_linking_them(self):
+        names = ["ONE.ZIP", "TWO.ZIP", "THREE.ZIP"]
+        tree = self.make_tree(names, [LONG] * 3)
+        tree.write(DIR, OLD)
+        data = self.mount_small_data_directory(tree)
+        # Eight records: the page they are on has room for less than a ninth.
+        old_extended = b"".join(bytes([n]) * EXTENDED_SIZE for n in range(8))
+        tree.write(EXTENDED, old_extended)
+        filler = self.fill(data)
+        code, out, err = run(tree, LISTING, "1", "2")
+        self.assert_ended_cleanly(code, out, err)
+        self.assertEqual(file_names(tree.read(DIR))[2:], [padded(n) for n in names])
+        self.assertEqual(extended_indexes(tree.read(DIR))[2:], [-1, -1, -1])
+        self.assertEqual(tree.read(EXTENDED)[:len(old_extended)], old_extended)
+        self.assertIn("could not take 3 long descriptions", err)
+        self.assertIn("ONE.ZIP TWO.ZIP THREE.ZIP", err)
+
+        os.unlink(filler)
+        tree.cd_file("FOUR.ZIP", 10)
+        tree.listing([f"FOUR.ZIP 01/01/94 {LONG}"])
+        code, out, err = run(tree, LISTING, "1", "2")
+        self.assert_ended_cleanly(code, out, err)
+        indexes = extended_indexes(tree.read(DIR))
+        self.assertEqual(indexes[2:], [-1, -1, -1, 8])  # the partial record covered
+        extended = tree.read(EXTENDED)
+        self.assertEqual(len(extended), 9 * EXTENDED_SIZE)
+        self.assertEqual(extended[:len(old_extended)], old_extended)
 
 
 def make_unwritable(test, path):

@@ -107,8 +107,10 @@ class UnattendedRun(unittest.TestCase):
         # The summary ends with the numbers of the first and last record added, as
         # loftwick-view --from takes them.
         first = len(self.existing) // 146
-        self.assertEqual(lines[-1], "loftwick: 7 entries read, 3 files added, 1 missing, "
-                                    f"3 already listed, 0.0 s; records {first} to {first + 2} added")
+        # The run's time depends on the machine (a sanitizer build on a busy one takes longer).
+        self.assertRegex(lines[-1], r"^loftwick: 7 entries read, 3 files added, 1 missing, "
+                                    r"3 already listed, \d+\.\d s; "
+                                    f"records {first} to {first + 2} added$")
 
         # The same CD again: nothing is added twice; the log gets its header and summary.
         dir_before = self.tree.read("c/RG/DATA/GAMES.DIR")

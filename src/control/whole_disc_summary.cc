@@ -1,0 +1,85 @@
+#include "control/whole_disc_summary.h"
+
+#include <cstdio>
+
+namespace loftwick {
+namespace {
+
+constexpr int kNameWidth = 30;
+
+// "   6  Area 6                        " : the area number and its name, padded.
+std::string AreaColumns(int number, const std::string& name) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%4d  ", number);
+  std::string columns = text + name;
+  if (name.size() < kNameWidth) columns.append(kNameWidth - name.size(), ' ');
+  return columns;
+}
+
+std::string Figures(int64_t read, int64_t added, int64_t missing, int64_t listed) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%6lld %7lld %8lld %7lld", static_cast<long long>(read),
+                static_cast<long long>(added), static_cast<long long>(missing),
+                static_cast<long long>(listed));
+  return text;
+}
+
+std::string Figures(const ReportedRun& run) {
+  return Figures(run.entries_read, static_cast<int64_t>(run.appended.size()),
+                 static_cast<int64_t>(run.missing.size()),
+                 static_cast<int64_t>(run.already_listed.size()));
+}
+
+const ReportedRun* RunOf(const PlannedArea& area, const std::vector<ReportedRun>& runs) {
+  for (const ReportedRun& run : runs) {
+    if (run.area_number == area.area_number) return &run;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> WholeDiscPlanLines(const std::string& root,
+                                            const std::vector<PlannedArea>& plan) {
+  std::vector<std::string> lines = {"Areas under " + root + ": " + std::to_string(plan.size())};
+  for (const PlannedArea& area : plan) {
+    lines.push_back(AreaColumns(area.area_number, area.area_name) + "  " +
+                    area.listing.value_or("no listing"));
+  }
+  return lines;
+}
+
+std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
+                                               const std::vector<PlannedArea>& plan,
+                                               const std::vector<ReportedRun>& runs, bool dry_run) {
+  int64_t read = 0, added = 0, missing = 0, listed = 0, with_listing = 0;
+  std::vector<std::string> rows;
+  for (const PlannedArea& area : plan) {
+    const ReportedRun* run = RunOf(area, runs);
+    std::string row = AreaColumns(area.area_number, area.area_name) + "  ";
+    if (!run) {
+      rows.push_back(row + "no listing");
+    } else if (run->listing_state == ListingState::kMissing) {
+      rows.push_back(row + "listing missing");
+    } else {
+      ++with_listing;
+      rows.push_back(row + Figures(*run));
+      read += run->entries_read;
+      added += static_cast<int64_t>(run->appended.size());
+      missing += static_cast<int64_t>(run->missing.size());
+      listed += static_cast<int64_t>(run->already_listed.size());
+    }
+  }
+  std::vector<std::string> lines = {
+      "Whole disc " + root + ": " + std::to_string(plan.size()) + " areas, " +
+          std::to_string(with_listing) + " listings read, " +
+          std::to_string(static_cast<int64_t>(plan.size()) - with_listing) + " without a listing",
+      AreaColumns(0, "").replace(0, 4, "Area").replace(6, 4, "Name") + "  " +
+          (dry_run ? "  Read   Would  Missing  Listed" : "  Read   Added  Missing  Listed")};
+  lines.insert(lines.end(), rows.begin(), rows.end());
+  lines.push_back(std::string(6, ' ') + std::string("Total") + std::string(kNameWidth - 5, ' ') +
+                  "  " + Figures(read, added, missing, listed));
+  return lines;
+}
+
+}  // namespace loftwick

@@ -1,0 +1,56 @@
+#include "control/whole_disc_summary.h"
+
+#include <gtest/gtest.h>
+
+namespace loftwick {
+namespace {
+
+std::vector<PlannedArea> Plan() {
+  return {{2, "Games", "D:\\GAMES\\", "D:\\GAMES\\FILES.BBS"},
+          {3, "Empty", "D:\\EMPTY\\", std::nullopt},
+          {5, "Tools", "D:\\TOOLS\\", "D:\\TOOLS\\FILES.BBS"},
+          {7, "Gone", "D:\\GONE\\", "D:\\GONE\\FILES.BBS"}};
+}
+
+ReportedRun AreaRun(int area, int64_t read, int added, int missing, int listed) {
+  ReportedRun run;
+  run.area_number = area;
+  run.entries_read = read;
+  run.appended.resize(added);
+  run.missing.resize(missing);
+  run.already_listed.resize(listed);
+  return run;
+}
+
+TEST(WholeDiscSummary, ThePlanNamesEachAreasListingOrNone) {
+  EXPECT_EQ(WholeDiscPlanLines("D:\\", Plan()),
+            (std::vector<std::string>{
+                "Areas under D:\\: 4",
+                "   2  Games                           D:\\GAMES\\FILES.BBS",
+                "   3  Empty                           no listing",
+                "   5  Tools                           D:\\TOOLS\\FILES.BBS",
+                "   7  Gone                            D:\\GONE\\FILES.BBS",
+            }));
+}
+
+TEST(WholeDiscSummary, PerAreaFiguresAndTheirTotals) {
+  ReportedRun gone = AreaRun(7, 0, 0, 0, 0);
+  gone.listing_state = ListingState::kMissing;
+  const std::vector<ReportedRun> runs = {AreaRun(2, 10, 6, 1, 3), AreaRun(5, 1200, 1000, 0, 200),
+                                         gone};
+  EXPECT_EQ(WholeDiscSummaryLines("D:\\", Plan(), runs, false),
+            (std::vector<std::string>{
+                "Whole disc D:\\: 4 areas, 2 listings read, 2 without a listing",
+                "Area  Name                              Read   Added  Missing  Listed",
+                "   2  Games                               10       6        1       3",
+                "   3  Empty                           no listing",
+                "   5  Tools                             1200    1000        0     200",
+                "   7  Gone                            listing missing",
+                "      Total                             1210    1006        1     203",
+            }));
+  EXPECT_EQ(WholeDiscSummaryLines("D:\\", Plan(), runs, true)[1],
+            "Area  Name                              Read   Would  Missing  Listed");
+}
+
+}  // namespace
+}  // namespace loftwick

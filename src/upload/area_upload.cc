@@ -79,6 +79,7 @@ void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
   if (first_record_added_ < 0) first_record_added_ = number;
   last_record_added_ = number;
   parts_.duplicates.NoteAppended(dir.file(), number, work_, before ? &*before : nullptr);
+  parts_.report.Appended({number, found.name, found.size, work_, lines, entry.long_description});
 }
 
 void AreaUpload::Finish() {

@@ -2,9 +2,24 @@
 // screens (program control) decide what is drawn and how long a decision stays.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
+#include "bbsdata/records.h"
+#include "upload/description.h"
+#include "upload/long_description_store.h"
+
 namespace loftwick {
+
+// A file record the upload appended to the .dir file, as it was written.
+struct AppendedRecord {
+  int64_t number = 0;           // its record number, 0 for the file's first
+  std::string_view found_name;  // the name as the directory search reported it
+  uint32_t size = 0;            // the file's size in bytes
+  const FileEntryRecord& record;
+  const DescriptionLines& lines;        // its extended lines (its description is the record's)
+  LongDescriptionRef long_description;  // where the extended lines were stored, if anywhere
+};
 
 class UploadReport {
  public:
@@ -17,6 +32,9 @@ class UploadReport {
   virtual void AlreadyListed(std::string_view entry_name) = 0;
   // The file is being added, under the name the search reported.
   virtual void Uploading(std::string_view found_name) = 0;
+  // The file's record is in the .dir file. For a report of what was done; the screen
+  // has nothing to show for it.
+  virtual void Appended(const AppendedRecord&) {}
 };
 
 }  // namespace loftwick

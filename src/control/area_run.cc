@@ -7,6 +7,7 @@
 #include "archive/archive_description.h"
 #include "control/archive_description_source.h"
 #include "control/notices.h"
+#include "control/run_recorder.h"
 #include "control/upload_screen.h"
 #include "shared/screens.h"
 #include "upload/area_upload.h"
@@ -33,7 +34,7 @@ void AddLostDescriptionsNotice(const std::vector<std::string>& lost, const std::
 }  // namespace
 
 RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, Platform& platform,
-                           EntrySource& entries, DuplicateCheck& duplicates) {
+                           EntrySource& entries, DuplicateCheck& duplicates, ReportedRun& run) {
   const StartupSettings& settings = ctx.settings;
   log.Open(platform.fs, platform.clock.Now());
   const GenerationAEntryForm form(
@@ -45,7 +46,8 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
 
   const std::string area_path = area.area.AreaPath();
   UploadScreen screen(platform.console, platform.clock, settings.pause_milliseconds,
-                      {ctx.cycle.list_path, area_path, area.plain_area_name});
+                      {ctx.cycle.list_path, area_path, area.plain_area_name, settings.dry_run});
+  RunRecorder recorder(screen, run);
   const int fields = ctx.cycle.fields_before_description;
   ListingDescription listing_descriptions(fields);
   ArchiveDescriptionReader archive_reader(platform.fs);
@@ -59,7 +61,7 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
   ExtendedDat& extended_dat = *extended;
   AreaUpload upload(
       {area_path, area.plain_area_name},
-      {std::move(area.dir), std::move(extended), log, form, descriptions, duplicates, screen},
+      {std::move(area.dir), std::move(extended), log, form, descriptions, duplicates, recorder},
       platform.fs, platform.clock, ctx.work.entry);
   RunTally tally = UploadRun(entries, upload, ctx.progress);
   AddLostDescriptionsNotice(upload.long_descriptions_lost(), settings.data_path + "extended.dat",

@@ -14,8 +14,8 @@
 namespace loftwick {
 
 // Takes the area's .dir file from `area`; carries the work records in ctx.work over to
-// the next run.
+// the next run. What the run did is noted in `run`.
 RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, Platform& platform,
-                           EntrySource& entries, DuplicateCheck& duplicates);
+                           EntrySource& entries, DuplicateCheck& duplicates, ReportedRun& run);
 
 }  // namespace loftwick

@@ -55,14 +55,15 @@ struct AreaRunTree : UploadTree {
     ASSERT_TRUE(ctx.cycle.listing);
     if (!log) log.emplace(ActivityLogSettings{ctx.settings.logs_path, 0});
     DirIndex index;
-    const RunTally run =
-        RunUploadIntoArea(ctx, area, *log, platform, *ctx.cycle.listing->Entries(), index);
+    const RunTally run = RunUploadIntoArea(ctx, area, *log, platform, *ctx.cycle.listing->Entries(),
+                                           index, reported);
     files_added = run.files_added;
     ctx.tally += run;
   }
 
   RunContext ctx;
   AreaChoice area;
+  ReportedRun reported;
   std::optional<ActivityLog> log;  // open from the run to the end of the cycle
   int64_t files_added = 0;         // by the last run
 };

@@ -88,6 +88,18 @@ Next ScanAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform, Duplic
   return Next::NextCycle();
 }
 
+// What the report knows of a run once its area is taken.
+ReportedRun ReportedRunOf(const CycleInputs& cycle, const AreaChoice& area) {
+  ReportedRun run;
+  run.area_number = area.area_number;
+  run.area_name = area.plain_area_name;
+  run.area_path = area.area.AreaPath();
+  run.dir_file = area.dir->path();
+  run.listing = cycle.list_path;
+  run.fields_before_description = cycle.fields_before_description;
+  return run;
+}
+
 Next RunCycle(RunContext& ctx, Platform& platform) {
   Console& console = platform.console;
   const bool scan = ctx.settings.scan;
@@ -105,6 +117,7 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
   }
   std::optional<AreaChoice> area;
   if (Next next = PickArea(ctx.settings, platform, &area); !next.go_on()) return next;
+  const int64_t started_ms = platform.clock.SteadyMilliseconds();
   ProgramPieces own;
   RunPieces& pieces = ctx.pieces ? *ctx.pieces : own;
   const std::unique_ptr<DuplicateCheck> duplicates = pieces.Duplicates();
@@ -112,6 +125,9 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
   if (Next next = scan ? ScanAfterArea(ctx, *area, platform, *duplicates, &directory)
                        : ReadListingAfterArea(ctx, *area, platform);
       !next.go_on()) {
+    ReportedRun& reported = ctx.runs.emplace_back(ReportedRunOf(ctx.cycle, *area));
+    reported.listing_state = ListingState::kMissing;
+    reported.finished = true;
     return next;
   }
   if (Next next = TakeAreaLock(ctx.settings, *area, platform, platform.area_lock, ctx.notices);
@@ -120,13 +136,17 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
   }
 
   ActivityLog log({ctx.settings.logs_path, ctx.settings.strip_log_colours});
+  ReportedRun& reported = ctx.runs.emplace_back(ReportedRunOf(ctx.cycle, *area));
   const std::unique_ptr<EntrySource> listed =
       scan ? nullptr : pieces.Entries(*ctx.cycle.listing, platform.fs);
   EntrySource& entries = scan ? static_cast<EntrySource&>(*directory) : *listed;
-  RunTally run = RunUploadIntoArea(ctx, *area, log, platform, entries, *duplicates);
+  RunTally run = RunUploadIntoArea(ctx, *area, log, platform, entries, *duplicates, reported);
   if (scan) run.names_not_dos = directory->names_not_dos();
+  reported.entries_read = run.entries_read;
+  reported.elapsed_ms = platform.clock.SteadyMilliseconds() - started_ms;
+  reported.finished = true;
   ctx.tally += run;
-  ShowCompletion(run.files_added, area->plain_area_name, console);
+  ShowCompletion(run.files_added, area->plain_area_name, ctx.settings.dry_run, console);
   log.WriteSummaryLine();
   log.Close();
   if (log.texts_lost() > 0) {
@@ -144,7 +164,8 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
 
 }  // namespace
 
-void ShowCompletion(int64_t files_added, std::string_view area_name, Console& console) {
+void ShowCompletion(int64_t files_added, std::string_view area_name, bool dry_run,
+                    Console& console) {
   console.SetColour(kLightGrey);
   console.SetCursor(1, 10);
   console.Write("CD Uploading is Complete," + std::string(44, ' '));
@@ -152,7 +173,8 @@ void ShowCompletion(int64_t files_added, std::string_view area_name, Console& co
   console.SetCursor(1, 12);
   console.Write("A total of ");
   console.WriteNumber(static_cast<long>(files_added));
-  console.Write(" files were Uploaded to " + std::string(area_name) + "..." + std::string(28, ' '));
+  console.Write((dry_run ? " files would be Uploaded to " : " files were Uploaded to ") +
+                std::string(area_name) + "..." + std::string(28, ' '));
   console.LineEnd();
 }
 

@@ -23,6 +23,8 @@ int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& 
 
 // The completion screen of a cycle, written over what the upload run left on the screen:
 // rows 10 and 12, with their trailing blanks.
-void ShowCompletion(int64_t files_added, std::string_view area_name, Console& console);
+// In a dry run it says how many files would be added.
+void ShowCompletion(int64_t files_added, std::string_view area_name, bool dry_run,
+                    Console& console);
 
 }  // namespace loftwick

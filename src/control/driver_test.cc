@@ -134,7 +134,7 @@ TEST_F(DriverTest, CompletionWritesRows10And12OverTheRunScreen) {
     console_.SetCursor(1, row);
     console_.Write(std::string(80, 'x'));
   }
-  ShowCompletion(3, "Games", console_);
+  ShowCompletion(3, "Games", false, console_);
   const std::string xs(80, 'x');
   const std::string row10 = "CD Uploading is Complete," + std::string(44, ' ');
   const std::string row12 = "A total of 3 files were Uploaded to Games..." + std::string(28, ' ');

@@ -11,16 +11,22 @@
 #include <vector>
 
 #include "control/driver.h"
+#include "control/dry_run_listing.h"
 #include "control/failure_report.h"
 #include "control/help.h"
+#include "control/program_account.h"
 #include "control/program_options.h"
 #include "control/progress_line.h"
 #include "control/run_context.h"
 #include "control/run_summary.h"
 #include "platform/area_lock_posix.h"
 #include "platform/clock_posix.h"
+#include "platform/dry_run_file_system.h"
 #include "platform/file_system_posix.h"
+#include "platform/file_use_log.h"
 #include "platform/process_console.h"
+#include "platform/read_only_file_system.h"
+#include "platform/replace_file.h"
 #include "platform/standard_streams.h"
 #include "shared/number_rules.h"
 
@@ -42,47 +48,98 @@ int PauseSetting(std::vector<std::string>* problems) {
   return static_cast<int>(*value);
 }
 
-int Run(const ProgramOptions& options) {
+// The exit code of a run whose --report could not be written (the BSD sysexits
+// EX_IOERR): a script must not take the run for done when its account is missing.
+constexpr int kReportNotWrittenExitCode = 74;
+
+const char* HostSetting() {
+  return std::getenv("LOFTWICK_HOST");
+}
+
+// The version of this build, as --version gives it after the program's name.
+std::string VersionNumber() {
+  const std::string text = VersionText();
+  return text.substr(text.find(' ') + 1);
+}
+
+// The file system the run goes through: the machine's, or in a dry run the one that
+// keeps every change in memory above a disk it only reads; and above both, the log of
+// the files used, for the report.
+struct RunFileSystem {
+  explicit RunFileSystem(DriveMap drives, bool dry_run)
+      : machine(std::move(drives)),
+        read_only(machine),
+        dry_run_overlay(read_only),
+        used(dry_run ? static_cast<FileSystem&>(dry_run_overlay) : machine) {}
+
+  PosixFileSystem machine;
+  ReadOnlyFileSystem read_only;
+  DryRunFileSystem dry_run_overlay;
+  FileUseLog used;
+};
+
+// What goes to standard output once the screens are given back: the runtime error's
+// report, then without a terminal the transcript's summary line and a dry run's records.
+void WriteClosingOutput(const std::string& report, RunSummary& summary, const RunContext& ctx,
+                        RunFileSystem& fs, bool to_terminal) {
+  std::cout << report;
+  if (!to_terminal && ctx.tally.upload_runs > 0) {
+    std::cout << summary.Text(ctx.tally, ctx.settings.dry_run);
+  }
+  if (!to_terminal && ctx.settings.dry_run) {
+    const char* host = HostSetting();
+    std::cout << DryRunListing(ctx.runs, fs.dry_run_overlay,
+                               host ? std::optional<std::string>(host) : std::nullopt);
+  }
+  std::cout << std::flush;
+}
+
+int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
   std::vector<std::string> problems;
-  PosixFileSystem fs(DriveMapFromEnvironment(&problems));
+  RunFileSystem fs(DriveMapFromEnvironment(&problems), options.dry_run);
   SystemClock clock;
+  ProgramReport account = ReportOfInputs(VersionNumber(), options, args, clock.Now());
   auto ctx = std::make_unique<RunContext>();
   ctx->settings.pause_milliseconds = PauseSetting(&problems);
   ctx->settings.archive_descriptions = options.archive_descriptions;
   ctx->settings.scan = options.scan;
   std::error_code no_directory;
   ctx->settings.current_directory = std::filesystem::current_path(no_directory).string();
+  ctx->settings.dry_run = options.dry_run;
   ProcessConsole process_console(clock);
   PosixAreaLock area_lock(ChooseLockDirectory(LockDirectoryCandidates()));
-  Platform platform{process_console.console(), fs, clock, &area_lock};
+  // A dry run writes nothing, so it takes no area's lock: it creates no lock file.
+  Platform platform{process_console.console(), fs.used, clock,
+                    options.dry_run ? nullptr : &area_lock};
   RunSummary summary(clock);
   // Without a terminal for the screens, a terminal on standard error shows the progress.
   ProgressLine progress(clock, std::cerr, ctx->tally);
   if (!process_console.is_terminal() && StandardErrorIsTerminal()) ctx->progress = &progress;
 
-  int code = 0;
+  ProgramEnd end;
+  std::optional<IoFailureStop> failure;
   std::string report;
   std::string detail;
   std::string cause;
   try {
-    code = RunProgram(options.parameters, *ctx, platform);
+    end.exit_code = RunProgram(options.parameters, *ctx, platform);
     // The last screen is shown inside the guard, so that a failed write of it is reported.
     platform.console.Finish();
   } catch (const IoFailureStop& stop) {
-    code = stop.code;
+    end.exit_code = stop.code;
+    failure = stop;
+    end.failure_native_path = fs.used.NativePath(stop.path);
     report = RuntimeErrorText(stop);
-    detail = FailureDetailText(stop, fs.NativePath(stop.path));
+    detail = FailureDetailText(stop, end.failure_native_path);
     cause = stop.cause;
   } catch (const KeyboardBreak& stop) {
-    code = stop.exit_code;
+    end.exit_code = stop.exit_code;
   }
   progress.Finish();
   process_console.Finish();
   // A standard output given up for a signal would hold the end back: it gets nothing more.
   if (!process_console.output_given_up()) {
-    std::cout << report << std::flush;
-    if (!process_console.is_terminal() && ctx->tally.upload_runs > 0)
-      std::cout << summary.Text(ctx->tally) << std::flush;
+    WriteClosingOutput(report, summary, *ctx, fs, process_console.is_terminal());
   }
   // The settings are the environment's: a byte of them that acts on a terminal is escaped.
   for (const std::string& problem : problems) {
@@ -94,24 +151,32 @@ int Run(const ProgramOptions& options) {
   std::string written = detail;
   for (const std::string& line : lines) written += "loftwick: " + ReportText(line) + "\n";
   std::cerr << written;
-  for (const std::string& link : fs.refusals()) {
+  for (const std::string& link : fs.machine.refusals()) {
     std::cerr << "loftwick: " << ReportText(link) << "\n";
   }
-  for (const std::string& drive : fs.unmapped_drives()) {
+  for (const std::string& drive : fs.machine.unmapped_drives()) {
     if (written.find(ReportText(drive)) == std::string::npos) {
       std::cerr << "loftwick: " << ReportText(drive) << "\n";
     }
   }
+  if (options.report_path) {
+    end.failure = failure ? &*failure : nullptr;
+    end.elapsed_ms = summary.ElapsedMilliseconds();
+    CompleteReport(*ctx, fs.used.uses(), end, &account);
+    std::string error;
+    if (!WriteReport(*options.report_path, account, &error)) {
+      std::cerr << "loftwick: the report was not written: " << ReportText(error) << "\n";
+      if (end.exit_code == 0) end.exit_code = kReportNotWrittenExitCode;
+    }
+  }
   std::cerr << std::flush;
-  return code;
+  return end.exit_code;
 }
 
 // An option whose work this build does not do yet, or "": such a command line is refused,
 // never taken for a real run.
 std::string OptionNotBuilt(const ProgramOptions& options) {
-  if (options.dry_run) return "--dry-run";
   if (options.whole_disc) return "--cd";
-  if (options.report_path) return "--report";
   return "";
 }
 
@@ -121,8 +186,15 @@ int RunCommandLine(const std::vector<std::string>& args) {
   ParsedProgramOptions parsed = ParseProgramOptions(args);
   if (parsed.options) {
     const std::string not_built = OptionNotBuilt(*parsed.options);
-    if (not_built.empty()) return Run(*parsed.options);
-    parsed.error = not_built + " is not available in this build";
+    std::string report_problem;
+    const std::optional<std::string>& report_path = parsed.options->report_path;
+    if (!not_built.empty()) {
+      parsed.error = not_built + " is not available in this build";
+    } else if (report_path && !CanReplaceFile(*report_path, &report_problem)) {
+      parsed.error = "--report " + ReportText(*report_path) + ": " + ReportText(report_problem);
+    } else {
+      return Run(*parsed.options, args);
+    }
   }
   std::cerr << "loftwick: " << parsed.error << "; see loftwick --help\n" << std::flush;
   return kUsageExitCode;

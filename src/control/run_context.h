@@ -12,6 +12,7 @@
 #include "bbsdata/records.h"
 #include "control/notices.h"
 #include "control/program_options.h"
+#include "control/run_report.h"
 #include "platform/file_system.h"
 #include "upload/duplicate_check.h"
 #include "upload/entry_source.h"
@@ -49,6 +50,9 @@ struct StartupSettings {
   // instead of a listing read (--scan; the one parameter is then the area number).
   ArchiveDescriptions archive_descriptions = ArchiveDescriptions::kNever;
   bool scan = false;
+
+  // --dry-run: the screens say what would be done (the file system writes nothing).
+  bool dry_run = false;
 };
 
 // What a cycle gathers before its upload run.
@@ -80,6 +84,7 @@ struct RunContext {
   WorkRecords work;
   RunTally tally;                        // summed over the upload runs
   Notices notices;                       // for standard error, at the end
+  std::vector<ReportedRun> runs;         // what each upload run did, for the report
   ProgressListener* progress = nullptr;  // none when null
   RunPieces* pieces = nullptr;           // the program's own when null
 };

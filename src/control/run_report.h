@@ -63,7 +63,8 @@ struct ReportedRun {
   std::vector<std::string> already_listed;  // in the .dir file already
   std::vector<std::string> too_large;       // larger than the host's records can describe
   int64_t elapsed_ms = 0;
-  int exit_code = 0;  // what the run on its own would have ended with
+  int exit_code = 0;      // what the run on its own would have ended with
+  bool finished = false;  // false: a runtime error stopped it
 };
 
 // A file area of a --cd plan.

@@ -30,11 +30,13 @@ std::string AddedRecords(const RunTally& tally) {
 
 }  // namespace
 
-std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms) {
-  char counts[160];
+std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms, bool dry_run) {
+  char counts[200];
   std::snprintf(
       counts, sizeof counts,
-      "loftwick: %lld entries read, %lld files added, %lld missing, %lld already listed",
+      dry_run ? "loftwick: dry run, nothing written: %lld entries read, %lld files would be "
+                "added, %lld missing, %lld already listed"
+              : "loftwick: %lld entries read, %lld files added, %lld missing, %lld already listed",
       static_cast<long long>(tally.entries_read), static_cast<long long>(tally.files_added),
       static_cast<long long>(tally.files_missing), static_cast<long long>(tally.already_listed));
   char elapsed[48];
@@ -44,8 +46,8 @@ std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms) {
   return counts + OptionFigures(tally) + elapsed + AddedRecords(tally) + "\n";
 }
 
-std::string RunSummary::Text(const RunTally& tally) {
-  return RunSummaryText(tally, clock_.SteadyMilliseconds() - start_ms_);
+std::string RunSummary::Text(const RunTally& tally, bool dry_run) {
+  return RunSummaryText(tally, ElapsedMilliseconds(), dry_run);
 }
 
 }  // namespace loftwick

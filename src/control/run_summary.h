@@ -14,7 +14,9 @@ namespace loftwick {
 class RunSummary {
  public:
   explicit RunSummary(Clock& clock) : clock_(clock), start_ms_(clock.SteadyMilliseconds()) {}
-  std::string Text(const RunTally& tally);
+  // In a dry run the line says so, and that the files would be added.
+  std::string Text(const RunTally& tally, bool dry_run = false);
+  int64_t ElapsedMilliseconds() { return clock_.SteadyMilliseconds() - start_ms_; }
 
  private:
   Clock& clock_;
@@ -22,6 +24,6 @@ class RunSummary {
 };
 
 // The line itself, for a tally and an elapsed time in milliseconds.
-std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms);
+std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms, bool dry_run = false);
 
 }  // namespace loftwick

@@ -60,7 +60,7 @@ void UploadScreen::AlreadyListed(std::string_view entry_name) {
 
 void UploadScreen::Uploading(std::string_view found_name) {
   BlankDecisionRow();
-  WriteIn(kLightBlue, "Uploading ");
+  WriteIn(kLightBlue, texts_.dry_run ? "Would upload " : "Uploading ");
   WriteIn(kLightRed, found_name);
   WriteIn(kLightBlue, " to ");
   WriteIn(kYellow, texts_.area_name);

@@ -16,6 +16,7 @@ struct UploadScreenTexts {
   std::string list_path;  // the listing, as the cycle named it
   std::string area_path;  // AreaPath
   std::string area_name;  // without colour codes
+  bool dry_run = false;   // the file is not added but would be: "Would upload"
 };
 
 class UploadScreen : public UploadReport {

@@ -19,8 +19,10 @@ namespace {
 
 class OverlayFile : public File {
  public:
-  OverlayFile(std::unique_ptr<File> base, std::shared_ptr<DryRunFileSystem::Overlay> overlay)
-      : base_(std::move(base)), overlay_(std::move(overlay)) {}
+  // `append_only`: every write lands at the end of the file, as in the log's open mode.
+  OverlayFile(std::unique_ptr<File> base, std::shared_ptr<DryRunFileSystem::Overlay> overlay,
+              bool append_only)
+      : base_(std::move(base)), overlay_(std::move(overlay)), append_only_(append_only) {}
 
   IoStatus Seek(int64_t offset) override {
     if (offset < 0) return IoStatus::Error(kDosSeekError, "seek before the start of the file");
@@ -41,6 +43,10 @@ class OverlayFile : public File {
 
   IoStatus Write(const void* buffer, size_t size, size_t* written) override {
     *written = 0;
+    if (append_only_) {
+      IoStatus status = Size(&position_);
+      if (!status.ok()) return status;
+    }
     IoStatus status = StartChange();
     if (status.ok()) status = WriteAt(position_, static_cast<const char*>(buffer), size);
     if (!status.ok()) return status;
@@ -156,6 +162,7 @@ class OverlayFile : public File {
 
   std::unique_ptr<File> base_;  // none for a file that exists only here
   std::shared_ptr<DryRunFileSystem::Overlay> overlay_;
+  const bool append_only_;
   int64_t position_ = 0;
 };
 
@@ -168,7 +175,8 @@ std::string DryRunFileSystem::Key(const std::string& path) {
   return DosUpper(base_.NativePath(path));
 }
 
-IoStatus DryRunFileSystem::Open(const std::string& path, OpenMode, std::unique_ptr<File>* file) {
+IoStatus DryRunFileSystem::Open(const std::string& path, OpenMode mode,
+                                std::unique_ptr<File>* file) {
   std::shared_ptr<Overlay>& overlay = overlays_[Key(path)];
   if (!overlay) overlay = std::make_shared<Overlay>();
   std::unique_ptr<File> base;
@@ -177,7 +185,7 @@ IoStatus DryRunFileSystem::Open(const std::string& path, OpenMode, std::unique_p
     if (!status.ok()) return status;
   }
   if (overlay->change.path.empty()) overlay->change.path = path;
-  *file = std::make_unique<OverlayFile>(std::move(base), overlay);
+  *file = std::make_unique<OverlayFile>(std::move(base), overlay, mode == OpenMode::kLogAppend);
   return IoStatus::Ok();
 }
 
@@ -190,7 +198,7 @@ IoStatus DryRunFileSystem::Create(const std::string& path, std::unique_ptr<File>
   // An identity no file of the disk has.
   overlay->identity = (uint64_t{1} << 63) | ++created_;
   ++overlay->changes;
-  *file = std::make_unique<OverlayFile>(nullptr, overlay);
+  *file = std::make_unique<OverlayFile>(nullptr, overlay, false);
   return IoStatus::Ok();
 }
 

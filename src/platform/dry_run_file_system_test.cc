@@ -119,6 +119,15 @@ TEST_F(DryRunFileSystemTest, MissingFilesFailAsTheyWouldAndSyncDoesNothing) {
   EXPECT_EQ(fs_.ChangeOf(kDir), nullptr);
 }
 
+// The log's mode puts every write at the end, wherever the handle stands.
+TEST_F(DryRunFileSystemTest, AnAppendingHandleWritesAtTheEnd) {
+  std::unique_ptr<File> log;
+  ASSERT_TRUE(fs_.Open(kDir, OpenMode::kLogAppend, &log).ok());
+  ASSERT_TRUE(log->Truncate(9).ok());  // an end-of-file mark cut off
+  WriteAt(*log, 3, "AB");
+  EXPECT_EQ(Seen(kDir), "012345678AB");
+}
+
 // The duplicate check trusts what it read of a file only while its stamp stays: the stamp
 // of a changed file must show each change.
 TEST_F(DryRunFileSystemTest, TheStampMovesWithEveryChange) {

@@ -1,0 +1,104 @@
+#include "control/program_account.h"
+
+#include <cctype>
+#include <string_view>
+
+#include "control/failure_report.h"
+#include "platform/dos_path.h"
+#include "platform/replace_file.h"
+#include "shared/json_text.h"
+
+namespace loftwick {
+namespace {
+
+std::string ArchiveDescriptionsText(ArchiveDescriptions use) {
+  switch (use) {
+    case ArchiveDescriptions::kNever:
+      return "never";
+    case ArchiveDescriptions::kWhenNoneGiven:
+      return "when none given";
+    case ArchiveDescriptions::kAlways:
+      return "always";
+  }
+  return "never";
+}
+
+std::string ModeText(const StartupSettings& settings, const ProgramReport& report) {
+  if (report.whole_disc_root) return "whole disc";
+  if (report.mode == "scan") return "scan";
+  if (settings.parameter1.empty()) return "interactive";
+  return settings.unattended_mode ? "unattended" : "fixed listing";
+}
+
+std::string Lower(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+// What a file is to the BBS, by its name: the host's files by their own names, an area's
+// .dir and .EXT files by their kind, and the runs' listings.
+std::string RoleOf(const FileUse& file, const std::vector<ReportedRun>& runs) {
+  for (const ReportedRun& run : runs) {
+    if (DosNamesEqual(run.listing, file.path)) return "listing";
+  }
+  static constexpr std::string_view kHostFiles[] = {"LOFTWICK.CFG", "RENEGADE.DAT", "FBASES.DAT",
+                                                    "USERS.DAT",    "EXTENDED.DAT", "SYSOP.LOG"};
+  const std::string name = DosUpper(LastPathComponent(file.path));
+  for (std::string_view known : kHostFiles) {
+    if (name == known) return Lower(name);
+  }
+  const size_t dot = name.rfind('.');
+  const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+  if (extension == ".DIR" || extension == ".EXT") return "area " + Lower(extension) + " file";
+  return "other";
+}
+
+ReportedFailure FailureOf(const IoFailureStop& stop, const std::string& native_path,
+                          const std::vector<ReportedRun>& runs) {
+  std::string report = RuntimeErrorText(stop);
+  while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
+  ReportedFailure failure{stop.code,   report,          stop.operation, stop.path,
+                          native_path, stop.os_message, std::nullopt};
+  if (!runs.empty() && !runs.back().finished) failure.area_number = runs.back().area_number;
+  return failure;
+}
+
+}  // namespace
+
+ProgramReport ReportOfInputs(const std::string& version, const ProgramOptions& options,
+                             const std::vector<std::string>& args, const DateTime& started) {
+  ProgramReport report;
+  report.version = version;
+  report.command_line = args;
+  report.dry_run = options.dry_run;
+  report.archive_descriptions = ArchiveDescriptionsText(options.archive_descriptions);
+  if (options.whole_disc) report.whole_disc_root = options.whole_disc->root;
+  report.listing_name = options.listing_name;
+  if (options.scan) report.mode = "scan";
+  report.started = started;
+  return report;
+}
+
+void CompleteReport(const RunContext& ctx, const std::vector<FileUse>& files, const ProgramEnd& end,
+                    ProgramReport* report) {
+  report->mode = ModeText(ctx.settings, *report);
+  report->host_files.clear();
+  for (const FileUse& file : files) {
+    report->host_files.push_back({RoleOf(file, ctx.runs), file.path, file.native_path});
+  }
+  report->runs = ctx.runs;
+  if (end.failure) {
+    report->failure = FailureOf(*end.failure, end.failure_native_path, ctx.runs);
+    if (!report->runs.empty() && !report->runs.back().finished) {
+      report->runs.back().exit_code = end.failure->code;
+    }
+  }
+  report->elapsed_ms = end.elapsed_ms;
+  report->exit_code = end.exit_code;
+}
+
+bool WriteReport(const std::string& path, const ProgramReport& report, std::string* error) {
+  return ReplaceFile(path, JsonDocument(ReportJson(report)), error);
+}
+
+}  // namespace loftwick

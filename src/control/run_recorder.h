@@ -1,0 +1,28 @@
+// Notes what one upload run did, for the run report and the dry run's closing list, while
+// the screen shows it: every event is passed on to the screen unchanged, and the names
+// passed over and the records appended are kept in the run's ReportedRun.
+#pragma once
+
+#include <string_view>
+
+#include "control/run_report.h"
+#include "upload/upload_report.h"
+
+namespace loftwick {
+
+class RunRecorder : public UploadReport {
+ public:
+  RunRecorder(UploadReport& screen, ReportedRun& run) : screen_(screen), run_(run) {}
+
+  void Found(std::string_view entry_name) override { screen_.Found(entry_name); }
+  void Missing(std::string_view entry_name) override;
+  void AlreadyListed(std::string_view entry_name) override;
+  void Uploading(std::string_view found_name) override { screen_.Uploading(found_name); }
+  void Appended(const AppendedRecord& appended) override;
+
+ private:
+  UploadReport& screen_;
+  ReportedRun& run_;
+};
+
+}  // namespace loftwick

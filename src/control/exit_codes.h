@@ -35,6 +35,9 @@ inline constexpr std::array kExitCodes{
     ExitCodeRow{"64",
                 "options that cannot be taken: a value missing, an option given twice, or "
                 "options that do not go together; standard error says why"},
+    ExitCodeRow{"74",
+                "the run ended well but its --report file could not be written; standard error "
+                "says why"},
     ExitCodeRow{"100", "runtime error: a record file shorter than the record asked for"},
     ExitCodeRow{"101", "runtime error: a write wrote less than asked (disk full)"},
     ExitCodeRow{"255", "Ctrl-C, or the input ended while the program waited for it"},

@@ -9,8 +9,9 @@
 // run that appends to a .dir file finds those records in its duplicate check as a real
 // run would, and a second area's long descriptions are numbered after the first's.
 //
-// A file created here exists only in the overlay: the directory search does not find it
-// (the program never searches for the files it creates). Sync is a no-op.
+// A file created here exists only in the overlay: the directory search and the listing of
+// a directory do not find it (the program never searches for the files it creates). Sync
+// is a no-op.
 #pragma once
 
 #include <cstdint>

@@ -32,6 +32,9 @@ TEST_F(ReadOnlyFileSystemTest, ReadsPassAndEveryOpenIsForReadingOnly) {
   FoundFile found;
   EXPECT_TRUE(fs_.FindFile("C:\\RG\\DATA\\games.dir", &found).ok());
   EXPECT_EQ(found.size, 10u);
+  std::vector<std::string> names;
+  EXPECT_TRUE(fs_.ListFiles("C:\\RG\\DATA", &names).ok());
+  EXPECT_EQ(names, std::vector<std::string>{"GAMES.DIR"});
   EXPECT_TRUE(fs_.refused().empty());
 }
 

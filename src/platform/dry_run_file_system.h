@@ -42,6 +42,7 @@ class DryRunFileSystem : public FileSystem {
   IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
   IoStatus FindFile(const std::string& path, FoundFile* found) override;
   std::string NativePath(const std::string& path) override;
+  void SetBbsTree(const std::string& bbs_home_path) override { base_.SetBbsTree(bbs_home_path); }
   IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) override;
 
   // The overlay of the file at `path`, when the run changed it.

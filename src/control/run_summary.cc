@@ -22,10 +22,10 @@ std::string OptionFigures(const RunTally& tally) {
 }
 
 // The first and last record numbers the run added, as loftwick-view --from takes them.
-std::string AddedRecords(const RunTally& tally) {
+std::string AddedRecords(const RunTally& tally, bool dry_run) {
   if (tally.first_record_added < 0) return "";
   return "; records " + std::to_string(tally.first_record_added) + " to " +
-         std::to_string(tally.last_record_added) + " added";
+         std::to_string(tally.last_record_added) + (dry_run ? " would be added" : " added");
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms, bool dry_r
   std::snprintf(elapsed, sizeof elapsed, ", %lld.%01lld s",
                 static_cast<long long>(elapsed_ms / 1000),
                 static_cast<long long>(elapsed_ms % 1000 / 100));
-  return counts + OptionFigures(tally) + elapsed + AddedRecords(tally) + "\n";
+  return counts + OptionFigures(tally) + elapsed + AddedRecords(tally, dry_run) + "\n";
 }
 
 std::string RunSummary::Text(const RunTally& tally, bool dry_run) {

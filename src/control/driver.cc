@@ -12,6 +12,8 @@
 #include "control/failure_places.h"
 #include "control/listing_prompt.h"
 #include "control/stage.h"
+#include "control/whole_disc_plan.h"
+#include "control/whole_disc_summary.h"
 #include "shared/number_rules.h"
 #include "shared/screens.h"
 #include "upload/dir_index.h"
@@ -192,6 +194,67 @@ int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& 
     const Next next = RunCycle(ctx, platform);
     if (next.kind == Next::Kind::kEndProgram) return next.exit_code;
   }
+}
+
+namespace {
+
+// The start-up of a single run, without its command line.
+Next StartUp(RunContext& ctx, Platform& platform) {
+  std::string problem;
+  BeginScreen(platform.console);
+  if (!ReadConfigFile(ctx.settings, platform, ctx.notices, &problem)) {
+    return Next::EndProgram(RefuseNumber(platform, problem));
+  }
+  platform.fs.SetBbsTree(ctx.settings.bbs_home_path);
+  ReadBbsConfig(ctx.settings, platform);
+  return Next::GoOn();
+}
+
+void ShowPlan(const std::string& root, const std::vector<PlannedArea>& plan, Console& console) {
+  BeginScreen(console);
+  console.SetCursor(1, 3);
+  console.SetColour(kLightGrey);
+  for (const std::string& line : WholeDiscPlanLines(root, plan)) {
+    console.Write(line);
+    console.LineEnd();
+  }
+}
+
+// The settings a single run of the area takes from its command line.
+void TakeAreaAsCommandLine(const PlannedArea& area, const std::string& fields,
+                           StartupSettings& settings) {
+  settings.parameter1 = *area.listing;
+  settings.parameter3 = fields;
+  settings.command_line_area_number = static_cast<int16_t>(area.area_number);
+  settings.unattended_mode = true;
+}
+
+}  // namespace
+
+int RunWholeDisc(const WholeDisc& disc, const std::optional<std::string>& listing_name,
+                 RunContext& ctx, Platform& platform, Platform& runs_platform) {
+  if (Next next = StartUp(ctx, platform); !next.go_on()) return next.exit_code;
+  ctx.plan =
+      PlanWholeDisc(disc.root, listing_name, ReadAreaList(ctx.settings, platform.fs), platform.fs);
+  ShowPlan(disc.root, ctx.plan, platform.console);
+  bool every_listing_read = true;
+  for (const PlannedArea& area : ctx.plan) {
+    if (!area.listing) {
+      every_listing_read = false;
+      continue;
+    }
+    TakeAreaAsCommandLine(area, disc.fields, ctx.settings);
+    BeginScreen(runs_platform.console);  // as a single run's start-up shows it
+    ctx.area_under_way = area.area_number;
+    const Next next = RunCycle(ctx, runs_platform);
+    ctx.area_under_way = 0;
+    // A field count that a single run refuses ends the whole disc as it ends that run.
+    if (ctx.runs.empty() || ctx.runs.back().area_number != area.area_number) {
+      return next.exit_code;
+    }
+    if (ctx.runs.back().listing_state == ListingState::kMissing) every_listing_read = false;
+  }
+  return every_listing_read ? 0 : kNoListingExitCode;
 }
 
 }  // namespace loftwick

@@ -7,10 +7,12 @@
 // keyboard break come out of it as exceptions (platform/stops.h) for main to report.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "control/program_options.h"
 #include "control/run_context.h"
 #include "platform/platform.h"
 
@@ -20,6 +22,17 @@ namespace loftwick {
 inline constexpr int kOutOfRangeExitCode = 1;
 
 int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform);
+
+// The exit code of a whole disc on which one or more areas had no listing, or lost it.
+inline constexpr int kNoListingExitCode = 42;
+
+// A whole disc (--cd ROOT FIELDS): the start-up, the plan (every file area at or below
+// ROOT, in ctx.plan, shown on `platform`), then for each area with a listing one
+// unattended cycle, exactly as "loftwick LISTING AREA FIELDS" runs it, on `runs_platform`
+// (in a dry run one whose screen shows nothing). Ends with 0 when every area's listing was
+// read, kNoListingExitCode when not, or as a single run ends on the same FIELDS.
+int RunWholeDisc(const WholeDisc& disc, const std::optional<std::string>& listing_name,
+                 RunContext& ctx, Platform& platform, Platform& runs_platform);
 
 // The completion screen of a cycle, written over what the upload run left on the screen:
 // rows 10 and 12, with their trailing blanks.

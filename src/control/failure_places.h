@@ -21,6 +21,10 @@ inline constexpr FailurePlace kBbsConfigClose{kSegment, 0x0022};
 inline constexpr FailurePlace kDirCloseOnMissingListing{kSegment, 0x0030};
 inline constexpr FailurePlace kSampleRead{kSegment, 0x0040};
 inline constexpr FailurePlace kSampleClose{kSegment, 0x0041};
+inline constexpr FailurePlace kDiscAreasOpen{kSegment, 0x0060};
+inline constexpr FailurePlace kDiscAreasCount{kSegment, 0x0061};
+inline constexpr FailurePlace kDiscAreasRead{kSegment, 0x0062};
+inline constexpr FailurePlace kDiscAreasClose{kSegment, 0x0063};
 
 inline constexpr FailurePlace kAreasOpen{kAreaPickerSegment, 0x0010};
 inline constexpr FailurePlace kAreasCount{kAreaPickerSegment, 0x0011};
@@ -41,6 +45,10 @@ inline constexpr std::array kAll = {
     kDirCloseOnMissingListing,
     kSampleRead,
     kSampleClose,
+    kDiscAreasOpen,
+    kDiscAreasCount,
+    kDiscAreasRead,
+    kDiscAreasClose,
     kAreasOpen,
     kAreasCount,
     kAreasReadForList,

@@ -19,6 +19,7 @@
 #include "control/progress_line.h"
 #include "control/run_context.h"
 #include "control/run_summary.h"
+#include "control/whole_disc_summary.h"
 #include "platform/area_lock_posix.h"
 #include "platform/clock_posix.h"
 #include "platform/dry_run_file_system.h"
@@ -29,6 +30,7 @@
 #include "platform/replace_file.h"
 #include "platform/standard_streams.h"
 #include "shared/number_rules.h"
+#include "view/text_escape.h"
 
 namespace loftwick {
 namespace {
@@ -79,14 +81,21 @@ struct RunFileSystem {
 };
 
 // What goes to standard output once the screens are given back: the runtime error's
-// report, then without a terminal the transcript's summary line and a dry run's records.
+// report, a whole disc's summary, then without a terminal the transcript's summary line
+// and a dry run's records (of a single run: a whole disc's are in its report).
 void WriteClosingOutput(const std::string& report, RunSummary& summary, const RunContext& ctx,
-                        RunFileSystem& fs, bool to_terminal) {
+                        const ProgramOptions& options, RunFileSystem& fs, bool to_terminal) {
   std::cout << report;
+  if (options.whole_disc) {
+    for (const std::string& line :
+         WholeDiscSummaryLines(options.whole_disc->root, ctx.plan, ctx.runs, options.dry_run)) {
+      std::cout << TableText(line) << "\n";
+    }
+  }
   if (!to_terminal && ctx.tally.upload_runs > 0) {
     std::cout << summary.Text(ctx.tally, ctx.settings.dry_run);
   }
-  if (!to_terminal && ctx.settings.dry_run) {
+  if (!to_terminal && ctx.settings.dry_run && !options.whole_disc) {
     const char* host = HostSetting();
     std::cout << DryRunListing(ctx.runs, fs.dry_run_overlay,
                                host ? std::optional<std::string>(host) : std::nullopt);
@@ -109,8 +118,12 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
   ProcessConsole process_console(clock);
   PosixAreaLock area_lock(ChooseLockDirectory(LockDirectoryCandidates()));
   // A dry run writes nothing, so it takes no area's lock: it creates no lock file.
-  Platform platform{process_console.console(), fs.used, clock,
-                    options.dry_run ? nullptr : &area_lock};
+  AreaLock* lock = options.dry_run ? nullptr : &area_lock;
+  Platform platform{process_console.console(), fs.used, clock, lock};
+  // A whole disc's dry run shows its plan and its figures, not the screens of its runs.
+  Console no_screen(nullptr, nullptr);
+  Platform quiet{no_screen, fs.used, clock, lock};
+  Platform& runs_platform = options.whole_disc && options.dry_run ? quiet : platform;
   RunSummary summary(clock);
   // Without a terminal for the screens, a terminal on standard error shows the progress.
   ProgressLine progress(clock, std::cerr, ctx->tally);
@@ -122,7 +135,9 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
   std::string detail;
   std::string cause;
   try {
-    end.exit_code = RunProgram(options.parameters, *ctx, platform);
+    end.exit_code = options.whole_disc ? RunWholeDisc(*options.whole_disc, options.listing_name,
+                                                      *ctx, platform, runs_platform)
+                                       : RunProgram(options.parameters, *ctx, platform);
     // The last screen is shown inside the guard, so that a failed write of it is reported.
     platform.console.Finish();
   } catch (const IoFailureStop& stop) {
@@ -139,7 +154,7 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
   process_console.Finish();
   // A standard output given up for a signal would hold the end back: it gets nothing more.
   if (!process_console.output_given_up()) {
-    WriteClosingOutput(report, summary, *ctx, fs, process_console.is_terminal());
+    WriteClosingOutput(report, summary, *ctx, options, fs, process_console.is_terminal());
   }
   // The settings are the environment's: a byte of them that acts on a terminal is escaped.
   for (const std::string& problem : problems) {
@@ -173,24 +188,14 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
   return end.exit_code;
 }
 
-// An option whose work this build does not do yet, or "": such a command line is refused,
-// never taken for a real run.
-std::string OptionNotBuilt(const ProgramOptions& options) {
-  if (options.whole_disc) return "--cd";
-  return "";
-}
-
 // The options are judged before anything is shown or read: a refusal is one line on
 // standard error and the usage exit code.
 int RunCommandLine(const std::vector<std::string>& args) {
   ParsedProgramOptions parsed = ParseProgramOptions(args);
   if (parsed.options) {
-    const std::string not_built = OptionNotBuilt(*parsed.options);
     std::string report_problem;
     const std::optional<std::string>& report_path = parsed.options->report_path;
-    if (!not_built.empty()) {
-      parsed.error = not_built + " is not available in this build";
-    } else if (report_path && !CanReplaceFile(*report_path, &report_problem)) {
+    if (report_path && !CanReplaceFile(*report_path, &report_problem)) {
       parsed.error = "--report " + ReportText(*report_path) + ": " + ReportText(report_problem);
     } else {
       return Run(*parsed.options, args);

@@ -54,12 +54,17 @@ std::string RoleOf(const FileUse& file, const std::vector<ReportedRun>& runs) {
 }
 
 ReportedFailure FailureOf(const IoFailureStop& stop, const std::string& native_path,
-                          const std::vector<ReportedRun>& runs) {
+                          const RunContext& ctx) {
+  const std::vector<ReportedRun>& runs = ctx.runs;
   std::string report = RuntimeErrorText(stop);
   while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
   ReportedFailure failure{stop.code,   report,          stop.operation, stop.path,
                           native_path, stop.os_message, std::nullopt};
-  if (!runs.empty() && !runs.back().finished) failure.area_number = runs.back().area_number;
+  if (!runs.empty() && !runs.back().finished) {
+    failure.area_number = runs.back().area_number;
+  } else if (ctx.area_under_way > 0) {
+    failure.area_number = ctx.area_under_way;  // before its run began: at its .dir file
+  }
   return failure;
 }
 
@@ -87,8 +92,9 @@ void CompleteReport(const RunContext& ctx, const std::vector<FileUse>& files, co
     report->host_files.push_back({RoleOf(file, ctx.runs), file.path, file.native_path});
   }
   report->runs = ctx.runs;
+  report->plan = ctx.plan;
   if (end.failure) {
-    report->failure = FailureOf(*end.failure, end.failure_native_path, ctx.runs);
+    report->failure = FailureOf(*end.failure, end.failure_native_path, ctx);
     if (!report->runs.empty() && !report->runs.back().finished) {
       report->runs.back().exit_code = end.failure->code;
     }

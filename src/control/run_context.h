@@ -85,6 +85,8 @@ struct RunContext {
   RunTally tally;                        // summed over the upload runs
   Notices notices;                       // for standard error, at the end
   std::vector<ReportedRun> runs;         // what each upload run did, for the report
+  std::vector<PlannedArea> plan;         // --cd: the areas under ROOT
+  int area_under_way = 0;                // --cd: the area whose cycle runs now, 0 between
   ProgressListener* progress = nullptr;  // none when null
   RunPieces* pieces = nullptr;           // the program's own when null
 };

@@ -1,6 +1,14 @@
 #include "control/whole_disc_plan.h"
 
+#include <memory>
+
+#include "bbsdata/record_file.h"
+#include "bbsdata/records.h"
+#include "control/failure_places.h"
 #include "platform/dos_path.h"
+#include "platform/stops.h"
+#include "shared/colour_codes.h"
+#include "shared/number_rules.h"
 
 namespace loftwick {
 namespace {
@@ -34,6 +42,26 @@ std::optional<std::string> FindListing(const std::string& area_path, const std::
 }
 
 }  // namespace
+
+std::vector<AreaOnRecord> ReadAreaList(const StartupSettings& settings, FileSystem& fs) {
+  const std::string path = settings.data_path + "fbases.dat";
+  std::unique_ptr<File> file;
+  Require(fs.Open(path, OpenMode::kRecordShared, &file), control_place::kDiscAreasOpen, path,
+          "open");
+  int64_t count = 0;
+  Require(CountRecords(*file, FileAreaRecord::kSize, &count), control_place::kDiscAreasCount, path,
+          "size");
+  std::vector<AreaOnRecord> areas;
+  // Only the areas an area number of the command line can name.
+  for (int64_t number = 0; number < count && number < kInt16High; ++number) {
+    FileAreaRecord record;
+    Require(ReadRecord(*file, number, &record), control_place::kDiscAreasRead, path, "read");
+    areas.push_back(
+        {static_cast<int>(number + 1), StripColourCodes(record.AreaName()), record.AreaPath()});
+  }
+  Require(file->Close(), control_place::kDiscAreasClose, path, "close");
+  return areas;
+}
 
 bool IsAtOrBelow(std::string_view root, std::string_view path) {
   const std::vector<std::string> root_parts = Components(root);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "control/run_context.h"
 #include "control/run_report.h"
 #include "platform/file_system.h"
 
@@ -20,6 +21,10 @@ struct AreaOnRecord {
   std::string area_name;  // without colour codes
   std::string area_path;  // with its trailing separator, as the host keeps it
 };
+
+// Every file area of fbases.dat (DataPath + "fbases.dat"), read whole, in area order. A
+// failed open, count, read or close is the IoFailureStop, as in the area picker.
+std::vector<AreaOnRecord> ReadAreaList(const StartupSettings& settings, FileSystem& fs);
 
 // Whether `path` is `root` or a directory below it. Both are paths of one form (after
 // mapping, both of this machine); "\" counts as "/", "." and empty components are passed

@@ -1,0 +1,113 @@
+"""--cd ROOT FIELDS on the real binary: a CD of 30 directories and 25 file areas, entered
+in one run, gives the files that one unattended run per area gives, byte for byte."""
+import os
+import unittest
+
+import disc_tree
+import report_schema
+
+
+def single_runs(tree):
+    """One unattended run per area with a listing, in area order; their transcripts."""
+    transcripts = []
+    for number, listing in disc_tree.targets():
+        if listing is None:
+            continue
+        code, out, err = tree.run(listing, str(number), "2")
+        assert code == 0, (number, code, out, err)
+        transcripts.append(out.splitlines()[:-1])  # without the closing summary line
+    return transcripts
+
+
+def contains_block(lines, block):
+    for start in range(len(lines) - len(block) + 1):
+        if lines[start:start + len(block)] == block:
+            return start
+    return -1
+
+
+class WholeDisc(unittest.TestCase):
+    def setUp(self):
+        self.tree = disc_tree.build()
+        self.twin = disc_tree.copy(self.tree)
+        self.report = self.tree.path("whole-disc.json")
+
+    def tearDown(self):
+        self.tree.cleanup()
+        self.twin.cleanup()
+
+    def test_one_run_gives_the_files_of_one_run_per_area(self):
+        code, out, err = self.tree.run("--report", self.report, "--cd", "D:\\", "2")
+        # Four areas on the disc have no listing.
+        self.assertEqual(code, 42, err)
+        transcripts = single_runs(self.twin)
+        self.assertEqual(len(transcripts), 18)
+        mine, theirs = disc_tree.files_of(self.tree), disc_tree.files_of(self.twin)
+        self.assertEqual(sorted(mine), sorted(theirs))
+        for name in mine:
+            self.assertEqual(mine[name], theirs[name], name)
+        # Something was entered at all: 3 files in each of 18 areas, 18 extended records.
+        self.assertEqual(len(self.tree.read("c/RG/DATA/EXTENDED.DAT")), 459 * (2 + 18))
+        # The screens of each area are the single run's, one after the other.
+        lines = out.splitlines()
+        at = 0
+        for block in transcripts:
+            found = contains_block(lines[at:], block)
+            self.assertGreaterEqual(found, 0, block[:12])
+            at += found + len(block)
+        # The areas elsewhere and the areas without a listing are not touched.
+        for number in sorted(disc_tree.ELSEWHERE | disc_tree.WITHOUT_LISTING):
+            self.assertEqual(len(self.tree.read("c/RG/DATA/AREA%02d.DIR" % number)), 146)
+
+    def test_the_plan_comes_first_and_the_summary_names_every_area(self):
+        code, out, _ = self.tree.run("--cd", "D:\\", "2")
+        self.assertEqual(code, 42)
+        lines = out.splitlines()
+        plan_at = lines.index("Areas under D:\\: 22")
+        self.assertLess(plan_at, lines.index("Found A01.ZIP in D:\\DIR01\\FILES.BBS"))
+        self.assertIn("   6  Area 6                          no listing", lines[:plan_at + 23])
+        self.assertIn("   8  Area 8                          D:\\DIR08\\FILES.BBS", lines[:plan_at + 23])
+        self.assertIn("  13  Area 13                         d:\\dir13\\FILES.BBS", lines[:plan_at + 23])
+        summary_at = lines.index("Whole disc D:\\: 22 areas, 18 listings read, 4 without a listing")
+        self.assertEqual(lines[summary_at + 1],
+                         "Area  Name                              Read   Added  Missing  Listed")
+        self.assertIn("   1  Area 1                               5       3        1       1",
+                      lines[summary_at:])
+        self.assertIn("   6  Area 6                          no listing", lines[summary_at:])
+        self.assertIn("      Total                               90      54       18      18",
+                      lines[summary_at:])
+
+    def test_every_listing_read_ends_with_zero_and_below_a_directory(self):
+        code, out, err = self.tree.run("--cd", "D:\\DIR05", "2")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(len(self.tree.read("c/RG/DATA/AREA05.DIR")), 146 * 4)
+        self.assertEqual(len(self.tree.read("c/RG/DATA/AREA17.DIR")), 146 * 4)
+        self.assertEqual(len(self.tree.read("c/RG/DATA/AREA01.DIR")), 146)
+
+    def test_a_native_root_and_a_listing_name(self):
+        for number in range(1, 26):
+            directory = disc_tree.native_area_dir(self.tree, number)
+            for name in ("FILES.BBS", "files.bbs"):
+                if os.path.exists(os.path.join(directory, name)):
+                    os.rename(os.path.join(directory, name), os.path.join(directory, "INDEX.TXT"))
+        code, _, err = self.tree.run("--cd", self.tree.cd, "2", "--listing", "index.txt")
+        self.assertEqual(code, 42, err)
+        self.assertEqual(len(self.tree.read("c/RG/DATA/AREA01.DIR")), 146 * 4)
+
+    def test_a_runtime_error_ends_the_whole_run_and_the_report_names_the_area(self):
+        os.remove(self.tree.path("c/RG/DATA/AREA10.DIR"))
+        os.makedirs(self.tree.path("c/RG/DATA/AREA10.DIR"))  # cannot be opened as a file
+        code, out, _ = self.tree.run("--report", self.report, "--cd", "D:\\", "2")
+        self.assertNotIn(code, (0, 42))
+        self.assertIn("Runtime error %03d" % code, out)
+        document = report_schema.load_report(self.report)
+        self.assertEqual(report_schema.problems(document), [])
+        self.assertEqual(document["failure"]["area_number"], 10)
+        self.assertEqual([run["area_number"] for run in document["runs"]],
+                         [1, 2, 4, 5, 7, 8])
+        self.assertEqual(document["exit_code"], code)
+        self.assertEqual(len(self.tree.read("c/RG/DATA/AREA12.DIR")), 146)
+
+
+if __name__ == "__main__":
+    unittest.main()

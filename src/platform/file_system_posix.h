@@ -27,8 +27,9 @@
 // one that leads out of it (PASSWD.TXT -> /etc/passwd) is not found, since the BBS would
 // offer whatever it points to for download, and is named in refusals(). A name that is not
 // searchable (see IsSearchableName: wildcards, separators, ".", "..", device names, names not of
-// the 8.3 form) is never found. Each directory is read once and its names kept in memory; it is
-// read again when the directory changes (another inode, another modification time) and, since file
+// the 8.3 form) is never found. Each directory is read once and its names kept in memory. A name
+// they hold is taken when its file is still there; any other name first looks at the directory,
+// which is read again when it changed (another inode, another modification time) and, since file
 // times are coarse, for as long as its last change is too recent to tell apart.
 //
 // DOS error numbers, from the machine's errno:

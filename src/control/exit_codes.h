@@ -32,6 +32,9 @@ inline constexpr std::array kExitCodes{
     ExitCodeRow{"41",
                 "another LOFTWICK was entering files into the area, and an unattended run "
                 "waited for it 10 minutes; nothing was entered"},
+    ExitCodeRow{"42",
+                "a whole-disc run (--cd) where one or more areas had no listing, or their "
+                "listing was missing; the other areas were entered"},
     ExitCodeRow{"64",
                 "options that cannot be taken: a value missing, an option given twice, or "
                 "options that do not go together; standard error says why"},

@@ -13,6 +13,8 @@ constexpr std::string_view kHelpBeforeExitCodes =
     R"(Usage: loftwick [ListPath [AreaNumber [FieldsBeforeDescription]]]
        loftwick [--diz | --diz=prefer] [ListPath ...], as above
        loftwick --scan [--diz | --diz=prefer] AreaNumber
+       loftwick --cd ROOT FIELDS [--listing NAME]
+       any of them with --dry-run and/or --report FILE first
        loftwick --help | --version
 
 Enters every file of a CD's FILES.BBS (or a listing of the same kind) into
@@ -43,6 +45,17 @@ Options (before the parameters; -- ends them):
                          directory not yet in its .dir file, in name order,
                          with no description (with --diz, its archive's);
                          0 asks for the area
+  --dry-run              read and check everything as a run would, write
+                         nothing (every file opened read only); the screens
+                         say "Would upload", and the records the run would
+                         append are listed after the summary
+  --cd ROOT FIELDS       a whole disc: every area whose directory is ROOT or
+                         below it, in area order, each entered unattended
+                         from the FILES.BBS in its directory; the plan first,
+                         one summary at the end
+  --listing NAME         with --cd: each area's listing is NAME (8.3)
+  --report FILE          write a JSON account of the run to FILE when it
+                         ends, also after a runtime error
   Archives are only read, never extracted; an encrypted, broken or too large
   one has no description. ARJ and the like are not read; the summary counts
   them, and the names --scan passed over.

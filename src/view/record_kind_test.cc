@@ -52,5 +52,43 @@ TEST(RecordKind, NamedByTheKindOption) {
   for (const Case& c : cases) EXPECT_EQ(KindFromOptionName(c.name), c.kind) << c.name;
 }
 
+TEST(RecordKind, EachFileInEachGenerationsLayout) {
+  using G = HostGeneration;
+  using K = RecordKind;
+  const struct {
+    K kind;
+    G generation;
+    K layout;
+    size_t size;
+  } cases[] = {
+      {K::kFileEntry, G::kA, K::kFileEntry, 146},
+      {K::kFileEntry, G::kB, K::kFileEntryB, 148},
+      {K::kFileEntry, G::kC, K::kFileEntryC, 124},
+      {K::kFileArea, G::kB, K::kFileAreaB, 237},
+      {K::kFileArea, G::kC, K::kFileAreaC, 221},
+      {K::kUser, G::kB, K::kUserB, 512},
+      {K::kUser, G::kC, K::kUserC, 562},
+      {K::kBbsConfig, G::kB, K::kBbsConfigB, 9473},
+      {K::kBbsConfig, G::kC, K::kBbsConfigC, 11473},
+      // extended.dat keeps its one layout; in C it is an upgrade's leftover.
+      {K::kExtendedDesc, G::kB, K::kExtendedDesc, 459},
+      {K::kExtendedDesc, G::kC, K::kExtendedDesc, 459},
+      // A later kind back to another generation.
+      {K::kFileEntryC, G::kB, K::kFileEntryB, 148},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KindIn(c.kind, c.generation), c.layout);
+    EXPECT_EQ(RecordSize(c.layout), c.size);
+  }
+  EXPECT_TRUE(ShownInColumns(K::kUserC));
+  EXPECT_TRUE(ShownInColumns(K::kFileAreaB));
+  EXPECT_FALSE(ShownInColumns(K::kFileEntryC));
+  EXPECT_TRUE(IsAppendedTo(K::kFileEntryB));
+  EXPECT_FALSE(IsAppendedTo(K::kBbsConfigC));
+  EXPECT_EQ(GenerationOf(K::kUserB), G::kB);
+  EXPECT_TRUE(IsExtFileName("C:\\RG\\DATA\\games.Ext"));
+  EXPECT_FALSE(IsExtFileName(".ext"));
+}
+
 }  // namespace
 }  // namespace loftwick

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "bbsdata/host_area.h"
+#include "bbsdata/host_area_check.h"
 #include "bbsdata/record_file.h"
 #include "bbsdata/records.h"
 #include "control/failure_places.h"
@@ -28,45 +30,49 @@ constexpr int kAreaNameColumn = 36;
 // again for every page, so areas the sysop adds meanwhile show up.
 class AreaFile {
  public:
-  AreaFile(FileSystem& fs, std::string path) : path_(std::move(path)) {
+  AreaFile(FileSystem& fs, HostGeneration generation, std::string path)
+      : generation_(generation), path_(std::move(path)) {
     Require(fs.Open(path_, OpenMode::kRecordShared, &file_), control_place::kAreasOpen, path_,
             "open");
   }
 
   int64_t Count() {
     int64_t count = 0;
-    Require(CountRecords(*file_, FileAreaRecord::kSize, &count), control_place::kAreasCount, path_,
-            "size");
+    Require(CountRecords(*file_, AreaRecordSize(generation_), &count), control_place::kAreasCount,
+            path_, "size");
     return count;
   }
 
-  FileAreaRecord Read(int64_t number, FailurePlace place) {
-    FileAreaRecord record;
-    Require(ReadRecord(*file_, number, &record), place, path_, "read");
-    return record;
+  HostArea Read(int64_t number, FailurePlace place) {
+    std::string record(AreaRecordSize(generation_), '\0');
+    Require(ReadRecord(*file_, record.size(), number, reinterpret_cast<uint8_t*>(record.data())),
+            place, path_, "read");
+    return AreaFromRecord(generation_, record);
   }
 
   // The area the command line names; one past the last fails at the read, and the stop
   // says how many areas there are.
-  FileAreaRecord ReadChosen(int16_t area_number) {
-    FileAreaRecord record;
+  HostArea ReadChosen(int16_t area_number) {
+    std::string record(AreaRecordSize(generation_), '\0');
     RequireNamingCause(
-        ReadRecord(*file_, int64_t{area_number} - 1, &record), control_place::kAreasReadChosen,
-        path_, "read", [&](const IoStatus& failure) {
+        ReadRecord(*file_, record.size(), int64_t{area_number} - 1,
+                   reinterpret_cast<uint8_t*>(record.data())),
+        control_place::kAreasReadChosen, path_, "read", [&](const IoStatus& failure) {
           int64_t count = 0;
           if (failure.code != kDosReadPastEnd ||
-              !CountRecords(*file_, FileAreaRecord::kSize, &count).ok()) {
+              !CountRecords(*file_, AreaRecordSize(generation_), &count).ok()) {
             return std::string();
           }
           return "area " + std::to_string(area_number) + " is past the last area: the BBS has " +
                  std::to_string(count) + " file area" + (count == 1 ? "" : "s") + " in " + path_;
         });
-    return record;
+    return AreaFromRecord(generation_, record);
   }
 
   void Close(FailurePlace place) { Require(file_->Close(), place, path_, "close"); }
 
  private:
+  const HostGeneration generation_;
   std::string path_;
   std::unique_ptr<File> file_;
 };
@@ -81,20 +87,20 @@ void ShowNextPageHead(Console& console) {
   ShowFirstPageHead(console);
 }
 
-void WriteListLine(Console& console, int row, int64_t area_number, const FileAreaRecord& area) {
+void WriteListLine(Console& console, int row, int64_t area_number, const HostArea& area) {
   console.SetCursor(1, row);
   console.SetColour(kLightGrey);
   console.WriteNumber(static_cast<long>(area_number));
   console.Write("   ");
   console.SetCursor(kFileNameColumn, row);
   console.SetColour(kRed);
-  console.Write(area.AreaFileName());
+  console.Write(area.file_name);
   console.Write("        ");
   // A long name and its 40 blanks run past column 80 onto the next row; the next line,
   // or the blank row 24, covers what lands there.
   console.SetCursor(kAreaNameColumn, row);
   console.SetColour(kCyan);
-  console.Write(StripColourCodes(area.AreaName()));
+  console.Write(StripColourCodes(area.name));
   console.Write(std::string(40, ' '));
 }
 
@@ -103,7 +109,7 @@ void WriteListLine(Console& console, int row, int64_t area_number, const FileAre
 void ListPage(Console& console, AreaFile& areas, int64_t* list_position, int* screen_row) {
   for (int rows_on_page = 0; rows_on_page < kAreasPerPage && *list_position < areas.Count();
        ++rows_on_page) {
-    FileAreaRecord area = areas.Read(*list_position, control_place::kAreasReadForList);
+    const HostArea area = areas.Read(*list_position, control_place::kAreasReadForList);
     WriteListLine(console, *screen_row, *list_position + 1, area);
     ++*screen_row;
     ++*list_position;
@@ -156,28 +162,57 @@ std::optional<int16_t> ChooseFromList(Console& console, AreaFile& areas) {
   }
 }
 
+// In the later generations: the area's fbases.dat, users.dat, .DIR and long-description
+// store must fit the generation before anything is created or written.
+std::optional<HostRefusal> LookAtAreaFiles(const StartupSettings& settings, Platform& platform,
+                                           const HostArea& area,
+                                           std::vector<std::string>* host_messages) {
+  AreaFilesCheck look = CheckAreaFiles(platform.fs, settings.generation, settings.data_path, area,
+                                       settings.uploader_number);
+  if (look.failure) {
+    Require(look.failure->status, control_place::kAreaFilesLook, look.failure->path,
+            look.failure->operation);
+  }
+  for (std::string& warning : look.check.warnings) host_messages->push_back(std::move(warning));
+  return look.check.refusal;
+}
+
 // Loads the chosen area's record, closes fbases.dat and opens the area's .dir file, made
 // empty when it is missing.
-AreaChoice TakeArea(const std::string& data_path, Platform& platform, AreaFile& areas,
-                    int16_t area_number) {
+Next TakeArea(const StartupSettings& settings, Platform& platform, AreaFile& areas,
+              int16_t area_number, std::optional<AreaChoice>* chosen,
+              std::vector<std::string>* host_messages) {
   AreaChoice choice;
   choice.area = areas.ReadChosen(area_number);
   areas.Close(control_place::kAreasCloseOnTake);
   choice.area_number = area_number;
-  const std::string dir_path = data_path + choice.area.AreaFileName() + ".dir";
+  if (std::optional<HostRefusal> refusal =
+          LookAtAreaFiles(settings, platform, choice.area, host_messages)) {
+    return Next::EndProgram(RefuseHost(platform.console, *refusal, host_messages));
+  }
+  const std::string dir_path = DirPathOf(settings.generation, settings.data_path, choice.area);
   Require(DirFile::Open(platform.fs, platform.clock, dir_path, &choice.dir),
           control_place::kDirOpen, dir_path, "open");
-  choice.plain_area_name = StripColourCodes(choice.area.AreaName());
-  return choice;
+  choice.plain_area_name = StripColourCodes(choice.area.name);
+  *chosen = std::move(choice);
+  return Next::GoOn();
 }
 
 }  // namespace
 
+int RefuseHost(Console& console, const HostRefusal& refusal,
+               std::vector<std::string>* host_messages) {
+  MessageScreen(console, refusal.file + ": " + refusal.found + "; nothing was written.");
+  host_messages->push_back(refusal.Line());
+  return kHostRefusedExitCode;
+}
+
 Next PickArea(const StartupSettings& settings, Platform& platform,
-              std::optional<AreaChoice>* choice) {
+              std::optional<AreaChoice>* choice, std::vector<std::string>* host_messages) {
   Console& console = platform.console;
   console.Clear();
-  AreaFile areas(platform.fs, settings.data_path + "fbases.dat");
+  AreaFile areas(platform.fs, settings.generation,
+                 settings.data_path + AreasFileName(settings.generation));
   ShowFirstPageHead(console);
   // Unattended, the command line names the area; it is not compared with the number of
   // areas, so one past the end fails at the read.
@@ -191,8 +226,7 @@ Next PickArea(const StartupSettings& settings, Platform& platform,
     area_number = *chosen;
   }
   console.Clear();
-  *choice = TakeArea(settings.data_path, platform, areas, area_number);
-  return Next::GoOn();
+  return TakeArea(settings, platform, areas, area_number, choice, host_messages);
 }
 
 }  // namespace loftwick

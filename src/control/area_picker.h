@@ -7,8 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bbsdata/dir_file.h"
+#include "bbsdata/host_area.h"
+#include "bbsdata/host_check.h"
 #include "bbsdata/records.h"
 #include "control/run_context.h"
 #include "control/stage.h"
@@ -20,14 +23,25 @@ namespace loftwick {
 // file, open.
 struct AreaChoice {
   int16_t area_number = 0;
-  FileAreaRecord area;
+  HostArea area;
   std::string plain_area_name;
   std::unique_ptr<DirFile> dir;
 };
 
 // Goes on with `*choice` set, fbases.dat closed and the screen cleared; or, when the
-// operator answers Q, begins the next cycle (fbases.dat closed).
+// operator answers Q, begins the next cycle (fbases.dat closed). In the later host
+// generations the area's files are looked at before its .dir file is opened or created:
+// what the look finds goes to `*host_messages`, and a refusal ends the program with the
+// host-refusal exit code, nothing written.
 Next PickArea(const StartupSettings& settings, Platform& platform,
-              std::optional<AreaChoice>* choice);
+              std::optional<AreaChoice>* choice, std::vector<std::string>* host_messages);
+
+// The exit code of a run refused because the host's files are not of a generation
+// LOFTWICK knows, or do not fit it.
+inline constexpr int kHostRefusedExitCode = 40;
+
+// Shows the refusal and puts its line among `*host_messages`; returns the exit code.
+int RefuseHost(Console& console, const HostRefusal& refusal,
+               std::vector<std::string>* host_messages);
 
 }  // namespace loftwick

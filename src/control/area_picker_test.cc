@@ -28,12 +28,13 @@ constexpr const char* kPrompt = "Upload CD to File Area (##), (Q)uit, <CR>=Conti
 struct PickerState {
   StartupSettings settings;
   std::optional<AreaChoice> choice;
+  std::vector<std::string> host_messages;
   bool dir_open() const { return choice && choice->dir; }
 };
 
 // True when the picker took an area; false when it begins the next cycle.
 bool Taken(PickerState& state, Platform& platform) {
-  return PickArea(state.settings, platform, &state.choice).go_on();
+  return PickArea(state.settings, platform, &state.choice, &state.host_messages).go_on();
 }
 
 // Types each answer followed by Enter, and keeps the screen as it stands when the
@@ -319,7 +320,9 @@ TEST_F(PickerTest, TakenAreaIsLoadedWithItsDirFileAndAClearScreen) {
   fs_.AddFile(kAreasPath, NumberedAreas(1) + AreaBytes(games));
   ASSERT_EQ(Pick({"2"}), Outcome::kTaken);
   EXPECT_EQ(ctx_.choice->area_number, 2);
-  EXPECT_EQ(ctx_.choice->area.bytes, games.bytes);
+  EXPECT_EQ(ctx_.choice->area.name, "^3Games|07");
+  EXPECT_EQ(ctx_.choice->area.file_name, "GAMES");
+  EXPECT_EQ(ctx_.choice->area.path, games.AreaPath());
   EXPECT_EQ(ctx_.choice->plain_area_name, "Games");
   EXPECT_EQ(ctx_.choice->dir->path(), "C:\\BBS\\DATA\\GAMES.dir");
   ASSERT_TRUE(ctx_.dir_open());

@@ -44,7 +44,7 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
       ReadUploaderName(platform.fs, settings.data_path, settings.uploader_number));
   BeginScreen(platform.console);
 
-  const std::string area_path = area.area.AreaPath();
+  const std::string area_path = area.area.path;
   UploadScreen screen(platform.console, platform.clock, settings.pause_milliseconds,
                       {ctx.cycle.list_path, area_path, area.plain_area_name, settings.dry_run});
   RunRecorder recorder(screen, run);

@@ -39,9 +39,7 @@ struct AreaRunTree : UploadTree {
     ctx.cycle.fields_before_description = 2;
     area.area_number = 1;
     area.plain_area_name = "Games";
-    field::SetString(area.area.data(), FileAreaRecord::kAreaName, 40, "Games");
-    field::SetString(area.area.data(), FileAreaRecord::kAreaFileName, 12, "GAMES");
-    field::SetString(area.area.data(), FileAreaRecord::kAreaPath, 182, kAreaPath);
+    area.area = HostArea{"Games", "GAMES", kAreaPath, 0};
   }
 
   // Opens the area's .dir file as the picker leaves it: through `fs`, in the record mode.

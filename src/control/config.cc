@@ -1,7 +1,11 @@
 #include "control/config.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
+#include "bbsdata/host_config_file.h"
+#include "bbsdata/host_generation.h"
 #include "bbsdata/record_file.h"
 #include "control/command_line.h"
 #include "control/failure_places.h"
@@ -54,6 +58,13 @@ std::string MissingSeparatorCause(const std::string& home, FileSystem& fs) {
          kBbsConfigFileName + " is appended to it as it stands";
 }
 
+FailurePlace BbsConfigPlace(const std::string& operation) {
+  if (operation == "open") return control_place::kBbsConfigOpen;
+  if (operation == "size") return control_place::kBbsConfigSize;
+  if (operation == "read") return control_place::kBbsConfigRead;
+  return control_place::kBbsConfigClose;
+}
+
 }  // namespace
 
 bool ReadConfigFile(StartupSettings& settings, Platform& platform, Notices& notices,
@@ -92,19 +103,39 @@ bool ReadConfigFile(StartupSettings& settings, Platform& platform, Notices& noti
   return true;
 }
 
-void ReadBbsConfig(StartupSettings& settings, Platform& platform) {
-  std::string path = settings.bbs_home_path + kBbsConfigFileName;
-  std::unique_ptr<File> file;
-  RequireNamingCause(platform.fs.Open(path, OpenMode::kRecordShared, &file),
-                     control_place::kBbsConfigOpen, path, "open", [&](const IoStatus& failure) {
-                       if (!IsNotFound(failure.code)) return std::string();
-                       return MissingSeparatorCause(settings.bbs_home_path, platform.fs);
-                     });
-  Require(ReadRecord(*file, 0, &settings.bbs_config), control_place::kBbsConfigRead, path, "read");
-  Require(file->Close(), control_place::kBbsConfigClose, path, "close");
-  settings.data_path = settings.bbs_config.DataPath();
-  settings.logs_path = settings.bbs_config.LogsPath();
-  settings.strip_log_colours = settings.bbs_config.StripLogColours();
+HostRefusal UnknownHostSetting(const std::string& value) {
+  return {"LOFTWICK_HOST", "it is \"" + value + "\"", "LOFTWICK knows the generations A, B and C"};
+}
+
+HostCheck ReadBbsConfig(StartupSettings& settings, Platform& platform) {
+  const std::string path = settings.bbs_home_path + kBbsConfigFileName;
+  std::optional<HostGeneration> forced;
+  if (settings.host_setting) {
+    forced = GenerationFromLetter(*settings.host_setting);
+    if (!forced) return HostCheck{UnknownHostSetting(*settings.host_setting), {}};
+  }
+  ConfigFileHead head;
+  if (std::optional<HostFileFailure> failure = ReadConfigHead(platform.fs, path, &head)) {
+    RequireNamingCause(failure->status, BbsConfigPlace(failure->operation), path,
+                       failure->operation, [&](const IoStatus& status) {
+                         if (failure->operation != "open" || !IsNotFound(status.code)) {
+                           return std::string();
+                         }
+                         return MissingSeparatorCause(settings.bbs_home_path, platform.fs);
+                       });
+  }
+  ConfigDetection detection = DetectGeneration(path, head.size, head.head, forced, nullptr);
+  if (!detection.check.ok()) return detection.check;
+  settings.generation = detection.config.generation;
+  settings.host = SettingsOf(detection.config);
+  if (settings.generation == HostGeneration::kA) {
+    std::copy_n(detection.config.record.begin(), BbsConfigRecord::kSize,
+                settings.bbs_config.bytes.begin());
+  }
+  settings.data_path = settings.host.data_path;
+  settings.logs_path = settings.host.logs_path;
+  settings.strip_log_colours = settings.host.strip_log_colours;
+  return detection.check;
 }
 
 }  // namespace loftwick

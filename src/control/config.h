@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "bbsdata/host_check.h"
 #include "control/run_context.h"
 #include "platform/platform.h"
 
@@ -24,10 +25,15 @@ inline constexpr char kBbsConfigFileName[] = "renegade.dat";
 bool ReadConfigFile(StartupSettings& settings, Platform& platform, Notices& notices,
                     std::string* problem);
 
-// Reads record 0 of BbsHomePath + "renegade.dat" and takes DataPath, LogsPath and
-// StripLogColours from it. Every failure is the IoFailureStop (a short file: 100); when
-// the file is not there but would be with a separator after BbsHomePath, the stop's cause
-// says that BbsHomePath must end in one.
-void ReadBbsConfig(StartupSettings& settings, Platform& platform);
+// Reads BbsHomePath + "renegade.dat", tells the host's generation from it (LOFTWICK_HOST
+// may name it) and takes DataPath, LogsPath, StripLogColours and the generation's other
+// settings from it. A failed file operation is the IoFailureStop (when the file is not
+// there but would be with a separator after BbsHomePath, the stop's cause says so); a
+// file of no known build,
+// or one whose path fields do not fit its generation, is the refusal the check returns.
+HostCheck ReadBbsConfig(StartupSettings& settings, Platform& platform);
+
+// The refusal of a LOFTWICK_HOST that names no generation.
+HostRefusal UnknownHostSetting(const std::string& value);
 
 }  // namespace loftwick

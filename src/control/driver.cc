@@ -79,7 +79,7 @@ Next ReadListingAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform)
 // missing listing.
 Next ScanAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform, DuplicateCheck& index,
                    std::unique_ptr<DirectoryScan>* scan) {
-  ctx.cycle.list_path = area.area.AreaPath();
+  ctx.cycle.list_path = area.area.path;
   *scan =
       std::make_unique<DirectoryScan>(platform.fs, ctx.cycle.list_path, area.dir->file(), index);
   if ((*scan)->listed().ok()) return Next::GoOn();
@@ -95,7 +95,7 @@ ReportedRun ReportedRunOf(const CycleInputs& cycle, const AreaChoice& area) {
   ReportedRun run;
   run.area_number = area.area_number;
   run.area_name = area.plain_area_name;
-  run.area_path = area.area.AreaPath();
+  run.area_path = area.area.path;
   run.dir_file = area.dir->path();
   run.listing = cycle.list_path;
   run.fields_before_description = cycle.fields_before_description;
@@ -118,7 +118,9 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
     return Next::EndProgram(0);
   }
   std::optional<AreaChoice> area;
-  if (Next next = PickArea(ctx.settings, platform, &area); !next.go_on()) return next;
+  if (Next next = PickArea(ctx.settings, platform, &area, &ctx.host_messages); !next.go_on()) {
+    return next;
+  }
   const int64_t started_ms = platform.clock.SteadyMilliseconds();
   ProgramPieces own;
   RunPieces& pieces = ctx.pieces ? *ctx.pieces : own;
@@ -189,7 +191,9 @@ int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& 
     return RefuseNumber(platform, problem);
   }
   platform.fs.SetBbsTree(settings.bbs_home_path);
-  ReadBbsConfig(settings, platform);
+  HostCheck host = ReadBbsConfig(settings, platform);
+  for (std::string& warning : host.warnings) ctx.host_messages.push_back(std::move(warning));
+  if (host.refusal) return RefuseHost(platform.console, *host.refusal, &ctx.host_messages);
   for (;;) {
     const Next next = RunCycle(ctx, platform);
     if (next.kind == Next::Kind::kEndProgram) return next.exit_code;

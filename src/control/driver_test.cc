@@ -206,11 +206,6 @@ TEST_F(DriverTest, StartupFailuresAreIoFailureStops) {
       {"missing loftwick.cfg", [](MemoryFileSystem& fs) { fs.RemoveFile("loftwick.cfg"); }, 2},
       {"missing renegade.dat", [](MemoryFileSystem& fs) { fs.RemoveFile("C:\\RG\\RENEGADE.DAT"); },
        2},
-      {"short renegade.dat",
-       [](MemoryFileSystem& fs) { fs.AddFile("C:\\RG\\RENEGADE.DAT", std::string(9470, 'x')); },
-       100},
-      {"empty renegade.dat", [](MemoryFileSystem& fs) { fs.AddFile("C:\\RG\\RENEGADE.DAT", ""); },
-       100},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -221,6 +216,50 @@ TEST_F(DriverTest, StartupFailuresAreIoFailureStops) {
     } catch (const IoFailureStop& stop) {
       EXPECT_EQ(stop.code, c.code) << c.name;
     }
+  }
+}
+
+// A renegade.dat of a size no Renegade build leaves, or a LOFTWICK_HOST that names no
+// generation, is refused before anything is read further or written: the screen says
+// why, the line for standard error names the file and the sizes known, exit code 40.
+TEST_F(DriverTest, AHostOfNoKnownGenerationIsRefused) {
+  struct Case {
+    const char* name;
+    void (*damage)(MemoryFileSystem&, StartupSettings&);
+    const char* screen_start;
+    const char* message_part;
+  };
+  const Case cases[] = {
+      {"short renegade.dat",
+       [](MemoryFileSystem& fs, StartupSettings&) {
+         fs.AddFile("C:\\RG\\RENEGADE.DAT", std::string(9470, 'x'));
+       },
+       "C:\\RG\\renegade.dat: it is 9470 bytes long", "9471 (A), 9473 (B), 11392"},
+      {"empty renegade.dat",
+       [](MemoryFileSystem& fs, StartupSettings&) { fs.AddFile("C:\\RG\\RENEGADE.DAT", ""); },
+       "C:\\RG\\renegade.dat: it is 0 bytes long", "LOFTWICK knows renegade.dat files"},
+      {"a B tree padded by a C host",
+       [](MemoryFileSystem& fs, StartupSettings&) {
+         fs.AppendBytes("C:\\RG\\RENEGADE.DAT", std::string(11473 - 9471, '\0'));
+       },
+       "C:\\RG\\renegade.dat: read as generation C", "DataPath at offset 275"},
+      {"LOFTWICK_HOST of no generation",
+       [](MemoryFileSystem&, StartupSettings& settings) { settings.host_setting = "Y2K"; },
+       "LOFTWICK_HOST: it is \"Y2K\"", "LOFTWICK knows the generations A, B and C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs_ = MemoryFileSystem();
+    ctx_ = RunContext();
+    SetUp();
+    c.damage(fs_, ctx_.settings);
+    EXPECT_EQ(Run({"C:\\CD\\FILES.BBS", "1", "2"}, ""), 40);
+    EXPECT_EQ(Row(12).rfind(c.screen_start, 0), 0u) << Row(12);
+    ASSERT_EQ(ctx_.host_messages.size(), 1u);
+    EXPECT_NE(ctx_.host_messages[0].find(c.message_part), std::string::npos)
+        << ctx_.host_messages[0];
+    EXPECT_FALSE(fs_.Exists("C:\\RG\\DATA\\GAMES.DIR"));
+    EXPECT_EQ(fs_.Contents("C:\\RG\\LOGS\\SYSOP.LOG"), "");
   }
 }
 

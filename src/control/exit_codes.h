@@ -29,6 +29,9 @@ inline constexpr std::array kExitCodes{
                 "runtime error: a seek to a record number below 0 (a negative UploaderNumber)"},
     ExitCodeRow{"29, 30, 31",
                 "runtime error: a write fault, read fault or other failure of the disk itself"},
+    ExitCodeRow{"40",
+                "the host files are of no Renegade generation LOFTWICK knows, or do not fit their "
+                "generation: nothing was written; standard error names the file"},
     ExitCodeRow{"41",
                 "another LOFTWICK was entering files into the area, and an unattended run "
                 "waited for it 10 minutes; nothing was entered"},

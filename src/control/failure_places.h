@@ -18,6 +18,8 @@ inline constexpr FailurePlace kConfigClose{kSegment, 0x0012};
 inline constexpr FailurePlace kBbsConfigOpen{kSegment, 0x0020};
 inline constexpr FailurePlace kBbsConfigRead{kSegment, 0x0021};
 inline constexpr FailurePlace kBbsConfigClose{kSegment, 0x0022};
+inline constexpr FailurePlace kBbsConfigSize{kSegment, 0x0023};
+inline constexpr FailurePlace kAreaFilesLook{kSegment, 0x0024};
 inline constexpr FailurePlace kDirCloseOnMissingListing{kSegment, 0x0030};
 inline constexpr FailurePlace kSampleRead{kSegment, 0x0040};
 inline constexpr FailurePlace kSampleClose{kSegment, 0x0041};
@@ -36,27 +38,14 @@ inline constexpr FailurePlace kDirOpen{kAreaPickerSegment, 0x0016};
 inline constexpr FailurePlace kDirStampForLock{kSegment, 0x0050};
 
 inline constexpr std::array kAll = {
-    kConfigOpen,
-    kConfigRead,
-    kConfigClose,
-    kBbsConfigOpen,
-    kBbsConfigRead,
-    kBbsConfigClose,
-    kDirCloseOnMissingListing,
-    kSampleRead,
-    kSampleClose,
-    kDiscAreasOpen,
-    kDiscAreasCount,
-    kDiscAreasRead,
-    kDiscAreasClose,
-    kAreasOpen,
-    kAreasCount,
-    kAreasReadForList,
-    kAreasReadChosen,
-    kAreasCloseOnQuit,
-    kAreasCloseOnTake,
-    kDirOpen,
-    kDirStampForLock,
+    kConfigOpen,      kConfigRead,       kConfigClose,
+    kBbsConfigOpen,   kBbsConfigRead,    kBbsConfigClose,
+    kBbsConfigSize,   kAreaFilesLook,    kDirCloseOnMissingListing,
+    kSampleRead,      kSampleClose,      kDiscAreasOpen,
+    kDiscAreasCount,  kDiscAreasRead,    kDiscAreasClose,
+    kAreasOpen,       kAreasCount,       kAreasReadForList,
+    kAreasReadChosen, kAreasCloseOnQuit, kAreasCloseOnTake,
+    kDirOpen,         kDirStampForLock,
 };
 
 }  // namespace loftwick::control_place

@@ -115,6 +115,7 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
   std::error_code no_directory;
   ctx->settings.current_directory = std::filesystem::current_path(no_directory).string();
   ctx->settings.dry_run = options.dry_run;
+  if (const char* host = std::getenv("LOFTWICK_HOST")) ctx->settings.host_setting = host;
   ProcessConsole process_console(clock);
   PosixAreaLock area_lock(ChooseLockDirectory(LockDirectoryCandidates()));
   // A dry run writes nothing, so it takes no area's lock: it creates no lock file.
@@ -164,6 +165,7 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
   std::vector<std::string> lines = ctx->notices.lines();
   if (!cause.empty()) lines.insert(lines.begin(), cause);
   std::string written = detail;
+  lines.insert(lines.end(), ctx->host_messages.begin(), ctx->host_messages.end());
   for (const std::string& line : lines) written += "loftwick: " + ReportText(line) + "\n";
   std::cerr << written;
   for (const std::string& link : fs.machine.refusals()) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bbsdata/host_generation.h"
 #include "bbsdata/records.h"
 #include "control/notices.h"
 #include "control/program_options.h"
@@ -35,7 +36,10 @@ struct StartupSettings {
   uint8_t min_file_points = 0;
   int16_t uploader_number = 0;
 
-  // renegade.dat, record 0, and what is taken from it.
+  // renegade.dat, record 0, and what is taken from it. The generation is told from the
+  // file (host_generation.h); bbs_config holds the record in the first generation's terms.
+  HostGeneration generation = HostGeneration::kA;
+  HostSettings host;
   BbsConfigRecord bbs_config;
   std::string data_path;
   std::string logs_path;
@@ -45,6 +49,7 @@ struct StartupSettings {
   // loftwick.cfg is looked for), for the messages that name it.
   int pause_milliseconds = kDefaultPauseMilliseconds;
   std::string current_directory;
+  std::optional<std::string> host_setting;  // LOFTWICK_HOST, when it is set
 
   // The options: descriptions from the archives (--diz), and the area's directory scanned
   // instead of a listing read (--scan; the one parameter is then the area number).
@@ -82,11 +87,14 @@ struct RunContext {
   StartupSettings settings;
   CycleInputs cycle;
   WorkRecords work;
-  RunTally tally;                        // summed over the upload runs
-  Notices notices;                       // for standard error, at the end
-  std::vector<ReportedRun> runs;         // what each upload run did, for the report
-  std::vector<PlannedArea> plan;         // --cd: the areas under ROOT
-  int area_under_way = 0;                // --cd: the area whose cycle runs now, 0 between
+  RunTally tally;                 // summed over the upload runs
+  Notices notices;                // for standard error, at the end
+  std::vector<ReportedRun> runs;  // what each upload run did, for the report
+  std::vector<PlannedArea> plan;  // --cd: the areas under ROOT
+  int area_under_way = 0;         // --cd: the area whose cycle runs now, 0 between
+  // Lines for standard error at the end: what the looks at the host's files found, and
+  // the files too large for the host's records.
+  std::vector<std::string> host_messages;
   ProgressListener* progress = nullptr;  // none when null
   RunPieces* pieces = nullptr;           // the program's own when null
 };

@@ -67,7 +67,6 @@ class StartupWithoutTerminal(unittest.TestCase):
     def test_startup_failures_report_runtime_errors(self):
         cases = [
             ("missing loftwick.cfg", lambda t: __import__("os").remove(t.path("loftwick.cfg")), 2),
-            ("short renegade.dat", lambda t: t.write("c/RG/RENEGADE.DAT", b"x" * 100), 100),
             ("missing renegade.dat",
              lambda t: __import__("os").remove(t.path("c/RG/RENEGADE.DAT")), 2),
         ]

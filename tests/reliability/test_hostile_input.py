@@ -198,11 +198,12 @@ class DamagedHostFiles(HostileRun):
         games = area("Games", "GAMES", "D:\\FILES\\")
         return [
             # (what, file, bytes, exit codes allowed, names added or None)
-            ("renegade.dat empty", "c/RG/RENEGADE.DAT", b"", (100,), []),
-            ("renegade.dat short", "c/RG/RENEGADE.DAT", config[:9470], (100,), []),
-            ("renegade.dat of two records", "c/RG/RENEGADE.DAT", config * 2, (0,), [GAME]),
-            ("renegade.dat with a partial record", "c/RG/RENEGADE.DAT", config + b"x" * 99, (0,),
-             [GAME]),
+            # A renegade.dat of a size no Renegade build leaves is refused (exit code 40).
+            ("renegade.dat empty", "c/RG/RENEGADE.DAT", b"", (40,), []),
+            ("renegade.dat short", "c/RG/RENEGADE.DAT", config[:9470], (40,), []),
+            ("renegade.dat of two records", "c/RG/RENEGADE.DAT", config * 2, (40,), []),
+            ("renegade.dat with a partial record", "c/RG/RENEGADE.DAT", config + b"x" * 99, (40,),
+             []),
             ("renegade.dat DataPath of 255", "c/RG/RENEGADE.DAT", self.long_lengths(config, 0),
              (2, 3, 5), []),
             ("renegade.dat LogsPath of 255", "c/RG/RENEGADE.DAT", self.long_lengths(config, 123),

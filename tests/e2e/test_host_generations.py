@@ -1,0 +1,258 @@
+"""Whole unattended runs of the real binary on the boards of the later host generations:
+Renegade Y2Ka2 (B) and Renegade 1.40 (C). The .DIR, the long-description store and
+SYSOP.LOG are compared with bytes built here from the hosts' record layouts; a second run
+adds nothing; a tree of a build LOFTWICK does not know is refused with nothing written."""
+import os
+import unittest
+
+from bbstree import Tree, faketime_env
+from bbs_records import (b_area, b_config, b_day_number, b_entry, b_extended, b_user, c_area,
+                         c_config, c_entry, c_file_date, c_user, ext_text, padded)
+
+# The clock stands still at 17:43:09 on 23 December 2026, so every stamp is that second.
+NOW = "2026-12-23 17:43:09"
+TODAY = (2026, 12, 23)
+HEADER_TEXTS = [b" ", b"^3LOFTWICK Logon^5 [5:43 pm  Wed Dec 23, 2026]^4 (Keyboard)^3"]
+SUMMARY_TEXT = b"^4Read: ^30^4 / Time on: ^30"
+STAMP = b"[05:43:09 PM]"
+
+LONG_TEXT = ("This is a long description that goes over the limit of forty seven characters "
+             "and then continues for a while so that we see several extended lines being "
+             "filled with text up to the end of the line and beyond.")
+LONG_LINES = ["limit of forty seven characters and then ",
+              "continues for a while so that we see several ",
+              "extended lines being filled with text up to ",
+              "the end of the line and beyond."]
+LISTING = [
+    "GAME.ZIP 01/12/94 A game",
+    "   | with sound",
+    "NOPE.ZIP 01/01/94 not on the CD",
+    "OLD.ZIP 01/01/94 listed before",
+    "LONG.ZIP 03/03/94 " + LONG_TEXT,
+]
+SIZES = {"GAME.ZIP": 5000, "LONG.ZIP": 1048576, "OLD.ZIP": 10}
+
+
+def upload_text(name, kilobytes, area="Games"):
+    return b'   ^3Upload "%s" to %s (%dk)' % (name.encode(), area.encode(), kilobytes)
+
+
+def log_lines(texts, stamped=False):
+    """The lines as LOFTWICK writes them, with the third generation's stamp when it is on."""
+    if stamped:
+        return b"".join(b"^0  " + STAMP + b"^1 " + t + b"^0\r\n" for t in texts)
+    return b"".join(t + b"\r\n" for t in texts)
+
+
+class HostTree(Tree):
+    """A Tree whose host files are those of generation B or C."""
+
+    def __init__(self, generation, config=None, users=("SYSOP", "Jane Sysop"), areas=None):
+        super().__init__(cfg=b"C:\\RG\\\r\n1\r\n1\r\n")
+        self.generation = generation
+        data = "C:\\RG\\DATA\\"
+        logs = "C:\\RG\\LOGS\\"
+        areas = areas or [("Games", "GAMES", "D:\\FILES\\")]
+        if generation == "B":
+            config = config or b_config(data, logs, use_points=1, kb_per_point=10)
+            self.write("c/RG/DATA/USERS.DAT", b"".join(b_user(u) for u in users))
+            self.write("c/RG/DATA/FBASES.DAT", b"".join(b_area(*a) for a in areas))
+        else:
+            config = config or c_config(data, logs, use_points=1, kb_per_point=10, time_stamp=1)
+            self.write("c/RG/DATA/USERS.DAT", b"".join(c_user(u) for u in users))
+            self.write("c/RG/DATA/FBASES.DAT", b"".join(c_area(*a) for a in areas))
+        self.write("c/RG/RENEGADE.DAT", config)
+        self.env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
+
+    def run_at_now(self, *args):
+        return self.run(*args, faketime=NOW)
+
+    def snapshot(self):
+        """Every file of the tree with its bytes."""
+        files = {}
+        for directory, _, names in os.walk(self.root):
+            for name in names:
+                full = os.path.join(directory, name)
+                with open(full, "rb") as f:
+                    files[os.path.relpath(full, self.root)] = f.read()
+        return files
+
+
+class SecondGeneration(unittest.TestCase):
+    def setUp(self):
+        self.tree = HostTree("B")
+        self.old = b_entry(padded("OLD.ZIP"), "listed before", size=10, owner=1,
+                           owner_name="JANE SYSOP", date=(2000, 1, 15), pointer=0)
+        self.old_extended = b_extended(["an old long description"])
+        self.tree.write("c/RG/DATA/GAMES.DIR", self.old)
+        self.tree.write("c/RG/DATA/EXTENDED.DAT", self.old_extended)
+        for name, size in SIZES.items():
+            self.tree.cd_file(name, size)
+        self.tree.listing(LISTING)
+
+    def tearDown(self):
+        self.tree.cleanup()
+
+    def test_records_store_and_log(self):
+        code, out, err = self.tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 0, err)
+        fields = dict(owner=1, owner_name="JANE SYSOP", date=TODAY)
+        game = b_entry(padded("GAME.ZIP"), "A game with sound", points=1, size=5000, **fields)
+        long = b_entry(padded("LONG.ZIP"), "This is a long description that goes over the ",
+                       points=102, size=1048576, pointer=1, **fields)
+        self.assertEqual(self.tree.read("c/RG/DATA/GAMES.DIR"), self.old + game + long)
+        self.assertEqual(self.tree.read("c/RG/DATA/EXTENDED.DAT"),
+                         self.old_extended + b_extended(LONG_LINES))
+        self.assertEqual(self.tree.read("c/RG/LOGS/SYSOP.LOG"), log_lines(
+            HEADER_TEXTS + [upload_text("GAME.ZIP", 4), upload_text("LONG.ZIP", 1024),
+                            SUMMARY_TEXT]))
+        self.assertIn("Uploading GAME.ZIP to Games", out.splitlines())
+        self.assertIn("OLD.ZIP already exists in D:\\FILES\\ File Listing", out.splitlines())
+        self.assertEqual(b_day_number(*TODAY), 15331)
+
+        # The same CD again adds nothing.
+        before = self.tree.snapshot()
+        code, _, err = self.tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 0, err)
+        after = self.tree.snapshot()
+        log = "c/RG/LOGS/SYSOP.LOG"
+        self.assertEqual(after.pop(log), before.pop(log) + log_lines(HEADER_TEXTS + [SUMMARY_TEXT]))
+        self.assertEqual(after, before)
+
+    def test_a_printer_only_log_is_not_written(self):
+        self.tree.write("c/RG/RENEGADE.DAT", b_config("C:\\RG\\DATA\\", "C:\\RG\\LOGS\\",
+                                                      log_type=2))
+        code, _, err = self.tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(self.tree.read("c/RG/LOGS/SYSOP.LOG"), b"")
+        self.assertEqual(len(self.tree.read("c/RG/DATA/GAMES.DIR")), 3 * 148)
+
+
+class ThirdGeneration(unittest.TestCase):
+    def setUp(self):
+        self.tree = HostTree("C")
+        self.old_text = ext_text(["an old long description"])
+        self.old = c_entry(padded("OLD.ZIP"), "listed before", size=10, owner=1,
+                           owner_name="JANE SYSOP", text_pointer=1,
+                           text_size=len(self.old_text))
+        self.tree.write("c/RG/DATA/GAMES.DIR", self.old)
+        self.tree.write("c/RG/DATA/GAMES.EXT", self.old_text)
+        # Left from the board's upgrade: never read, never written.
+        self.tree.write("c/RG/DATA/EXTENDED.DAT", b"left from an upgrade")
+        for name, size in SIZES.items():
+            self.tree.cd_file(name, size)
+        self.tree.listing(LISTING)
+
+    def tearDown(self):
+        self.tree.cleanup()
+
+    def test_records_ext_and_stamped_log(self):
+        code, out, err = self.tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 0, err)
+        fields = dict(owner=1, owner_name="JANE SYSOP", date=TODAY)
+        long_text = ext_text(LONG_LINES)
+        game = c_entry(padded("GAME.ZIP"), "A game with sound", points=1, size=5000, **fields)
+        long = c_entry(padded("LONG.ZIP"), "This is a long description that goes over the ",
+                       points=102, size=1048576, text_pointer=len(self.old_text) + 1,
+                       text_size=len(long_text), **fields)
+        self.assertEqual(self.tree.read("c/RG/DATA/GAMES.DIR"), self.old + game + long)
+        self.assertEqual(self.tree.read("c/RG/DATA/GAMES.EXT"), self.old_text + long_text)
+        self.assertEqual(self.tree.read("c/RG/DATA/EXTENDED.DAT"), b"left from an upgrade")
+        self.assertEqual(self.tree.read("c/RG/LOGS/SYSOP.LOG"), log_lines(
+            HEADER_TEXTS + [upload_text("GAME.ZIP", 4), upload_text("LONG.ZIP", 1024),
+                            SUMMARY_TEXT], stamped=True))
+        self.assertEqual(c_file_date(*TODAY) % 86400, 1)
+
+        before = self.tree.snapshot()
+        code, _, err = self.tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 0, err)
+        after = self.tree.snapshot()
+        log = "c/RG/LOGS/SYSOP.LOG"
+        self.assertEqual(after.pop(log), before.pop(log) + log_lines(
+            HEADER_TEXTS + [SUMMARY_TEXT], stamped=True))
+        self.assertEqual(after, before)
+
+    def test_a_missing_ext_is_created_beside_the_dir(self):
+        self.tree.write("c/RG/DATA/GAMES.DIR", b"")
+        os.remove(self.tree.path("c/RG/DATA/GAMES.EXT"))
+        code, _, err = self.tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(self.tree.read("c/RG/DATA/GAMES.EXT"), ext_text(LONG_LINES))
+
+    def test_stripped_and_unstamped_logs(self):
+        cases = [
+            ("stamps off", dict(time_stamp=0), log_lines(
+                HEADER_TEXTS + [upload_text("GAME.ZIP", 4)])),
+            ("11,422 bytes: never stamped", dict(time_stamp=1, size=11422), log_lines(
+                HEADER_TEXTS + [upload_text("GAME.ZIP", 4)])),
+            ("stamped and stripped", dict(time_stamp=1, strip=1),
+             b"  " + STAMP + b"  \r\n"
+             + b"  " + STAMP + b" LOFTWICK Logon [5:43 pm  Wed Dec 23, 2026] (Keyboard)\r\n"
+             + b"  " + STAMP + b'    Upload "GAME.ZIP" to Games (4k)\r\n'),
+        ]
+        for what, config, expected_start in cases:
+            with self.subTest(what):
+                self.tree.write("c/RG/RENEGADE.DAT",
+                                c_config("C:\\RG\\DATA\\", "C:\\RG\\LOGS\\", **config))
+                self.tree.write("c/RG/DATA/GAMES.DIR", b"")
+                self.tree.write("c/RG/LOGS/SYSOP.LOG", b"")
+                code, _, err = self.tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
+                self.assertEqual(code, 0, err)
+                self.assertTrue(self.tree.read("c/RG/LOGS/SYSOP.LOG").startswith(expected_start),
+                                self.tree.read("c/RG/LOGS/SYSOP.LOG"))
+
+
+class Refusal(unittest.TestCase):
+    """A tree LOFTWICK cannot name, or whose files do not fit the generation, is refused with
+    exit code 40 before anything is written."""
+
+    def check_refused(self, tree, file_part, found_part):
+        for name, size in SIZES.items():
+            tree.cd_file(name, size)
+        tree.listing(LISTING)
+        before = tree.snapshot()
+        code, out, err = tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 40, out + err)
+        self.assertEqual(tree.snapshot(), before)
+        refusals = [line for line in err.splitlines() if file_part in line]
+        self.assertEqual(len(refusals), 1, err)
+        self.assertTrue(refusals[0].startswith("loftwick: "), refusals[0])
+        self.assertIn(found_part, refusals[0])
+        self.assertIn("LOFTWICK knows", refusals[0])
+
+    def test_unknown_renegade_dat_size(self):
+        tree = HostTree("B", config=b_config("C:\\RG\\DATA\\", "C:\\RG\\LOGS\\") + bytes(26))
+        self.addCleanup(tree.cleanup)
+        self.check_refused(tree, "RENEGADE.DAT", "9499 bytes long")
+
+    def test_a_dir_of_another_generation(self):
+        tree = HostTree("C")
+        self.addCleanup(tree.cleanup)
+        tree.write("c/RG/DATA/GAMES.DIR", bytes(146))
+        self.check_refused(tree, "GAMES.DIR", "146 bytes long")
+
+    def test_users_of_another_generation(self):
+        tree = HostTree("B")
+        self.addCleanup(tree.cleanup)
+        tree.write("c/RG/DATA/USERS.DAT", bytes(1567))
+        self.check_refused(tree, "USERS.DAT", "1567 bytes long")
+
+    def test_the_forced_generation_is_still_checked(self):
+        tree = HostTree("B", config=b_config("C:\\RG\\DATA\\", "C:\\RG\\LOGS\\") + bytes(26))
+        self.addCleanup(tree.cleanup)
+        tree.env["LOFTWICK_HOST"] = "C"
+        self.check_refused(tree, "RENEGADE.DAT", "DataPath")
+
+    def test_the_forced_generation_reads_an_unknown_size(self):
+        tree = HostTree("B", config=b_config("C:\\RG\\DATA\\", "C:\\RG\\LOGS\\") + bytes(26))
+        self.addCleanup(tree.cleanup)
+        tree.env["LOFTWICK_HOST"] = "B"
+        tree.cd_file("GAME.ZIP", 5000)
+        tree.listing(LISTING[:2])
+        code, _, err = tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(len(tree.read("c/RG/DATA/GAMES.DIR")), 148)
+
+
+if __name__ == "__main__":
+    unittest.main()

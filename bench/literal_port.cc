@@ -36,7 +36,8 @@ class LiteralPieces : public RunPieces {
     }
     return walk;
   }
-  std::unique_ptr<DuplicateCheck> Duplicates() override {
+  // The literal port knows the first generation's records only.
+  std::unique_ptr<DuplicateCheck> Duplicates(size_t) override {
     return std::make_unique<FullScanCheck>();
   }
 };

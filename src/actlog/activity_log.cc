@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actlog/failure_places.h"
+#include "actlog/log_stamp.h"
 #include "platform/text_lines.h"
 #include "shared/colour_codes.h"
 #include "shared/text_forms.h"
@@ -94,7 +95,10 @@ std::string ActivityLog::LogTextOf(std::string_view text) const {
 void ActivityLog::WritePieces(const std::vector<std::string>& pieces, bool line_end) {
   if (!file_) return;
   std::string text;
-  for (const std::string& piece : pieces) text += LogTextOf(piece);
+  const std::vector<std::string> line =
+      settings_.stamp_clock && line_end ? StampedLinePieces(pieces, settings_.stamp_clock->Now())
+                                        : pieces;
+  for (const std::string& piece : line) text += LogTextOf(piece);
   if (line_end) text += "\r\n";
   if (text.empty()) return;
   size_t written = 0;

@@ -19,6 +19,9 @@ namespace loftwick {
 struct ActivityLogSettings {
   std::string logs_path;          // LogsPath, with its trailing separator
   uint8_t strip_log_colours = 0;  // 1: caret codes are removed from every text
+  // When set, every line gets the third-generation host's time stamp (log_stamp.h), the
+  // time read from this clock as the line is written.
+  Clock* stamp_clock = nullptr;
 };
 
 // The one owner of sysop.log: nothing else opens, writes or closes it.

@@ -17,6 +17,12 @@ IoStatus DirFile::Append(const FileEntryRecord& record, int64_t* number,
   return AppendRecord(*file_, record, clock_, number, before);
 }
 
+IoStatus DirFile::Append(std::string_view record, int64_t* number,
+                         std::optional<FileStamp>* before) {
+  return AppendRecord(*file_, record.size(), reinterpret_cast<const uint8_t*>(record.data()),
+                      clock_, number, before);
+}
+
 IoStatus DirFile::Close() {
   if (closed_) return IoStatus::Ok();
   closed_ = true;

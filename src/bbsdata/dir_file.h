@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "bbsdata/records.h"
 #include "platform/clock.h"
@@ -35,6 +36,8 @@ class DirFile {
   // number it landed on, `*before` the file's stamp just before the write (empty when it
   // could not be taken).
   IoStatus Append(const FileEntryRecord& record, int64_t* number, std::optional<FileStamp>* before);
+  // The same for a record of another generation's layout: `record` is its whole bytes.
+  IoStatus Append(std::string_view record, int64_t* number, std::optional<FileStamp>* before);
   IoStatus Sync() { return file_->Sync(); }
   // Closing twice does nothing; the file is not touched again.
   IoStatus Close();

@@ -46,6 +46,18 @@ size_t AreaRecordSize(HostGeneration generation) {
   return generation == HostGeneration::kC ? host_c::FileAreaRecord::kSize : FileAreaRecord::kSize;
 }
 
+size_t DirRecordSize(HostGeneration generation) {
+  switch (generation) {
+    case HostGeneration::kA:
+      return FileEntryRecord::kSize;
+    case HostGeneration::kB:
+      return host_b::FileEntryRecord::kSize;
+    case HostGeneration::kC:
+      return host_c::FileEntryRecord::kSize;
+  }
+  return FileEntryRecord::kSize;
+}
+
 HostArea AreaFromRecord(HostGeneration generation, std::string_view record) {
   switch (generation) {
     case HostGeneration::kA: {

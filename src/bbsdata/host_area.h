@@ -26,6 +26,9 @@ struct HostArea {
 
 size_t AreaRecordSize(HostGeneration generation);
 
+// The bytes of one .dir record: 146, 148 or 124.
+size_t DirRecordSize(HostGeneration generation);
+
 // `record` holds AreaRecordSize(generation) bytes.
 HostArea AreaFromRecord(HostGeneration generation, std::string_view record);
 

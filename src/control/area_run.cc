@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/archive_description.h"
+#include "bbsdata/host_area.h"
 #include "control/archive_description_source.h"
 #include "control/notices.h"
 #include "control/run_recorder.h"
@@ -12,6 +13,7 @@
 #include "shared/screens.h"
 #include "upload/area_upload.h"
 #include "upload/description.h"
+#include "upload/ext_file.h"
 #include "upload/extended_dat.h"
 #include "upload/file_entry_form.h"
 #include "upload/uploader.h"
@@ -33,15 +35,46 @@ void AddLostDescriptionsNotice(const std::vector<std::string>& lost, const std::
 
 }  // namespace
 
+namespace {
+
+// The third generation's .dir files hold at most 32,767 records, as do the second's (its
+// scans count in 16-bit signed numbers); the first generation's are not limited.
+constexpr int64_t kLaterGenerationRecordLimit = 32767;
+
+AreaUploadSettings UploadSettingsFor(HostGeneration generation, const AreaChoice& area) {
+  AreaUploadSettings settings{area.area.path, area.plain_area_name};
+  if (generation == HostGeneration::kC) {
+    settings.size_limit = uint64_t{1} << 31;
+    settings.size_limit_text = "2 GB";
+  }
+  if (generation != HostGeneration::kA) settings.record_limit = kLaterGenerationRecordLimit;
+  return settings;
+}
+
+std::unique_ptr<FileEntryForm> FormFor(const StartupSettings& settings, Platform& platform) {
+  std::string uploader = ReadUploaderName(platform.fs, settings.generation, settings.data_path,
+                                          settings.uploader_number);
+  if (settings.generation == HostGeneration::kA) {
+    return std::make_unique<GenerationAEntryForm>(
+        FilePointRules{settings.bbs_config.UseFilePoints(), settings.bbs_config.KbPerFilePoint(),
+                       settings.min_file_points},
+        static_cast<uint16_t>(settings.uploader_number), std::move(uploader));
+  }
+  return std::make_unique<LaterGenerationEntryForm>(
+      settings.generation,
+      FilePointRules{settings.host.use_file_points, settings.host.kb_per_file_point,
+                     settings.min_file_points},
+      settings.uploader_number, std::move(uploader));
+}
+
+}  // namespace
+
 RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, Platform& platform,
                            EntrySource& entries, DuplicateCheck& duplicates, ReportedRun& run) {
   const StartupSettings& settings = ctx.settings;
-  log.Open(platform.fs, platform.clock.Now());
-  const GenerationAEntryForm form(
-      FilePointRules{settings.bbs_config.UseFilePoints(), settings.bbs_config.KbPerFilePoint(),
-                     settings.min_file_points},
-      static_cast<uint16_t>(settings.uploader_number),
-      ReadUploaderName(platform.fs, settings.data_path, settings.uploader_number));
+  // A second-generation host that logs to the printer only writes no sysop.log.
+  if (settings.host.writes_log) log.Open(platform.fs, platform.clock.Now());
+  const std::unique_ptr<FileEntryForm> form = FormFor(settings, platform);
   BeginScreen(platform.console);
 
   const std::string area_path = area.area.path;
@@ -56,17 +89,32 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
   const bool from_archives = settings.archive_descriptions != ArchiveDescriptions::kNever;
   DescriptionSource& descriptions =
       from_archives ? static_cast<DescriptionSource&>(archive_descriptions) : listing_descriptions;
-  auto extended = std::make_unique<ExtendedDat>(
-      platform.fs, platform.clock, settings.data_path + "extended.dat", ctx.work.extended);
-  ExtendedDat& extended_dat = *extended;
+  const std::string store_path =
+      LongDescriptionPathOf(settings.generation, settings.data_path, area.area);
+  std::unique_ptr<LongDescriptionStore> store;
+  ExtendedDat* extended_dat = nullptr;  // the first generation's, whose work record carries on
+  switch (settings.generation) {
+    case HostGeneration::kA: {
+      auto extended =
+          std::make_unique<ExtendedDat>(platform.fs, platform.clock, store_path, ctx.work.extended);
+      extended_dat = extended.get();
+      store = std::move(extended);
+      break;
+    }
+    case HostGeneration::kB:
+      store = ExtendedDat::OnZeroBytes(platform.fs, platform.clock, store_path);
+      break;
+    case HostGeneration::kC:
+      store = std::make_unique<ExtFile>(platform.fs, store_path);
+      break;
+  }
   AreaUpload upload(
-      {area_path, area.plain_area_name},
-      {std::move(area.dir), std::move(extended), log, form, descriptions, duplicates, recorder},
+      UploadSettingsFor(settings.generation, area),
+      {std::move(area.dir), std::move(store), log, *form, descriptions, duplicates, recorder},
       platform.fs, platform.clock, ctx.work.entry);
   RunTally tally = UploadRun(entries, upload, ctx.progress);
-  AddLostDescriptionsNotice(upload.long_descriptions_lost(), settings.data_path + "extended.dat",
-                            ctx.notices);
-  ctx.work = {upload.work_record(), extended_dat.work_record()};
+  AddLostDescriptionsNotice(upload.long_descriptions_lost(), store_path, ctx.notices);
+  if (extended_dat) ctx.work = {upload.work_record(), extended_dat->work_record()};
   if (from_archives) {
     tally.archives = {archive_descriptions.taken(), archive_descriptions.format_not_read()};
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "actlog/activity_log.h"
+#include "bbsdata/host_area.h"
 #include "control/area_lock_wait.h"
 #include "control/area_picker.h"
 #include "control/area_run.h"
@@ -31,7 +32,9 @@ class ProgramPieces : public RunPieces {
   std::unique_ptr<EntrySource> Entries(ListingFile& listing, FileSystem&) override {
     return listing.Entries();
   }
-  std::unique_ptr<DuplicateCheck> Duplicates() override { return std::make_unique<DirIndex>(); }
+  std::unique_ptr<DuplicateCheck> Duplicates(size_t record_size) override {
+    return std::make_unique<DirIndex>(record_size);
+  }
 };
 
 // Ends the program over a number it must not use.
@@ -124,7 +127,8 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
   const int64_t started_ms = platform.clock.SteadyMilliseconds();
   ProgramPieces own;
   RunPieces& pieces = ctx.pieces ? *ctx.pieces : own;
-  const std::unique_ptr<DuplicateCheck> duplicates = pieces.Duplicates();
+  const std::unique_ptr<DuplicateCheck> duplicates =
+      pieces.Duplicates(DirRecordSize(ctx.settings.generation));
   std::unique_ptr<DirectoryScan> directory;
   if (Next next = scan ? ScanAfterArea(ctx, *area, platform, *duplicates, &directory)
                        : ReadListingAfterArea(ctx, *area, platform);
@@ -139,7 +143,9 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
     return next;
   }
 
-  ActivityLog log({ctx.settings.logs_path, ctx.settings.strip_log_colours});
+  const StartupSettings& settings = ctx.settings;
+  ActivityLog log({settings.logs_path, settings.strip_log_colours,
+                   settings.host.stamps_log ? &platform.clock : nullptr});
   ReportedRun& reported = ctx.runs.emplace_back(ReportedRunOf(ctx.cycle, *area));
   const std::unique_ptr<EntrySource> listed =
       scan ? nullptr : pieces.Entries(*ctx.cycle.listing, platform.fs);
@@ -150,6 +156,11 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
   reported.elapsed_ms = platform.clock.SteadyMilliseconds() - started_ms;
   reported.finished = true;
   ctx.tally += run;
+  // Named once more at the end, on standard error, for whoever reads the run's output.
+  const char* limit = settings.generation == HostGeneration::kC ? "2 GB" : "4 GB";
+  for (const std::string& name : run.too_large_files) {
+    ctx.host_messages.push_back(name + " is " + limit + " or larger: not entered");
+  }
   ShowCompletion(run.files_added, area->plain_area_name, ctx.settings.dry_run, console);
   log.WriteSummaryLine();
   log.Close();

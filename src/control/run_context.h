@@ -80,7 +80,8 @@ class RunPieces {
  public:
   virtual ~RunPieces() = default;
   virtual std::unique_ptr<EntrySource> Entries(ListingFile& listing, FileSystem& fs) = 0;
-  virtual std::unique_ptr<DuplicateCheck> Duplicates() = 0;
+  // A duplicate check for .dir records of `record_size` bytes (the host generation's).
+  virtual std::unique_ptr<DuplicateCheck> Duplicates(size_t record_size) = 0;
 };
 
 struct RunContext {

@@ -19,6 +19,13 @@ class RunRecorder : public UploadReport {
   void AlreadyListed(std::string_view entry_name) override;
   void Uploading(std::string_view found_name) override { screen_.Uploading(found_name); }
   void Appended(const AppendedRecord& appended) override;
+  void TooLarge(std::string_view entry_name, std::string_view limit_text) override {
+    screen_.TooLarge(entry_name, limit_text);
+    run_.too_large.emplace_back(entry_name);
+  }
+  void AreaFull(std::string_view entry_name, int64_t record_limit) override {
+    screen_.AreaFull(entry_name, record_limit);
+  }
 
  private:
   UploadReport& screen_;

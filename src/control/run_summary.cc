@@ -1,6 +1,7 @@
 #include "control/run_summary.h"
 
 #include <cstdio>
+#include <string>
 
 namespace loftwick {
 namespace {
@@ -31,14 +32,22 @@ std::string AddedRecords(const RunTally& tally, bool dry_run) {
 }  // namespace
 
 std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms, bool dry_run) {
-  char counts[200];
+  // The files too large for the host's records are among the missing ones; the files
+  // passed over in a full area are told only when there were any.
+  const std::string too_large =
+      tally.too_large > 0 ? " (" + std::to_string(tally.too_large) + " too large)" : "";
+  const std::string area_full =
+      tally.area_full > 0 ? Count(tally.area_full, "passed over: area full") : "";
+  char counts[240];
   std::snprintf(
       counts, sizeof counts,
       dry_run ? "loftwick: dry run, nothing written: %lld entries read, %lld files would be "
-                "added, %lld missing, %lld already listed"
-              : "loftwick: %lld entries read, %lld files added, %lld missing, %lld already listed",
+                "added, %lld missing%s, %lld already listed%s"
+              : "loftwick: %lld entries read, %lld files added, %lld missing%s, %lld already "
+                "listed%s",
       static_cast<long long>(tally.entries_read), static_cast<long long>(tally.files_added),
-      static_cast<long long>(tally.files_missing), static_cast<long long>(tally.already_listed));
+      static_cast<long long>(tally.files_missing), too_large.c_str(),
+      static_cast<long long>(tally.already_listed), area_full.c_str());
   char elapsed[48];
   std::snprintf(elapsed, sizeof elapsed, ", %lld.%01lld s",
                 static_cast<long long>(elapsed_ms / 1000),

@@ -58,6 +58,23 @@ void UploadScreen::AlreadyListed(std::string_view entry_name) {
   HoldDecision();
 }
 
+// Shown as a missing file is: such a file cannot be entered either.
+void UploadScreen::TooLarge(std::string_view entry_name, std::string_view limit_text) {
+  BlankDecisionRow();
+  WriteIn(kLightRed, entry_name);
+  WriteIn(kLightBlue, " is " + std::string(limit_text) + " or larger: not entered");
+  HoldDecision();
+}
+
+void UploadScreen::AreaFull(std::string_view entry_name, int64_t record_limit) {
+  BlankDecisionRow();
+  WriteIn(kLightRed, entry_name);
+  WriteIn(kLightBlue, " not entered: ");
+  WriteIn(kYellow, texts_.area_name);
+  WriteIn(kLightBlue, " is full (" + std::to_string(record_limit) + " files)");
+  HoldDecision();
+}
+
 void UploadScreen::Uploading(std::string_view found_name) {
   BlankDecisionRow();
   WriteIn(kLightBlue, texts_.dry_run ? "Would upload " : "Uploading ");

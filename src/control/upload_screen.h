@@ -28,6 +28,8 @@ class UploadScreen : public UploadReport {
   void Missing(std::string_view entry_name) override;
   void AlreadyListed(std::string_view entry_name) override;
   void Uploading(std::string_view found_name) override;
+  void TooLarge(std::string_view entry_name, std::string_view limit_text) override;
+  void AreaFull(std::string_view entry_name, int64_t record_limit) override;
 
  private:
   void WriteIn(uint8_t colour, std::string_view text);

@@ -79,10 +79,11 @@ class File {
 };
 
 // A directory search hit: the name as DOS reports it (8.3, upper case, at most 12
-// characters) and the size in bytes.
+// characters) and the size in bytes, as large as it is (a file of 4 GiB or more is one
+// the host's records cannot describe).
 struct FoundFile {
   std::string name;
-  uint32_t size = 0;
+  uint64_t size = 0;
 };
 
 class FileSystem {

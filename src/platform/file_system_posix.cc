@@ -660,8 +660,7 @@ bool PosixFileSystem::TakeFound(const std::string& directory, const std::string&
     return false;
   }
   found->name = DosUpper(on_disk);
-  found->size =
-      static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(info.st_size), UINT32_MAX));
+  found->size = static_cast<uint64_t>(info.st_size);
   return true;
 }
 

@@ -430,13 +430,13 @@ TEST_F(PosixFileSystemTest, ALinkOutOfTheDirectoryIsNamedOnce) {
                                          ", outside the area's directory: taken as missing");
 }
 
-TEST_F(PosixFileSystemTest, FindFileReportsHugeFilesAtTheLargest32BitSize) {
+TEST_F(PosixFileSystemTest, FindFileReportsHugeFilesAtTheirSize) {
   std::unique_ptr<File> file;
   ASSERT_TRUE(fs_.Create("C:\\AREA\\HUGE.ISO", &file).ok());
   ASSERT_TRUE(file->Truncate(int64_t{5} << 30).ok());  // sparse: takes no room
   FoundFile found;
   ASSERT_TRUE(fs_.FindFile("C:\\AREA\\HUGE.ISO", &found).ok());
-  EXPECT_EQ(found.size, 0xFFFFFFFFu);
+  EXPECT_EQ(found.size, uint64_t{5} << 30);
 }
 
 TEST_F(PosixFileSystemTest, FindFileSeesChangesToTheDirectory) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "bbsdata/record_file.h"
 #include "platform/stops.h"
 #include "upload/failure_places.h"
 
@@ -37,10 +38,18 @@ EntryOutcome AreaUpload::Enter(std::string_view entry_line) {
     parts_.report.Missing(entry_name);
     return EntryOutcome::kMissing;
   }
+  if (found.size >= settings_.size_limit) {
+    parts_.report.TooLarge(entry_name, settings_.size_limit_text);
+    return EntryOutcome::kTooLarge;
+  }
   EntryOutcome outcome = EntryOutcome::kAdded;
   if (IsListed(found.name, &outcome)) {
     if (outcome == EntryOutcome::kAlreadyListed) parts_.report.AlreadyListed(entry_name);
     return outcome;
+  }
+  if (IsFull()) {
+    parts_.report.AreaFull(entry_name, settings_.record_limit);
+    return EntryOutcome::kAreaFull;
   }
   Add(entry_line, found);
   return EntryOutcome::kAdded;
@@ -59,6 +68,16 @@ bool AreaUpload::IsListed(std::string_view found_name, EntryOutcome* outcome) {
   return true;
 }
 
+// The host's record numbers are 16-bit: its .dir files hold at most so many records.
+bool AreaUpload::IsFull() {
+  if (settings_.record_limit <= 0) return false;
+  DirFile& dir = *parts_.dir;
+  int64_t count = 0;
+  Require(CountRecords(dir.file(), parts_.form.RecordSize(), &count),
+          upload_place::kDirCountForScan, dir.path(), "size");
+  return count >= settings_.record_limit;
+}
+
 void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
   parts_.report.Uploading(found.name);
   EntryFacts entry{found, clock_.Now(), "", {}};
@@ -71,15 +90,29 @@ void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
     entry.long_description = parts_.long_descriptions->Store(lines);
     if (entry.long_description.lost) long_descriptions_lost_.push_back(found.name);
   }
-  parts_.form.Fill(entry, &work_);
   DirFile& dir = *parts_.dir;
   int64_t number = 0;
   std::optional<FileStamp> before;
+  // The later generations build every record on zero bytes, in their own layout; the
+  // first fills the work record, over what the previous record left there.
+  const std::string record = parts_.form.Build(entry);
+  if (!record.empty()) {
+    Require(dir.Append(record, &number, &before), upload_place::kDirAppend, dir.path(), "write");
+    NoteAdded(number);
+    parts_.duplicates.NoteAppendedRecord(dir.file(), number, record, before ? &*before : nullptr);
+    return;
+  }
+  parts_.form.Fill(entry, &work_);
   Require(dir.Append(work_, &number, &before), upload_place::kDirAppend, dir.path(), "write");
+  NoteAdded(number);
+  parts_.duplicates.NoteAppended(dir.file(), number, work_, before ? &*before : nullptr);
+  parts_.report.Appended({number, found.name, static_cast<uint32_t>(found.size), work_, lines,
+                          entry.long_description});
+}
+
+void AreaUpload::NoteAdded(int64_t number) {
   if (first_record_added_ < 0) first_record_added_ = number;
   last_record_added_ = number;
-  parts_.duplicates.NoteAppended(dir.file(), number, work_, before ? &*before : nullptr);
-  parts_.report.Appended({number, found.name, found.size, work_, lines, entry.long_description});
 }
 
 void AreaUpload::Finish() {

@@ -26,6 +26,11 @@ namespace loftwick {
 struct AreaUploadSettings {
   std::string area_path;  // AreaPath, with its trailing separator: where the files are
   std::string area_name;  // the area's name without colour codes, for sysop.log
+  // What the host's records can hold: files below `size_limit` bytes (its text for the
+  // screen), and, when `record_limit` is above 0, that many records in the .dir file.
+  uint64_t size_limit = uint64_t{1} << 32;
+  std::string size_limit_text = "4 GB";
+  int64_t record_limit = 0;
 };
 
 // What became of one entry.
@@ -34,6 +39,8 @@ enum class EntryOutcome {
   kAlreadyListed,  // a record of the .dir file carries the name
   kUnreadable,     // a record the duplicate check reaches could not be read: not added
   kAdded,
+  kTooLarge,  // the file is too large for the host's records
+  kAreaFull,  // the .dir file holds as many records as the host's can
 };
 
 // What the run is made of, each given by whoever builds it.
@@ -73,6 +80,8 @@ class AreaUpload {
 
  private:
   bool IsListed(std::string_view found_name, EntryOutcome* outcome);
+  bool IsFull();
+  void NoteAdded(int64_t number);
   void Add(std::string_view entry_line, const FoundFile& found);
 
   const AreaUploadSettings settings_;

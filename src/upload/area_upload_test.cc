@@ -31,6 +31,12 @@ class RecordedReport : public UploadReport {
   void Uploading(std::string_view name) override {
     calls.push_back("uploading " + std::string(name));
   }
+  void TooLarge(std::string_view name, std::string_view limit) override {
+    calls.push_back("too large " + std::string(name) + " " + std::string(limit));
+  }
+  void AreaFull(std::string_view name, int64_t limit) override {
+    calls.push_back("full " + std::string(name) + " " + std::to_string(limit));
+  }
   std::vector<std::string> calls;
 };
 

@@ -9,7 +9,6 @@
 namespace loftwick {
 namespace {
 
-constexpr size_t kRecordSize = FileEntryRecord::kSize;
 constexpr size_t kNameFieldSize = FileEntryRecord::kFileNameWidth + 1;
 // Records are read many at a time: the first look at a large .dir file takes a few calls.
 constexpr int64_t kRecordsPerRead = 448;  // 65,408 bytes
@@ -49,9 +48,9 @@ IoStatus DirIndex::Check(File& dir, std::string_view found_name, FileEntryRecord
   // stamp the count is taken on its own.
   FileStamp now;
   const bool stamped = dir.Stamp(&now).ok();
-  int64_t count = now.size / static_cast<int64_t>(kRecordSize);
+  int64_t count = now.size / static_cast<int64_t>(record_size_);
   if (!stamped) {
-    IoStatus status = CountRecords(dir, kRecordSize, &count);
+    IoStatus status = CountRecords(dir, record_size_, &count);
     if (!status.ok()) return status;
   }
   *result = ListedCheck::kNotListed;
@@ -81,10 +80,9 @@ ListedCheck DirIndex::Look(File& dir, std::string_view found_name, bool complete
                            FileEntryRecord* work) {
   auto known = first_record_.find(std::string(found_name));
   if (known != first_record_.end()) {
-    return ReadRecord(dir, known->second, work).ok() ? ListedCheck::kListed
-                                                     : ListedCheck::kUnreadable;
+    return ReadInto(dir, known->second, work) ? ListedCheck::kListed : ListedCheck::kUnreadable;
   }
-  if (read_any) *work = last_;
+  if (read_any && KeepsWork()) *work = last_;
   return complete ? ListedCheck::kNotListed : ListedCheck::kUnreadable;
 }
 
@@ -95,16 +93,16 @@ bool DirIndex::ReadAgain(File& dir, int64_t count, bool* read_any) {
   bool complete = true;
   while (next < count) {
     const int64_t wanted = std::min(count - next, kRecordsPerRead);
-    block.resize(static_cast<size_t>(wanted) * kRecordSize);
+    block.resize(static_cast<size_t>(wanted) * record_size_);
     size_t got = 0;
-    if (!dir.Seek(next * static_cast<int64_t>(kRecordSize)).ok() ||
+    if (!dir.Seek(next * static_cast<int64_t>(record_size_)).ok() ||
         !dir.Read(block.data(), block.size(), &got).ok()) {
       complete = false;  // the next check reads again
       break;
     }
-    const size_t whole = got / kRecordSize;
+    const size_t whole = got / record_size_;
     for (size_t r = 0; r < whole; ++r, ++next) {
-      const uint8_t* record = block.data() + r * kRecordSize;
+      const uint8_t* record = block.data() + r * record_size_;
       const size_t n = static_cast<size_t>(next);
       if (n < names_.size() &&
           std::memcmp(record + FileEntryRecord::kFileName, names_[n].data(), kNameFieldSize) != 0) {
@@ -113,7 +111,9 @@ bool DirIndex::ReadAgain(File& dir, int64_t count, bool* read_any) {
       if (n >= names_.size()) Learn(record);
     }
     if (whole > 0) {
-      std::copy_n(block.data() + (whole - 1) * kRecordSize, kRecordSize, last_.bytes.begin());
+      if (KeepsWork()) {
+        std::copy_n(block.data() + (whole - 1) * record_size_, record_size_, last_.bytes.begin());
+      }
       *read_any = true;
     }
     if (got < block.size()) {
@@ -125,21 +125,34 @@ bool DirIndex::ReadAgain(File& dir, int64_t count, bool* read_any) {
   return complete;
 }
 
+bool DirIndex::ReadInto(File& dir, int64_t number, FileEntryRecord* work) const {
+  if (KeepsWork()) return ReadRecord(dir, number, work).ok();
+  std::string record(record_size_, '\0');
+  return ReadRecord(dir, record_size_, number, reinterpret_cast<uint8_t*>(record.data())).ok();
+}
+
 void DirIndex::NoteAppended(File& dir, int64_t number, const FileEntryRecord& record,
                             const FileStamp* before) {
+  NoteAppendedRecord(dir, number,
+                     std::string_view(reinterpret_cast<const char*>(record.data()), record.kSize),
+                     before);
+}
+
+void DirIndex::NoteAppendedRecord(File& dir, int64_t number, std::string_view record,
+                                  const FileStamp* before) {
   // Taken in only when the file stood as the last check left it until the write, and the
   // record went right after the records known.
   if (!trusted_ || before == nullptr || !before->SameState(stamp_) || number != known_records()) {
     trusted_ = false;
     return;
   }
-  Learn(record.data());
-  last_ = record;
+  Learn(reinterpret_cast<const uint8_t*>(record.data()));
+  if (KeepsWork()) std::copy(record.begin(), record.end(), last_.bytes.begin());
   // The stamp right after the write stands for this run's own append only when the file
   // holds nothing more than it.
   FileStamp now;
   trusted_ = dir.Stamp(&now).ok() && now.later_changes_show && now.identity == stamp_.identity &&
-             now.size == (number + 1) * static_cast<int64_t>(kRecordSize);
+             now.size == (number + 1) * static_cast<int64_t>(record_size_);
   stamp_ = now;
 }
 

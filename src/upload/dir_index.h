@@ -31,8 +31,13 @@
 
 namespace loftwick {
 
+// The later generations' .dir records are of other sizes (`record_size`), with the same
+// 12-character FileName at offset 0; their records are built on zero bytes, so for them the
+// scan keeps no work record and `work` is left as it is.
 class DirIndex : public DuplicateCheck {
  public:
+  explicit DirIndex(size_t record_size = FileEntryRecord::kSize) : record_size_(record_size) {}
+
   // Looks for `found_name` among the compact FileNames of the records of `dir`, byte for
   // byte. `work` comes out as the record-by-record scan leaves its work record: the first
   // record that carries the name, else the last record of the file (what a failed read
@@ -46,6 +51,8 @@ class DirIndex : public DuplicateCheck {
   // is taken in at once; otherwise the next check reads the file again.
   void NoteAppended(File& dir, int64_t number, const FileEntryRecord& record,
                     const FileStamp* before) override;
+  void NoteAppendedRecord(File& dir, int64_t number, std::string_view record,
+                          const FileStamp* before) override;
 
   // Records known, from record 0 on.
   int64_t known_records() const { return static_cast<int64_t>(names_.size()); }
@@ -54,6 +61,9 @@ class DirIndex : public DuplicateCheck {
   using NameField = std::array<uint8_t, FileEntryRecord::kFileNameWidth + 1>;
 
   void Forget();
+  bool KeepsWork() const { return record_size_ == FileEntryRecord::kSize; }
+  // Reads record `number`, into `work` when the scan keeps one; false when it cannot.
+  bool ReadInto(File& dir, int64_t number, FileEntryRecord* work) const;
   bool Trusts(const FileStamp& now) const { return trusted_ && now.SameState(stamp_); }
   void Learn(const uint8_t* record);
   void KeepFirst(size_t count);
@@ -70,7 +80,8 @@ class DirIndex : public DuplicateCheck {
   FileStamp stamp_;
   std::vector<NameField> names_;  // the FileName field of records 0 to known - 1
   std::unordered_map<std::string, int64_t> first_record_;
-  FileEntryRecord last_;
+  FileEntryRecord last_;  // the last record read, when the scan keeps a work record
+  const size_t record_size_;
 };
 
 }  // namespace loftwick

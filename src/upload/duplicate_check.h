@@ -27,6 +27,16 @@ class DuplicateCheck {
   // stood just before the write (null when it could not be taken).
   virtual void NoteAppended(File& dir, int64_t number, const FileEntryRecord& record,
                             const FileStamp* before) = 0;
+  // The same for a record of a later generation (whose records are built on zero bytes,
+  // so the scan leaves them no work record): `record` is its whole bytes. By default the
+  // next check reads the file again.
+  virtual void NoteAppendedRecord(File& dir, int64_t number, std::string_view record,
+                                  const FileStamp* before) {
+    (void)dir;
+    (void)number;
+    (void)record;
+    (void)before;
+  }
 };
 
 }  // namespace loftwick

@@ -2,17 +2,25 @@
 
 #include "bbsdata/record_file.h"
 #include "upload/failure_places.h"
+#include "upload/host_entry.h"
 
 namespace loftwick {
 
 LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
+  const std::vector<std::string> later_lines =
+      on_zero_bytes_ ? LongDescriptionLines(lines) : std::vector<std::string>{};
+  if (on_zero_bytes_ && later_lines.empty()) return {};
   if (!file_) {
     Require(OpenOrCreateRecordFile(fs_, path_, &file_), upload_place::kExtendedOpen, path_, "open");
   }
   int64_t length = 0;
   Require(SettledLength(*file_, ExtendedDescRecord::kSize, clock_, &length),
           upload_place::kExtendedCount, path_, "size");
-  for (size_t k = 0; k < kExtendedLineCount; ++k) work_.SetLine(k + 1, lines.extended[k]);
+  if (on_zero_bytes_) {
+    work_ = BuildExtendedB(later_lines);
+  } else {
+    for (size_t k = 0; k < kExtendedLineCount; ++k) work_.SetLine(k + 1, lines.extended[k]);
+  }
   int64_t landed = 0;
   // If another program appended between the count and the write, the file record must
   // still point at its own lines: it takes the number the record landed on.

@@ -22,6 +22,15 @@ class ExtendedDat : public LongDescriptionStore {
   ExtendedDat(FileSystem& fs, Clock& clock, std::string path, const ExtendedDescRecord& work)
       : fs_(fs), clock_(clock), path_(std::move(path)), work_(work) {}
 
+  // The second generation's EXTENDED.DAT, the same file: each record is built on zero bytes
+  // from the long description's lines (host_entry.h), and a description whose first line
+  // is empty stores nothing (the file record points nowhere, -1).
+  static std::unique_ptr<ExtendedDat> OnZeroBytes(FileSystem& fs, Clock& clock, std::string path) {
+    auto store = std::make_unique<ExtendedDat>(fs, clock, std::move(path), ExtendedDescRecord{});
+    store->on_zero_bytes_ = true;
+    return store;
+  }
+
   // Puts lines 1 to 4 into the work record and appends it after the last whole record
   // counted as the file stands now; the file record points at the record number it landed
   // on. A failed open or count is the IoFailureStop (an existing file that cannot be opened
@@ -39,6 +48,7 @@ class ExtendedDat : public LongDescriptionStore {
   Clock& clock_;
   const std::string path_;
   ExtendedDescRecord work_;
+  bool on_zero_bytes_ = false;
   std::unique_ptr<File> file_;
 };
 

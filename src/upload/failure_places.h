@@ -21,10 +21,13 @@ inline constexpr FailurePlace kDirSync{kSegment, 0x0303};
 inline constexpr FailurePlace kDirClose{kSegment, 0x0304};
 inline constexpr FailurePlace kExtendedOpen{kSegment, 0x0401};
 inline constexpr FailurePlace kExtendedCount{kSegment, 0x0402};
+inline constexpr FailurePlace kExtOpen{kSegment, 0x0501};
+inline constexpr FailurePlace kExtSize{kSegment, 0x0502};
 
 inline constexpr std::array kAll = {
-    kListingRead, kListingClose, kUsersOpen, kUsersRead,    kUsersClose,    kDirCountForScan,
-    kDirAppend,   kDirSync,      kDirClose,  kExtendedOpen, kExtendedCount,
+    kListingRead,     kListingClose, kUsersOpen, kUsersRead, kUsersClose,
+    kDirCountForScan, kDirAppend,    kDirSync,   kDirClose,  kExtendedOpen,
+    kExtendedCount,   kExtOpen,      kExtSize,
 };
 
 }  // namespace loftwick::upload_place

@@ -2,11 +2,12 @@
 
 #include "upload/calendar.h"
 #include "upload/file_names.h"
+#include "upload/host_entry.h"
 
 namespace loftwick {
 
 void GenerationAEntryForm::Fill(const EntryFacts& entry, FileEntryRecord* work) const {
-  const uint32_t size = entry.found.size;
+  const auto size = static_cast<uint32_t>(entry.found.size);
   work->SetBlocks(BlocksOf(size));
   work->SetLastBlockBytes(LastBlockBytesOf(size));
   work->SetFileName(PaddedFileName(entry.found.name));
@@ -20,6 +21,28 @@ void GenerationAEntryForm::Fill(const EntryFacts& entry, FileEntryRecord* work) 
   work->SetExtendedIndex(entry.long_description.pointer);
   work->SetStatusFlags(0);
   work->SetDescription(entry.description);
+}
+
+std::string LaterGenerationEntryForm::Build(const EntryFacts& entry) const {
+  const NewFileEntry facts{entry.found.name,
+                           entry.found.size,
+                           entry.description,
+                           uploader_number_,
+                           uploader_name_,
+                           CalendarDate{entry.now.year, entry.now.month, entry.now.day},
+                           points_};
+  if (generation_ == HostGeneration::kC) {
+    const auto record = BuildEntryC(
+        facts, ExtTextPlace{entry.long_description.pointer, entry.long_description.text_size});
+    return std::string(record.bytes.begin(), record.bytes.end());
+  }
+  const auto record = BuildEntryB(facts, entry.long_description.pointer);
+  return std::string(record.bytes.begin(), record.bytes.end());
+}
+
+size_t LaterGenerationEntryForm::RecordSize() const {
+  return generation_ == HostGeneration::kC ? host_c::FileEntryRecord::kSize
+                                           : host_b::FileEntryRecord::kSize;
 }
 
 }  // namespace loftwick

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bbsdata/host_generation.h"
 #include "bbsdata/records.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -27,6 +28,14 @@ class FileEntryForm {
   // Sets every field of `work` from `entry`. The bytes no field covers keep what the work
   // record held: those of the record the duplicate check read last.
   virtual void Fill(const EntryFacts& entry, FileEntryRecord* work) const = 0;
+  // The later generations' forms build the record on zero bytes instead: its whole
+  // bytes, in their layout. Empty for the first generation's form, which fills.
+  virtual std::string Build(const EntryFacts& entry) const {
+    (void)entry;
+    return {};
+  }
+  // The bytes of one record of the .dir file.
+  virtual size_t RecordSize() const { return FileEntryRecord::kSize; }
 };
 
 // The 146-byte record: the padded name, blocks and last block bytes, MM/DD/YY and its day
@@ -43,6 +52,27 @@ class GenerationAEntryForm : public FileEntryForm {
   const FilePointRules points_;
   const uint16_t uploader_number_;
   const std::string uploader_name_;  // UserName of the uploader's users.dat record
+};
+
+// The records of the later generations (host_entry.h): the second generation's 148
+// bytes or the third's 124, each built on zero bytes.
+class LaterGenerationEntryForm : public FileEntryForm {
+ public:
+  LaterGenerationEntryForm(HostGeneration generation, FilePointRules points,
+                           int16_t uploader_number, std::string uploader_name)
+      : generation_(generation),
+        points_(points),
+        uploader_number_(uploader_number),
+        uploader_name_(std::move(uploader_name)) {}
+  void Fill(const EntryFacts&, FileEntryRecord*) const override {}
+  std::string Build(const EntryFacts& entry) const override;
+  size_t RecordSize() const override;
+
+ private:
+  const HostGeneration generation_;
+  const FilePointRules points_;
+  const int16_t uploader_number_;
+  const std::string uploader_name_;
 };
 
 }  // namespace loftwick

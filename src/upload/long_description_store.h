@@ -14,6 +14,7 @@ namespace loftwick {
 struct LongDescriptionRef {
   int32_t pointer = -1;
   bool lost = false;
+  int16_t text_size = 0;  // the bytes of the text, where the store keeps it as a stream
 };
 
 class LongDescriptionStore {

@@ -35,6 +35,10 @@ class UploadReport {
   // The file's record is in the .dir file. For a report of what was done; the screen
   // has nothing to show for it.
   virtual void Appended(const AppendedRecord&) {}
+  // The file is too large for the host's records (`limit_text`: "4 GB"): it is passed over.
+  virtual void TooLarge(std::string_view entry_name, std::string_view limit_text) = 0;
+  // The area's .dir file holds as many records as the host's can: the file is passed over.
+  virtual void AreaFull(std::string_view entry_name, int64_t record_limit) = 0;
 };
 
 }  // namespace loftwick

@@ -5,9 +5,17 @@
 namespace loftwick {
 namespace {
 
-void Count(EntryOutcome outcome, RunTally* tally) {
+void Count(EntryOutcome outcome, std::string_view entry_line, RunTally* tally) {
   ++tally->entries_read;
   switch (outcome) {
+    case EntryOutcome::kTooLarge:
+      ++tally->files_missing;
+      ++tally->too_large;
+      tally->too_large_files.push_back(EntryNameOf(entry_line));
+      break;
+    case EntryOutcome::kAreaFull:
+      ++tally->area_full;
+      break;
     case EntryOutcome::kMissing:
       ++tally->files_missing;
       break;
@@ -40,6 +48,10 @@ RunTally& RunTally::operator+=(const RunTally& other) {
     first_record_added = other.first_record_added;
     last_record_added = other.last_record_added;
   }
+  too_large += other.too_large;
+  area_full += other.area_full;
+  too_large_files.insert(too_large_files.end(), other.too_large_files.begin(),
+                         other.too_large_files.end());
   return *this;
 }
 
@@ -48,7 +60,7 @@ RunTally UploadRun(EntrySource& entries, AreaUpload& upload, ProgressListener* p
   tally.upload_runs = 1;
   do {
     const std::string entry_line = entries.ReadNextEntry();
-    if (!entry_line.empty()) Count(upload.Enter(entry_line), &tally);
+    if (!entry_line.empty()) Count(upload.Enter(entry_line), entry_line, &tally);
     if (progress) progress->EntryDone(tally);
   } while (!entries.AtEnd());
   upload.Finish();

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "upload/area_upload.h"
 #include "upload/entry_source.h"
@@ -28,6 +30,9 @@ struct RunTally {
   // sum of runs keeps those of the last run that added any.
   int64_t first_record_added = -1;
   int64_t last_record_added = -1;
+  int64_t too_large = 0;  // counted with the missing ones too
+  int64_t area_full = 0;  // passed over: the .dir file held all the host's records can
+  std::vector<std::string> too_large_files{};  // their listed names, in order
 
   std::optional<ArchiveFigures> archives = std::nullopt;  // with --diz
   // With a scan of the area's directory instead of a listing: files passed over because

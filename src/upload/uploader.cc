@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "bbsdata/host_area.h"
 #include "bbsdata/record_file.h"
 #include "bbsdata/records.h"
+#include "bbsdata/records_b.h"
+#include "bbsdata/records_c.h"
 #include "upload/failure_places.h"
 
 namespace loftwick {
@@ -36,6 +39,23 @@ std::string ReadUploaderName(FileSystem& fs, const std::string& data_path,
                      [&](const IoStatus&) { return UploaderCause(*file, uploader_number); });
   Require(file->Close(), upload_place::kUsersClose, path, "close");
   return user.UserName();
+}
+
+std::string ReadUploaderName(FileSystem& fs, HostGeneration generation,
+                             const std::string& data_path, int16_t uploader_number) {
+  if (generation == HostGeneration::kA) return ReadUploaderName(fs, data_path, uploader_number);
+  const std::string path = data_path + UsersFileName(generation);
+  const size_t size =
+      generation == HostGeneration::kC ? host_c::UserRecord::kSize : host_b::UserRecord::kSize;
+  std::unique_ptr<File> file;
+  Require(fs.Open(path, OpenMode::kRecordShared, &file), upload_place::kUsersOpen, path, "open");
+  std::string record(size, '\0');
+  Require(ReadRecord(*file, size, uploader_number, reinterpret_cast<uint8_t*>(record.data())),
+          upload_place::kUsersRead, path, "read");
+  Require(file->Close(), upload_place::kUsersClose, path, "close");
+  // Both later generations keep the name, 36 wide, at offset 0.
+  return field::GetString(reinterpret_cast<const uint8_t*>(record.data()), size,
+                          host_b::UserRecord::kUserName, host_b::UserRecord::kUserNameWidth);
 }
 
 }  // namespace loftwick

@@ -214,7 +214,7 @@ class Refusal(unittest.TestCase):
         code, out, err = tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
         self.assertEqual(code, 40, out + err)
         self.assertEqual(tree.snapshot(), before)
-        refusals = [line for line in err.splitlines() if file_part in line]
+        refusals = [line for line in err.splitlines() if file_part.lower() in line.lower()]
         self.assertEqual(len(refusals), 1, err)
         self.assertTrue(refusals[0].startswith("loftwick: "), refusals[0])
         self.assertIn(found_part, refusals[0])
@@ -252,6 +252,91 @@ class Refusal(unittest.TestCase):
         code, _, err = tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
         self.assertEqual(code, 0, err)
         self.assertEqual(len(tree.read("c/RG/DATA/GAMES.DIR")), 148)
+
+
+class Limits(unittest.TestCase):
+    """What the host's records can hold: files below 4 GB (A and B) or 2 GB (C), and in the
+    later generations .DIR files of up to 32,767 records."""
+
+    def sparse_file(self, tree, name, size):
+        path = tree.path("cdrom/FILES/" + name)
+        with open(path, "wb") as f:
+            f.truncate(size)
+
+    def run_sizes(self, tree, sizes):
+        for name, size in sizes:
+            self.sparse_file(tree, name, size)
+        tree.listing(["%s 01/01/94 a disc image" % name for name, _ in sizes])
+        return tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
+
+    def test_too_large_files_are_passed_over(self):
+        four, two = 1 << 32, 1 << 31
+        cases = [
+            ("B", [("HUGE.ISO", four), ("BIG.ISO", four - 1)], "4 GB", 148,
+             lambda data: (data[78], int.from_bytes(data[79:81], "little"),
+                           int.from_bytes(data[74:76], "little")), (127, 65535, 32767)),
+            ("C", [("HUGE.ISO", two), ("BIG.ISO", two - 1)], "2 GB", 124,
+             lambda data: int.from_bytes(data[70:74], "little"), two - 1),
+        ]
+        for generation, sizes, limit, record_size, field, expected in cases:
+            with self.subTest(generation):
+                tree = HostTree(generation)
+                self.addCleanup(tree.cleanup)
+                code, out, err = self.run_sizes(tree, sizes)
+                self.assertEqual(code, 0, err)
+                lines = out.splitlines()
+                self.assertIn("HUGE.ISO is %s or larger: not entered" % limit, lines)
+                self.assertIn("Uploading BIG.ISO to Games", lines)
+                self.assertTrue(lines[-1].startswith(
+                    "loftwick: 2 entries read, 1 files added, 1 missing (1 too large), "
+                    "0 already listed, "), lines[-1])
+                self.assertIn("loftwick: HUGE.ISO is %s or larger: not entered" % limit,
+                              err.splitlines())
+                data = tree.read("c/RG/DATA/GAMES.DIR")
+                self.assertEqual(len(data), record_size)
+                self.assertEqual(field(data), expected)
+                self.assertNotIn(b"HUGE.ISO", tree.read("c/RG/LOGS/SYSOP.LOG"))
+
+    def test_the_first_generation_passes_over_files_of_4_gb(self):
+        tree = Tree()
+        self.addCleanup(tree.cleanup)
+        tree.env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
+        self.sparse_file(tree, "HUGE.ISO", 1 << 32)
+        tree.listing(["HUGE.ISO 01/01/94 a disc image"])
+        code, out, err = tree.run("D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 0, err)
+        self.assertIn("HUGE.ISO is 4 GB or larger: not entered", out.splitlines())
+        self.assertIn("loftwick: HUGE.ISO is 4 GB or larger: not entered", err.splitlines())
+        self.assertFalse(tree.exists("c/RG/DATA/GAMES.DIR") and
+                         tree.read("c/RG/DATA/GAMES.DIR"))
+
+    def test_a_full_area_takes_no_more(self):
+        for generation, record in (("B", b_entry(padded("OLD.ZIP"), date=TODAY)),
+                                   ("C", c_entry(padded("OLD.ZIP")))):
+            with self.subTest(generation):
+                tree = HostTree(generation)
+                self.addCleanup(tree.cleanup)
+                full = record * 32767
+                tree.write("c/RG/DATA/GAMES.DIR", full)
+                tree.cd_file("GAME.ZIP", 5000)
+                tree.cd_file("OLD.ZIP", 10)
+                tree.listing(["GAME.ZIP 01/12/94 A game", "OLD.ZIP 01/01/94 listed before"])
+                code, out, err = tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
+                self.assertEqual(code, 0, err)
+                lines = out.splitlines()
+                self.assertIn("GAME.ZIP not entered: Games is full (32767 files)", lines)
+                self.assertIn("OLD.ZIP already exists in D:\\FILES\\ File Listing", lines)
+                self.assertTrue(lines[-1].startswith(
+                    "loftwick: 2 entries read, 0 files added, 0 missing, 1 already listed, "
+                    "1 passed over: area full, "), lines[-1])
+                self.assertEqual(tree.read("c/RG/DATA/GAMES.DIR"), full)
+                self.assertNotIn(b"Upload", tree.read("c/RG/LOGS/SYSOP.LOG"))
+
+                # One record fewer, and the file goes in as record 32,766.
+                tree.write("c/RG/DATA/GAMES.DIR", record * 32766)
+                code, _, err = tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
+                self.assertEqual(code, 0, err)
+                self.assertEqual(len(tree.read("c/RG/DATA/GAMES.DIR")), len(full))
 
 
 if __name__ == "__main__":

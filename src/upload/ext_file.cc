@@ -1,0 +1,39 @@
+#include "upload/ext_file.h"
+
+#include "bbsdata/ext_stream.h"
+#include "bbsdata/record_file.h"
+#include "platform/stops.h"
+#include "upload/failure_places.h"
+#include "upload/host_entry.h"
+
+namespace loftwick {
+
+LongDescriptionRef ExtFile::Store(const DescriptionLines& lines) {
+  const std::vector<std::string> text_lines = LongDescriptionLines(lines);
+  if (text_lines.empty()) return {};
+  if (!file_) {
+    Require(OpenOrCreateRecordFile(fs_, path_, &file_), upload_place::kExtOpen, path_, "open");
+  }
+  const std::string text = ExtStreamBytes(text_lines);
+  int64_t size = 0;
+  Require(file_->Size(&size), upload_place::kExtSize, path_, "size");
+  size_t written = 0;
+  int64_t landed = size;
+  // Another program may append between the size and the write: the record points at
+  // where the text really landed. A text the disk did not take is told, and the record
+  // points nowhere rather than at another file's text.
+  if (!file_->AppendAtEnd(text.data(), text.size(), &written, &landed).ok()) {
+    return LongDescriptionRef{-1, true, 0};
+  }
+  const ExtTextPlace place = ExtTextPlaceAt(landed, text);
+  return LongDescriptionRef{place.text_pointer, false, place.text_size};
+}
+
+void ExtFile::Finish() {
+  if (!file_) return;
+  (void)file_->Sync();
+  (void)file_->Close();
+  file_.reset();
+}
+
+}  // namespace loftwick

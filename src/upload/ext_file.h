@@ -1,0 +1,35 @@
+// The area's .EXT, the third generation's store of long descriptions: the lines of each
+// file one after another as counted strings (bbsdata/ext_stream.h), beside the .DIR. ExtFile
+// is its one owner for an upload run: it opens the file at the first long description
+// (creating it when missing), appends each text in one write at the end of the file as it
+// stands, and closes it at the end of the run.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+#include "upload/long_description_store.h"
+
+namespace loftwick {
+
+class ExtFile : public LongDescriptionStore {
+ public:
+  ExtFile(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+
+  // Appends the long description's lines (up to the first empty one); the file record
+  // points at the 1-based offset where they landed, with their size. A description whose
+  // first line is empty stores nothing (-1). A failed open or size is the IoFailureStop (an
+  // existing file that cannot be opened is never replaced); a text the disk did not take
+  // is told as lost, and the file record then points nowhere, as with extended.dat.
+  LongDescriptionRef Store(const DescriptionLines& lines) override;
+  // Syncs and closes the file when a text was stored; failures are passed over.
+  void Finish() override;
+
+ private:
+  FileSystem& fs_;
+  const std::string path_;
+  std::unique_ptr<File> file_;
+};
+
+}  // namespace loftwick

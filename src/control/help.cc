@@ -73,6 +73,8 @@ Files:
 Environment:
   LOFTWICK_DRIVES        DOS drive letters for this machine's directories:
                          LOFTWICK_DRIVES='C=/srv/dosbox/c;D=/media/cdrom'
+  LOFTWICK_HOST          A, B or C: the host generation, for a renegade.dat of a
+                         size no known Renegade build has
   LOFTWICK_PAUSE_MS      pause after each missing or already listed file, in
                          milliseconds (default 500, 0 for none)
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "bbsdata/host_area.h"
 #include "bbsdata/record_file.h"
-#include "bbsdata/records.h"
 #include "control/failure_places.h"
 #include "platform/dos_path.h"
 #include "platform/stops.h"
@@ -44,20 +44,22 @@ std::optional<std::string> FindListing(const std::string& area_path, const std::
 }  // namespace
 
 std::vector<AreaOnRecord> ReadAreaList(const StartupSettings& settings, FileSystem& fs) {
-  const std::string path = settings.data_path + "fbases.dat";
+  const std::string path = settings.data_path + AreasFileName(settings.generation);
+  const size_t record_size = AreaRecordSize(settings.generation);
   std::unique_ptr<File> file;
   Require(fs.Open(path, OpenMode::kRecordShared, &file), control_place::kDiscAreasOpen, path,
           "open");
   int64_t count = 0;
-  Require(CountRecords(*file, FileAreaRecord::kSize, &count), control_place::kDiscAreasCount, path,
-          "size");
+  Require(CountRecords(*file, record_size, &count), control_place::kDiscAreasCount, path, "size");
   std::vector<AreaOnRecord> areas;
-  // Only the areas an area number of the command line can name.
+  // Only the areas an area number of the command line can name, each read in the host
+  // generation's own layout, as the picker reads them.
+  std::string record(record_size, '\0');
   for (int64_t number = 0; number < count && number < kInt16High; ++number) {
-    FileAreaRecord record;
-    Require(ReadRecord(*file, number, &record), control_place::kDiscAreasRead, path, "read");
-    areas.push_back(
-        {static_cast<int>(number + 1), StripColourCodes(record.AreaName()), record.AreaPath()});
+    Require(ReadRecord(*file, record_size, number, reinterpret_cast<uint8_t*>(record.data())),
+            control_place::kDiscAreasRead, path, "read");
+    const HostArea area = AreaFromRecord(settings.generation, record);
+    areas.push_back({static_cast<int>(number + 1), StripColourCodes(area.name), area.path});
   }
   Require(file->Close(), control_place::kDiscAreasClose, path, "close");
   return areas;

@@ -100,6 +100,10 @@ void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
     Require(dir.Append(record, &number, &before), upload_place::kDirAppend, dir.path(), "write");
     NoteAdded(number);
     parts_.duplicates.NoteAppendedRecord(dir.file(), number, record, before ? &*before : nullptr);
+    FileEntryRecord shown;
+    parts_.form.Fill(entry, &shown);
+    parts_.report.Appended({number, found.name, static_cast<uint32_t>(found.size), shown, lines,
+                            entry.long_description});
     return;
   }
   parts_.form.Fill(entry, &work_);

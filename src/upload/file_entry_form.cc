@@ -1,5 +1,7 @@
 #include "upload/file_entry_form.h"
 
+#include <algorithm>
+
 #include "upload/calendar.h"
 #include "upload/file_names.h"
 #include "upload/host_entry.h"
@@ -38,6 +40,26 @@ std::string LaterGenerationEntryForm::Build(const EntryFacts& entry) const {
   }
   const auto record = BuildEntryB(facts, entry.long_description.pointer);
   return std::string(record.bytes.begin(), record.bytes.end());
+}
+
+void LaterGenerationEntryForm::Fill(const EntryFacts& entry, FileEntryRecord* shown) const {
+  const std::string built = Build(entry);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(built.data());
+  int16_t points = 0;
+  if (generation_ == HostGeneration::kC) {
+    host_c::FileEntryRecord record;
+    std::copy(bytes, bytes + record.bytes.size(), record.bytes.begin());
+    points = record.FilePoints();
+  } else {
+    host_b::FileEntryRecord record;
+    std::copy(bytes, bytes + record.bytes.size(), record.bytes.begin());
+    points = record.FilePoints();
+  }
+  shown->SetFileName(PaddedFileName(entry.found.name));
+  shown->SetUploadDate(TodayDateText(entry.now));
+  shown->SetFilePoints(points);
+  shown->SetExtendedIndex(entry.long_description.pointer);
+  shown->SetDescription(entry.description);
 }
 
 size_t LaterGenerationEntryForm::RecordSize() const {

@@ -64,7 +64,9 @@ class LaterGenerationEntryForm : public FileEntryForm {
         points_(points),
         uploader_number_(uploader_number),
         uploader_name_(std::move(uploader_name)) {}
-  void Fill(const EntryFacts&, FileEntryRecord*) const override {}
+  // Fills what the run's report shows of a record (name, date, points, description); the
+  // record itself is the one Build makes.
+  void Fill(const EntryFacts& entry, FileEntryRecord* shown) const override;
   std::string Build(const EntryFacts& entry) const override;
   size_t RecordSize() const override;
 

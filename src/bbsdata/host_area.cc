@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
+#include "bbsdata/record_from_bytes.h"
 #include "bbsdata/records.h"
 #include "bbsdata/records_b.h"
 #include "bbsdata/records_c.h"
 
 namespace loftwick {
 namespace {
-
-template <typename Record>
-Record RecordFrom(std::string_view bytes) {
-  Record record;
-  std::copy_n(bytes.begin(), std::min(bytes.size(), Record::kSize), record.bytes.begin());
-  return record;
-}
 
 template <typename Record>
 HostArea LaterArea(std::string_view bytes) {

@@ -1,7 +1,6 @@
 #include "upload/file_entry_form.h"
 
-#include <algorithm>
-
+#include "bbsdata/record_from_bytes.h"
 #include "upload/calendar.h"
 #include "upload/file_names.h"
 #include "upload/host_entry.h"
@@ -44,17 +43,9 @@ std::string LaterGenerationEntryForm::Build(const EntryFacts& entry) const {
 
 void LaterGenerationEntryForm::Fill(const EntryFacts& entry, FileEntryRecord* shown) const {
   const std::string built = Build(entry);
-  const auto* bytes = reinterpret_cast<const uint8_t*>(built.data());
-  int16_t points = 0;
-  if (generation_ == HostGeneration::kC) {
-    host_c::FileEntryRecord record;
-    std::copy(bytes, bytes + record.bytes.size(), record.bytes.begin());
-    points = record.FilePoints();
-  } else {
-    host_b::FileEntryRecord record;
-    std::copy(bytes, bytes + record.bytes.size(), record.bytes.begin());
-    points = record.FilePoints();
-  }
+  const int16_t points = generation_ == HostGeneration::kC
+                             ? RecordFrom<host_c::FileEntryRecord>(built).FilePoints()
+                             : RecordFrom<host_b::FileEntryRecord>(built).FilePoints();
   shown->SetFileName(PaddedFileName(entry.found.name));
   shown->SetUploadDate(TodayDateText(entry.now));
   shown->SetFilePoints(points);

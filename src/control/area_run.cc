@@ -80,7 +80,7 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
   const std::string area_path = area.area.path;
   UploadScreen screen(platform.console, platform.clock, settings.pause_milliseconds,
                       {ctx.cycle.list_path, area_path, area.plain_area_name, settings.dry_run});
-  RunRecorder recorder(screen, run);
+  RunRecorder recorder(screen, run, settings.generation);
   const int fields = ctx.cycle.fields_before_description;
   ListingDescription listing_descriptions(fields);
   ArchiveDescriptionReader archive_reader(platform.fs);

@@ -127,6 +127,7 @@ HostCheck ReadBbsConfig(StartupSettings& settings, Platform& platform) {
   ConfigDetection detection = DetectGeneration(path, head.size, head.head, forced, nullptr);
   if (!detection.check.ok()) return detection.check;
   settings.generation = detection.config.generation;
+  settings.generation_told = true;
   settings.host = SettingsOf(detection.config);
   if (settings.generation == HostGeneration::kA) {
     std::copy_n(detection.config.record.begin(), BbsConfigRecord::kSize,

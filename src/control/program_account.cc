@@ -87,6 +87,7 @@ ProgramReport ReportOfInputs(const std::string& version, const ProgramOptions& o
 void CompleteReport(const RunContext& ctx, const std::vector<FileUse>& files, const ProgramEnd& end,
                     ProgramReport* report) {
   report->mode = ModeText(ctx.settings, *report);
+  if (ctx.settings.generation_told) report->host_generation = ctx.settings.generation;
   report->host_files.clear();
   for (const FileUse& file : files) {
     report->host_files.push_back({RoleOf(file, ctx.runs), file.path, file.native_path});

@@ -39,6 +39,7 @@ struct StartupSettings {
   // renegade.dat, record 0, and what is taken from it. The generation is told from the
   // file (host_generation.h); bbs_config holds the record in the first generation's terms.
   HostGeneration generation = HostGeneration::kA;
+  bool generation_told = false;  // renegade.dat was read and its generation taken
   HostSettings host;
   BbsConfigRecord bbs_config;
   std::string data_path;

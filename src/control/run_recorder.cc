@@ -1,19 +1,20 @@
 #include "control/run_recorder.h"
 
+#include <chrono>
+
+#include "bbsdata/host_dates.h"
+#include "bbsdata/record_from_bytes.h"
+#include "bbsdata/records_b.h"
+#include "bbsdata/records_c.h"
+#include "upload/host_entry.h"
+
 namespace loftwick {
+namespace {
 
-void RunRecorder::Missing(std::string_view entry_name) {
-  run_.missing.emplace_back(entry_name);
-  screen_.Missing(entry_name);
-}
-
-void RunRecorder::AlreadyListed(std::string_view entry_name) {
-  run_.already_listed.emplace_back(entry_name);
-  screen_.AlreadyListed(entry_name);
-}
-
-void RunRecorder::Appended(const AppendedRecord& appended) {
-  const FileEntryRecord& record = appended.record;
+// The first generation's record: its four extended lines, the empty ones at the end being
+// no text.
+ReportedRecord FirstGenerationRecord(const AppendedRecord& appended) {
+  const FileEntryRecord& record = *appended.record;
   ReportedRecord reported{appended.number,
                           std::string(appended.found_name),
                           record.FileName(),
@@ -26,12 +27,72 @@ void RunRecorder::Appended(const AppendedRecord& appended) {
   if (appended.long_description.pointer >= 0) {
     reported.extended_record = appended.long_description.pointer;
     for (const std::string& line : appended.lines.extended) reported.extended_lines.push_back(line);
-    // The record holds four lines; the empty ones at the end are no text.
     while (!reported.extended_lines.empty() && reported.extended_lines.back().empty()) {
       reported.extended_lines.pop_back();
     }
   }
-  run_.appended.push_back(std::move(reported));
+  return reported;
+}
+
+// The date of a third-generation FileDate, as the host shows it: MM-DD-YYYY.
+std::string FileDateText(int32_t file_date) {
+  const std::chrono::year_month_day date{
+      std::chrono::sys_days{std::chrono::days{file_date / kSecondsPerDay}}};
+  return DashedDateText({static_cast<int>(date.year()), static_cast<int>(unsigned{date.month()}),
+                         static_cast<int>(unsigned{date.day()})});
+}
+
+// A later generation's record as its own fields hold it: the second generation's date text
+// and EXTENDED.DAT record number, the third's FileDate day and the 1-based offset of its
+// text in the area's .EXT. The long description is the lines that store holds.
+ReportedRecord LaterGenerationRecord(HostGeneration generation, const AppendedRecord& appended) {
+  ReportedRecord reported{appended.number,
+                          std::string(appended.found_name),
+                          "",
+                          appended.size,
+                          "",
+                          0,
+                          "",
+                          std::nullopt,
+                          {}};
+  int32_t pointer = -1;
+  if (generation == HostGeneration::kC) {
+    const auto record = RecordFrom<host_c::FileEntryRecord>(appended.later_record);
+    reported.stored_name = record.FileName();
+    reported.upload_date = FileDateText(record.FileDate());
+    reported.file_points = record.FilePoints();
+    reported.description = record.Description();
+    pointer = record.TextPointer();
+  } else {
+    const auto record = RecordFrom<host_b::FileEntryRecord>(appended.later_record);
+    reported.stored_name = record.FileName();
+    reported.upload_date = record.UploadDate();
+    reported.file_points = record.FilePoints();
+    reported.description = record.Description();
+    pointer = record.ExtendedPointer();
+  }
+  if (pointer != -1) {
+    reported.extended_record = pointer;
+    reported.extended_lines = LongDescriptionLines(appended.lines);
+  }
+  return reported;
+}
+
+}  // namespace
+
+void RunRecorder::Missing(std::string_view entry_name) {
+  run_.missing.emplace_back(entry_name);
+  screen_.Missing(entry_name);
+}
+
+void RunRecorder::AlreadyListed(std::string_view entry_name) {
+  run_.already_listed.emplace_back(entry_name);
+  screen_.AlreadyListed(entry_name);
+}
+
+void RunRecorder::Appended(const AppendedRecord& appended) {
+  run_.appended.push_back(appended.record ? FirstGenerationRecord(appended)
+                                          : LaterGenerationRecord(generation_, appended));
   screen_.Appended(appended);
 }
 

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "bbsdata/host_generation.h"
 #include "control/run_report.h"
 #include "upload/upload_report.h"
 
@@ -12,7 +13,9 @@ namespace loftwick {
 
 class RunRecorder : public UploadReport {
  public:
-  RunRecorder(UploadReport& screen, ReportedRun& run) : screen_(screen), run_(run) {}
+  // `generation`: the layout the records appended are in.
+  RunRecorder(UploadReport& screen, ReportedRun& run, HostGeneration generation)
+      : screen_(screen), run_(run), generation_(generation) {}
 
   void Found(std::string_view entry_name) override { screen_.Found(entry_name); }
   void Missing(std::string_view entry_name) override;
@@ -30,6 +33,7 @@ class RunRecorder : public UploadReport {
  private:
   UploadReport& screen_;
   ReportedRun& run_;
+  const HostGeneration generation_;
 };
 
 }  // namespace loftwick

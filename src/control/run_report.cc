@@ -127,12 +127,22 @@ Json ReportJson(const ProgramReport& report) {
   for (const ReportedFile& file : report.host_files) files.push_back(FileJson(file));
   Json runs = Json::array();
   for (const ReportedRun& run : report.runs) runs.push_back(RunJson(run));
-  return {{"program", "loftwick"},           {"version", report.version},
-          {"format", kReportFormat},         {"started", LocalTimeText(report.started)},
-          {"inputs", InputsJson(report)},    {"host_files", files},
-          {"plan", PlanJson(report.plan)},   {"runs", runs},
-          {"totals", TotalsJson(report)},    {"failure", FailureJson(report.failure)},
-          {"elapsed_ms", report.elapsed_ms}, {"exit_code", report.exit_code}};
+  const Json generation = report.host_generation
+                              ? Json(std::string(GenerationLetter(*report.host_generation)))
+                              : Json(nullptr);
+  return {{"program", "loftwick"},
+          {"version", report.version},
+          {"format", kReportFormat},
+          {"started", LocalTimeText(report.started)},
+          {"inputs", InputsJson(report)},
+          {"host_generation", generation},
+          {"host_files", files},
+          {"plan", PlanJson(report.plan)},
+          {"runs", runs},
+          {"totals", TotalsJson(report)},
+          {"failure", FailureJson(report.failure)},
+          {"elapsed_ms", report.elapsed_ms},
+          {"exit_code", report.exit_code}};
 }
 
 }  // namespace loftwick

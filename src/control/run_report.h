@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bbsdata/host_generation.h"
 #include "platform/clock.h"
 #include "shared/json_text.h"
 
@@ -35,11 +36,13 @@ struct ReportedRecord {
   std::string file_name;    // the name as found in the area's directory
   std::string stored_name;  // FileName as the record holds it, padded to 8.3
   int64_t size = 0;         // bytes
-  std::string upload_date;  // MM/DD/YY
+  std::string upload_date;  // as the host shows it: MM/DD/YY (A), MM-DD-YYYY (B, C)
   int64_t file_points = 0;
   std::string description;
-  std::optional<int64_t> extended_record;  // its record in extended.dat, when it has one
-  std::vector<std::string> extended_lines;
+  // Where its long description is, when it has one: its record in extended.dat (A, B), or
+  // the offset of its text in the area's .EXT, counted from 1 (C).
+  std::optional<int64_t> extended_record;
+  std::vector<std::string> extended_lines;  // as that store holds them
 };
 
 // How a run's listing was found.
@@ -95,6 +98,7 @@ struct ProgramReport {
   std::optional<std::string> whole_disc_root;
   std::optional<std::string> listing_name;
   DateTime started;
+  std::optional<HostGeneration> host_generation;  // once renegade.dat has told it
   std::vector<ReportedFile> host_files;
   std::vector<PlannedArea> plan;  // --cd only
   std::vector<ReportedRun> runs;

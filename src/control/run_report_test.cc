@@ -18,6 +18,7 @@ ProgramReport ExampleReport() {
                          "2"};
   report.mode = "unattended";
   report.started = DateTime{2026, 12, 23, 3, 4, 30, 0};
+  report.host_generation = HostGeneration::kA;
   report.host_files = {
       {"loftwick.cfg", "loftwick.cfg", "/srv/bbs/loftwick/loftwick.cfg"},
       {"renegade.dat", "C:\\RG\\renegade.dat", "/srv/bbs/c/RG/RENEGADE.DAT"},

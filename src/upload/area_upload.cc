@@ -100,17 +100,20 @@ void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
     Require(dir.Append(record, &number, &before), upload_place::kDirAppend, dir.path(), "write");
     NoteAdded(number);
     parts_.duplicates.NoteAppendedRecord(dir.file(), number, record, before ? &*before : nullptr);
-    FileEntryRecord shown;
-    parts_.form.Fill(entry, &shown);
-    parts_.report.Appended({number, found.name, static_cast<uint32_t>(found.size), shown, lines,
-                            entry.long_description});
+    parts_.report.Appended({number, found.name, static_cast<uint32_t>(found.size), nullptr, record,
+                            lines, entry.long_description});
     return;
   }
   parts_.form.Fill(entry, &work_);
   Require(dir.Append(work_, &number, &before), upload_place::kDirAppend, dir.path(), "write");
   NoteAdded(number);
   parts_.duplicates.NoteAppended(dir.file(), number, work_, before ? &*before : nullptr);
-  parts_.report.Appended({number, found.name, static_cast<uint32_t>(found.size), work_, lines,
+  parts_.report.Appended({number,
+                          found.name,
+                          static_cast<uint32_t>(found.size),
+                          &work_,
+                          {},
+                          lines,
                           entry.long_description});
 }
 

@@ -1,6 +1,5 @@
 #include "upload/file_entry_form.h"
 
-#include "bbsdata/record_from_bytes.h"
 #include "upload/calendar.h"
 #include "upload/file_names.h"
 #include "upload/host_entry.h"
@@ -39,18 +38,6 @@ std::string LaterGenerationEntryForm::Build(const EntryFacts& entry) const {
   }
   const auto record = BuildEntryB(facts, entry.long_description.pointer);
   return std::string(record.bytes.begin(), record.bytes.end());
-}
-
-void LaterGenerationEntryForm::Fill(const EntryFacts& entry, FileEntryRecord* shown) const {
-  const std::string built = Build(entry);
-  const int16_t points = generation_ == HostGeneration::kC
-                             ? RecordFrom<host_c::FileEntryRecord>(built).FilePoints()
-                             : RecordFrom<host_b::FileEntryRecord>(built).FilePoints();
-  shown->SetFileName(PaddedFileName(entry.found.name));
-  shown->SetUploadDate(TodayDateText(entry.now));
-  shown->SetFilePoints(points);
-  shown->SetExtendedIndex(entry.long_description.pointer);
-  shown->SetDescription(entry.description);
 }
 
 size_t LaterGenerationEntryForm::RecordSize() const {

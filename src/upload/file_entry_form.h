@@ -64,9 +64,8 @@ class LaterGenerationEntryForm : public FileEntryForm {
         points_(points),
         uploader_number_(uploader_number),
         uploader_name_(std::move(uploader_name)) {}
-  // Fills what the run's report shows of a record (name, date, points, description); the
-  // record itself is the one Build makes.
-  void Fill(const EntryFacts& entry, FileEntryRecord* shown) const override;
+  // The record is the one Build makes: no work record is filled.
+  void Fill(const EntryFacts&, FileEntryRecord*) const override {}
   std::string Build(const EntryFacts& entry) const override;
   size_t RecordSize() const override;
 

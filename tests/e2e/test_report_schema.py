@@ -45,6 +45,9 @@ class ReportSchema(unittest.TestCase):
             ("an unknown mode", setting(["inputs", "mode"], "batch")),
             ("a failure without its code", setting(["failure"], {"report": "x"})),
             ("a listing state outside the list", setting(["runs", 0, "listing_state"], "gone")),
+            ("an upload date of no generation's form",
+             setting(["runs", 0, "records_appended", 0, "upload_date"], "2026-12-23")),
+            ("a host generation not known", setting(["host_generation"], "D")),
         ]
         for name, damage in cases:
             with self.subTest(name):

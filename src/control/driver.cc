@@ -153,6 +153,11 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
   RunTally run = RunUploadIntoArea(ctx, *area, log, platform, entries, *duplicates, reported);
   if (scan) run.names_not_dos = directory->names_not_dos();
   reported.entries_read = run.entries_read;
+  if (run.archives) {
+    reported.descriptions_from_archives = run.archives->descriptions_taken;
+    reported.archives_not_read = run.archives->format_not_read;
+  }
+  reported.names_not_8_3 = run.names_not_dos.value_or(0);
   reported.elapsed_ms = platform.clock.SteadyMilliseconds() - started_ms;
   reported.finished = true;
   ctx.tally += run;

@@ -28,6 +28,7 @@ class RunRecorder : public UploadReport {
   }
   void AreaFull(std::string_view entry_name, int64_t record_limit) override {
     screen_.AreaFull(entry_name, record_limit);
+    run_.area_full.emplace_back(entry_name);
   }
 
  private:

@@ -51,7 +51,11 @@ Json CountsJson(const ReportedRun& run) {
           {"added", static_cast<int64_t>(run.appended.size())},
           {"missing", static_cast<int64_t>(run.missing.size())},
           {"already_listed", static_cast<int64_t>(run.already_listed.size())},
-          {"too_large", static_cast<int64_t>(run.too_large.size())}};
+          {"too_large", static_cast<int64_t>(run.too_large.size())},
+          {"area_full", static_cast<int64_t>(run.area_full.size())},
+          {"descriptions_from_archives", run.descriptions_from_archives},
+          {"archives_not_read", run.archives_not_read},
+          {"names_not_8_3", run.names_not_8_3}};
 }
 
 Json RunJson(const ReportedRun& run) {
@@ -69,6 +73,7 @@ Json RunJson(const ReportedRun& run) {
           {"missing", Texts(run.missing)},
           {"already_listed", Texts(run.already_listed)},
           {"too_large", Texts(run.too_large)},
+          {"area_full", Texts(run.area_full)},
           {"elapsed_ms", run.elapsed_ms},
           {"exit_code", run.exit_code}};
 }
@@ -85,12 +90,9 @@ Json PlanJson(const std::vector<PlannedArea>& plan) {
 }
 
 Json TotalsJson(const ProgramReport& report) {
-  Json totals = {{"runs", static_cast<int64_t>(report.runs.size())},
-                 {"entries_read", 0},
-                 {"added", 0},
-                 {"missing", 0},
-                 {"already_listed", 0},
-                 {"too_large", 0}};
+  Json totals = {{"runs", static_cast<int64_t>(report.runs.size())}};
+  const Json none = CountsJson(ReportedRun{});
+  for (const auto& [name, value] : none.items()) totals[name] = value;
   for (const ReportedRun& run : report.runs) {
     const Json counts = CountsJson(run);
     for (const auto& [name, value] : counts.items()) {

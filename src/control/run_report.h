@@ -65,6 +65,12 @@ struct ReportedRun {
   std::vector<std::string> missing;         // not in the area's directory
   std::vector<std::string> already_listed;  // in the .dir file already
   std::vector<std::string> too_large;       // larger than the host's records can describe
+  std::vector<std::string> area_full;       // passed over: the .dir file held all it can
+  // With descriptions from archives: the descriptions taken from them, and the archives of
+  // a format not read. With a scan: the files passed over for names not 8.3.
+  int64_t descriptions_from_archives = 0;
+  int64_t archives_not_read = 0;
+  int64_t names_not_8_3 = 0;
   int64_t elapsed_ms = 0;
   int exit_code = 0;      // what the run on its own would have ended with
   bool finished = false;  // false: a runtime error stopped it

@@ -79,10 +79,19 @@ TEST(RunReport, TheExampleIsWhatTheProgramWrites) {
 TEST(RunReport, TotalsAddUpTheRuns) {
   ProgramReport report = ExampleReport();
   report.runs.push_back(report.runs.front());
-  report.runs.back().missing.clear();
+  ReportedRun& second = report.runs.back();
+  second.missing.clear();
+  second.area_full = {"FULL.ZIP"};
+  second.descriptions_from_archives = 3;
+  second.archives_not_read = 1;
+  second.names_not_8_3 = 2;
+  report.runs.front().descriptions_from_archives = 1;
   const Json totals = ReportJson(report)["totals"];
   EXPECT_EQ(totals, Json::parse(R"({"runs": 2, "entries_read": 8, "added": 4, "missing": 1,
-                                    "already_listed": 2, "too_large": 0})"));
+                                    "already_listed": 2, "too_large": 0, "area_full": 1,
+                                    "descriptions_from_archives": 4, "archives_not_read": 1,
+                                    "names_not_8_3": 2})"));
+  EXPECT_EQ(ReportJson(report)["runs"][1]["area_full"], Json::parse(R"(["FULL.ZIP"])"));
 }
 
 TEST(RunReport, AFailureNamesTheAreaItStopped) {

@@ -235,6 +235,32 @@ class Modes(unittest.TestCase):
                     self.assertEqual(ext_lines(tree.read("c/RG/DATA/GAMES.EXT"), pointer, size),
                                      LONG_LINES)
 
+    def test_the_report_counts_what_the_summary_counts(self):
+        """Descriptions taken from archives, archives of a format not read and names not
+        8.3 are in the report per run and in its totals, as in the summary line."""
+        cases = [
+            ("--diz=prefer", ("--diz=prefer",) + WHOLE_DISC, (42,),
+             r"2 descriptions from archives, 1 archives of a format not read, ",
+             {"descriptions_from_archives": [1, 1], "archives_not_read": [0, 1],
+              "names_not_8_3": [0, 0]}),
+        ]
+        for generation in self.GENERATIONS:
+            for what, args, codes, summary, counts in cases:
+                with self.subTest(generation=generation, options=what):
+                    tree = self.tree(generation)
+                    self.write_tool_diz(tree)
+                    out, _ = self.run_ok(tree, "--report", "real.json", *args, codes=codes)
+                    self.assertRegex(out.splitlines()[-1], summary)
+                    report = self.report(tree, "real.json")
+                    for name, per_run in counts.items():
+                        self.assertEqual([r["counts"][name] for r in report["runs"]], per_run,
+                                         name)
+                        self.assertEqual(report["totals"][name], sum(per_run), name)
+
+    def write_tool_diz(self, tree):
+        os.remove(tree.path("cdrom/TOOLS/TOOL.ZIP"))
+        tree.zip("cdrom/TOOLS/TOOL.ZIP", {"FILE_ID.DIZ": b"Disk tool\r\n"})
+
 
 if __name__ == "__main__":
     unittest.main()

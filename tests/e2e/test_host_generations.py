@@ -5,6 +5,7 @@ adds nothing; a tree of a build LOFTWICK does not know is refused with nothing w
 import os
 import unittest
 
+import report_schema
 from bbstree import Tree, faketime_env
 from bbs_records import (b_area, b_config, b_day_number, b_entry, b_extended, b_user, c_area,
                          c_config, c_entry, c_file_date, c_user, ext_text, padded)
@@ -321,10 +322,13 @@ class Limits(unittest.TestCase):
                 tree.cd_file("GAME.ZIP", 5000)
                 tree.cd_file("OLD.ZIP", 10)
                 tree.listing(["GAME.ZIP 01/12/94 A game", "OLD.ZIP 01/01/94 listed before"])
-                code, out, err = tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
+                code, out, err = tree.run_at_now("--report", "full.json",
+                                                 "D:\\FILES\\FILES.BBS", "1", "2")
                 self.assertEqual(code, 0, err)
                 lines = out.splitlines()
                 self.assertIn("GAME.ZIP not entered: Games is full (32767 files)", lines)
+                run = report_schema.load_report(tree.path("full.json"))["runs"][0]
+                self.assertEqual((run["area_full"], run["counts"]["area_full"]), (["GAME.ZIP"], 1))
                 self.assertIn("OLD.ZIP already exists in D:\\FILES\\ File Listing", lines)
                 self.assertTrue(lines[-1].startswith(
                     "loftwick: 2 entries read, 0 files added, 0 missing, 1 already listed, "

@@ -291,5 +291,63 @@ class InteractiveUploadInTerminal(ScreenTest):
         self.assertEqual(log.count(b"^4Read: ^30^4 / Time on: ^30\r\n"), 2)
 
 
+class HostLimitsInTerminal(ScreenTest):
+    """The rows for a file the host's records cannot describe and for an area whose .DIR is
+    full, on the later generations' boards: each decision on row 12 in its colours, held on
+    the screen for the pause after it (long here, so the test reads it while it stands)."""
+
+    def row_12(self, tree, wait_text):
+        env = dict(tree.env, LOFTWICK_PAUSE_MS="60000")
+        with Program(["D:\\FILES\\FILES.BBS", "1", "2"], env, tree.root) as s:
+            g = s.wait_for(wait_text, timeout=30)
+            self.assertIsNone(s.exit_code())  # still holding the decision
+            return g
+
+    def test_too_large_and_area_full_rows(self):
+        from bbs_records import b_entry, c_entry, padded
+        from test_host_generations import HostTree
+
+        def dir_bytes(tree):
+            path = "c/RG/DATA/GAMES.DIR"
+            return tree.read(path) if tree.exists(path) else b""
+
+        def too_large(tree, limit):
+            with open(tree.path("cdrom/FILES/HUGE.ISO"), "wb") as f:
+                f.truncate(limit)
+            tree.listing(["HUGE.ISO 01/01/94 a disc image"])
+            return "HUGE.ISO", " is %s or larger: not entered" % ("4 GB" if limit > 1 << 31
+                                                                     else "2 GB")
+
+        def area_full(tree, record):
+            tree.write("c/RG/DATA/GAMES.DIR", record * 32767)
+            tree.cd_file("GAME.ZIP", 5000)
+            tree.listing(["GAME.ZIP 01/12/94 A game"])
+            return "GAME.ZIP", " not entered: Games is full (32767 files)"
+
+        cases = [
+            ("B, 4 GB", "B", lambda t: too_large(t, 1 << 32)),
+            ("C, 2 GB", "C", lambda t: too_large(t, 1 << 31)),
+            ("B, full", "B", lambda t: area_full(t, b_entry(padded("OLD.ZIP")))),
+            ("C, full", "C", lambda t: area_full(t, c_entry(padded("OLD.ZIP")))),
+        ]
+        for what, generation, make in cases:
+            with self.subTest(what):
+                tree = HostTree(generation)
+                self.addCleanup(tree.cleanup)
+                name, rest = make(tree)
+                before = dir_bytes(tree)
+                g = self.row_12(tree, rest.strip())
+                self.assertRow(g, 10, "Found %s in D:\\FILES\\FILES.BBS" % name)
+                self.assertRow(g, 12, name + rest)
+                # The name in light red, the rest in light blue; a full area's name yellow.
+                colours = [g.colour(c, 12) for c in range(1, len(name + rest) + 1)]
+                expected = [12] * len(name) + [9] * len(rest)
+                if "full" in rest:
+                    start = len(name) + rest.index("Games")
+                    expected[start:start + len("Games")] = [14] * len("Games")
+                self.assertEqual(colours, expected)
+                self.assertEqual(dir_bytes(tree), before)
+
+
 if __name__ == "__main__":
     unittest.main()

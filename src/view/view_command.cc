@@ -5,6 +5,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/read_all.h"
+#include "view/description_store.h"
 #include "view/ext_report.h"
 #include "view/text_escape.h"
 #include "view/view_generation.h"
@@ -103,9 +104,19 @@ int ViewRecords(const ViewOptions& options, const GenerationHints& hints, Record
     bytes.from_record = PaddedConfig(bytes, layout, options.from);
     bytes.size = record_size;
   }
-  const RecordSpan span{layout, bytes.size, options.from, bytes.from_record};
+  RecordSpan span{layout, bytes.size, options.from, bytes.from_record};
   if (std::string note = PartialRecordNote(layout, bytes.size); !note.empty()) {
     notes.push_back(std::move(note));
+  }
+  SpanDescriptions descriptions;
+  if (IsFileListing(layout) && (options.long_form || options.json)) {
+    descriptions = DescriptionsOf(layout, options.from, bytes.from_record, options.path,
+                                  options.descriptions, fs);
+    if (descriptions.failure) {
+      return IoError(err, *descriptions.failure, "open", descriptions.failed_path);
+    }
+    span.long_descriptions = &descriptions.by_record;
+    notes.insert(notes.end(), descriptions.notes.begin(), descriptions.notes.end());
   }
   WriteRecords(options, *choice, span, notes, out, err);
   return 0;

@@ -214,6 +214,8 @@ TEST_F(ViewGenerationTest, AThirdGenerationDirToldByTheTreesRenegadeDat) {
                                .Int(117, 11, 4)
                                .Int(121, 8, 2)
                                .bytes);
+  fs_.AddFile("GAMES.EXT", std::string("\x09"
+                                       "earlier's\x03one\x03two"));
   const Result result = Run({"--json", "GAMES.DIR"});
   EXPECT_EQ(result.code, 0) << result.err;
   const nlohmann::ordered_json records = nlohmann::ordered_json::parse(result.out);
@@ -222,9 +224,11 @@ TEST_F(ViewGenerationTest, AThirdGenerationDirToldByTheTreesRenegadeDat) {
   EXPECT_EQ(records[0]["FileDate"], 1773619201);
   EXPECT_EQ(records[0]["TextPointer"], 11);
   EXPECT_EQ(records[0]["TextSize"], 8);
+  EXPECT_EQ(records[0]["LongDescription"], nlohmann::ordered_json::array({"one", "two"}));
   EXPECT_EQ(result.err,
             "loftwick-view: read as host generation C, told by the size of "
-            "C:\\RG\\renegade.dat (11473 bytes), named in loftwick.cfg\n");
+            "C:\\RG\\renegade.dat (11473 bytes), named in loftwick.cfg\n"
+            "loftwick-view: Long descriptions from GAMES.EXT.\n");
 }
 
 TEST_F(ViewGenerationTest, AShortRenegadeDatIsShownPadded) {
@@ -253,6 +257,84 @@ TEST_F(ViewGenerationTest, AnExtFileShowsItsLinesByOffset) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[2]["offset"], 9);
   EXPECT_EQ(lines[2]["text"], "three");
+}
+
+// A .dir record with a long description, in each generation's layout and store, written
+// out by hand: --long shows its lines after the record's fields, --json as an array.
+TEST_F(ViewGenerationTest, LongDescriptionsThroughEachGenerationsPointer) {
+  struct Case {
+    const char* generation;
+    std::string dir;
+    std::string store_path;
+    std::string store;
+    std::string opened_as;   // the path the viewer looks for it at
+    std::string last_field;  // the record's last field line before the description
+  };
+  Rec first(459), second(459);
+  first.Text(0, "stale line").Text(51, "x");
+  second.Text(0, "limit of forty seven characters and then ").Text(51, "continues for a while");
+  const Case cases[] = {
+      {"A", Rec(146).Text(0, "GAME    .ZIP").Int(131, 1, 4).bytes, "EXTENDED.DAT",
+       first.bytes + second.bytes, "extended.dat", "  StatusFlags      0\n"},
+      {"B", Rec(148).Text(0, "GAME    .ZIP").Int(133, 1, 4).bytes, "EXTENDED.DAT",
+       first.bytes + second.bytes, "extended.dat", "  StatusFlags      0\n"},
+      {"C", Rec(124).Text(0, "GAME    .ZIP").Int(117, 3, 4).Int(121, 64, 2).bytes, "GAMES.EXT",
+       std::string("\x01x") + "\x29limit of forty seven characters and then " +
+           "\x15"
+           "continues for a while",
+       "GAMES.EXT", "  FileFlags        0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.generation);
+    fs_.AddFile("GAMES.DIR", c.dir);
+    fs_.AddFile(c.store_path, c.store);
+    const Result table = Run({"--long", "--generation", c.generation, "GAMES.DIR"});
+    EXPECT_EQ(table.code, 0) << table.err;
+    EXPECT_NE(table.out.find(c.last_field +
+                             "  LongDescription  limit of forty seven characters and then \n"
+                             "                   continues for a while\n\n"
+                             "Long descriptions from " +
+                             c.opened_as + ".\n"),
+              std::string::npos)
+        << table.out;
+    const Result json = Run({"--json", "--generation", c.generation, "GAMES.DIR"});
+    EXPECT_EQ(json.code, 0) << json.err;
+    EXPECT_EQ(nlohmann::ordered_json::parse(json.out)[0]["LongDescription"],
+              nlohmann::ordered_json::array(
+                  {"limit of forty seven characters and then ", "continues for a while"}));
+    // The one-line form stays one line per record.
+    const Result row = Run({"--generation", c.generation, "GAMES.DIR"});
+    EXPECT_EQ(row.out.find("continues"), std::string::npos) << row.out;
+    fs_.RemoveFile(c.store_path);
+  }
+}
+
+// A record whose description cannot be followed shows none, says why, and the others are
+// shown all the same; a store named by --descriptions that is not there is an error.
+TEST_F(ViewGenerationTest, LongDescriptionsThatCannotBeShown) {
+  fs_.AddFile("GAMES.DIR", Rec(146).Text(0, "GAME    .ZIP").Int(131, 4, 4).bytes +
+                               Rec(146).Text(0, "TOOL    .ZIP").Int(131, -1, 4).bytes);
+  fs_.AddFile("extended.dat", Rec(459).Text(0, "only record").bytes + std::string(200, 'x'));
+  const Result torn = Run({"--long", "GAMES.DIR"});
+  EXPECT_EQ(torn.code, 0) << torn.err;
+  EXPECT_EQ(torn.out.find("LongDescription"), std::string::npos) << torn.out;
+  EXPECT_TRUE(torn.out.ends_with(
+      "\nNote: the long description of record 0 is not shown: record 4 is past the end of "
+      "extended.dat (1 whole record).\n"))
+      << torn.out;
+  const Result json = Run({"--json", "GAMES.DIR"});
+  const nlohmann::ordered_json records = nlohmann::ordered_json::parse(json.out);
+  EXPECT_TRUE(records[0]["LongDescription"].is_null());
+  EXPECT_EQ(records[1]["LongDescription"], nlohmann::ordered_json::array());
+
+  const Result named = Run({"--long", "--descriptions", "OLD\\EXTENDED.DAT", "GAMES.DIR"});
+  EXPECT_EQ(named.code, 3);
+  EXPECT_EQ(named.out, "");
+  EXPECT_NE(named.err.find("loftwick-view: cannot open OLD\\EXTENDED.DAT"), std::string::npos)
+      << named.err;
+  fs_.AddFile("OLD\\EXTENDED.DAT", std::string(459 * 4, '\0') + Rec(459).Text(0, "old").bytes);
+  const Result old = Run({"--long", "--descriptions=OLD\\EXTENDED.DAT", "GAMES.DIR"});
+  EXPECT_NE(old.out.find("  LongDescription  old\n"), std::string::npos) << old.out;
 }
 
 TEST_F(ViewGenerationTest, AWrongGenerationIsAUsageError) {

@@ -1,7 +1,9 @@
 #include "view/view_generation.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "bbsdata/host_config_file.h"
 #include "platform/read_all.h"
 #include "platform/text_lines.h"
 
@@ -18,22 +20,34 @@ bool ReadWholeFile(FileSystem& fs, const std::string& path, std::string* bytes) 
 
 // The generation of the renegade.dat that loftwick.cfg in the current directory names.
 std::optional<GenerationChoice> FromLoftwickConfig(FileSystem& fs) {
-  std::string config;
-  if (!ReadWholeFile(fs, "loftwick.cfg", &config)) return std::nullopt;
-  const std::string path = TextLines(config).Next() + "renegade.dat";
-  std::unique_ptr<File> file;
-  int64_t size = 0;
-  if (!fs.Open(path, OpenMode::kReadOnly, &file).ok()) return std::nullopt;
-  const bool sized = file->Size(&size).ok();
-  (void)file->Close();
-  if (!sized) return std::nullopt;
-  const std::optional<HostGeneration> generation = GenerationOfConfigSize(size);
+  const std::optional<ConfiguredRenegadeDat> config = ReadConfiguredRenegadeDat(fs);
+  if (!config) return std::nullopt;
+  const std::optional<HostGeneration> generation = GenerationOfConfigSize(config->size);
   if (!generation) return std::nullopt;
-  return GenerationChoice{*generation, "told by the size of " + path + " (" + std::to_string(size) +
+  return GenerationChoice{*generation, "told by the size of " + config->path + " (" +
+                                           std::to_string(config->size) +
                                            " bytes), named in loftwick.cfg"};
 }
 
 }  // namespace
+
+std::optional<ConfiguredRenegadeDat> ReadConfiguredRenegadeDat(FileSystem& fs) {
+  std::string config;
+  if (!ReadWholeFile(fs, "loftwick.cfg", &config)) return std::nullopt;
+  ConfiguredRenegadeDat dat{TextLines(config).Next() + "renegade.dat", 0, ""};
+  std::unique_ptr<File> file;
+  if (!fs.Open(dat.path, OpenMode::kReadOnly, &file).ok()) return std::nullopt;
+  bool read = file->Size(&dat.size).ok();
+  if (read) {
+    dat.head.resize(static_cast<size_t>(std::clamp<int64_t>(dat.size, 0, kLargestConfigRecord)));
+    size_t got = 0;
+    read = file->Read(dat.head.data(), dat.head.size(), &got).ok();
+    dat.head.resize(got);
+  }
+  (void)file->Close();
+  if (!read) return std::nullopt;
+  return dat;
+}
 
 std::optional<GenerationChoice> ChooseGeneration(const GenerationHints& hints, FileSystem& fs,
                                                  RecordKind kind, int64_t file_size,

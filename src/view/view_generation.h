@@ -28,6 +28,16 @@ struct GenerationHints {
   std::optional<std::string> host_setting;  // LOFTWICK_HOST, when set
 };
 
+// renegade.dat as loftwick.cfg in the current directory names it (its first line,
+// BbsHomePath, + "renegade.dat"), read for reading only: its size and its first bytes, as
+// many as the largest record's. nullopt when either file cannot be read.
+struct ConfiguredRenegadeDat {
+  std::string path;
+  int64_t size = 0;
+  std::string head;
+};
+std::optional<ConfiguredRenegadeDat> ReadConfiguredRenegadeDat(FileSystem& fs);
+
 // `kind` is the file's kind in the first generation's terms, `file_size` its length.
 // nullopt, with `*error` set, when LOFTWICK_HOST names no generation.
 std::optional<GenerationChoice> ChooseGeneration(const GenerationHints& hints, FileSystem& fs,

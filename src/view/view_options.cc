@@ -50,10 +50,12 @@ class Parser {
       if (value) return Fail(name + " takes no value");
       return TakeFlag(name);
     }
-    if (name == "--from" || name == "--kind" || name == "--generation") {
+    if (name == "--from" || name == "--kind" || name == "--generation" ||
+        name == "--descriptions") {
       if (!value) value = NextValue(name);
       if (!value) return false;
       if (name == "--from") return TakeFrom(*value);
+      if (name == "--descriptions") return TakeDescriptions(*value);
       return name == "--kind" ? TakeKind(*value) : TakeGeneration(*value);
     }
     return Fail("unknown option " + arg);
@@ -88,6 +90,12 @@ class Parser {
     const std::optional<int64_t> number = RecordNumber(value);
     if (!number) return Fail("--from takes a record number (0 or more), not " + value);
     options_.from = *number;
+    return true;
+  }
+
+  bool TakeDescriptions(const std::string& value) {
+    if (value.empty()) return Fail("--descriptions needs a file");
+    options_.descriptions = value;
     return true;
   }
 
@@ -128,6 +136,7 @@ ParsedViewOptions ParseViewOptions(const std::vector<std::string>& args) {
 
 std::string ViewUsage() {
   return "Usage: loftwick-view FILE [--from N] [--long | --json] [--kind K] [--generation G]\n"
+         "                     [--descriptions STORE]\n"
          "       loftwick-view --help | --version\n"
          "\n"
          "Shows the records of a Renegade BBS file: an area's .dir file, extended.dat,\n"
@@ -138,12 +147,18 @@ std::string ViewUsage() {
          "loftwick.cfg in the current directory names, or the file itself.\n"
          "\n"
          "  --from N        begin at record N (0 is the first record of the file)\n"
-         "  --long          a .dir file's records with every field, not one line each\n"
-         "  --json          a JSON array of one object per record\n"
+         "  --long          a .dir file's records with every field and the lines of their\n"
+         "                  long descriptions, not one line each\n"
+         "  --json          a JSON array of one object per record (for a .dir file with\n"
+         "                  its long description's lines as LongDescription)\n"
          "  --kind K        read FILE as K: " +
          std::string(KindOptionNames()) +
          ", ext\n"
          "  --generation G  read FILE in the layout of host generation G: A, B or C\n"
+         "  --descriptions STORE\n"
+         "                  read the long descriptions of a .dir file from STORE; without\n"
+         "                  it, from extended.dat beside FILE or in the DataPath of the\n"
+         "                  renegade.dat loftwick.cfg names (A, B), or from FILE's .EXT (C)\n"
          "\n"
          "Exit status: 0 done, 2 a wrong command line or a file of unknown kind, 3 no\n"
          "such file, 4 the file cannot be read, 101 the output cannot be written.\n"

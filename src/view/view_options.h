@@ -1,5 +1,5 @@
 // The viewer's command line: loftwick-view FILE [--from N] [--long | --json] [--kind K]
-// [--generation G].
+// [--generation G] [--descriptions STORE].
 // Options may stand before or after FILE, "--opt=value" works as "--opt value", and "--"
 // ends the options, for a FILE whose name begins with "-".
 #pragma once
@@ -33,6 +33,9 @@ struct ViewOptions {
   std::optional<RecordKind> kind;  // from --kind; otherwise told by the file name
   bool ext = false;                // --kind ext: a third-generation .EXT stream
   std::optional<HostGeneration> generation;  // from --generation
+  // From --descriptions: the file of a .dir file's long descriptions (extended.dat, or the
+  // area's .EXT), instead of the one the viewer looks for.
+  std::optional<std::string> descriptions;
 };
 
 struct ParsedViewOptions {

@@ -43,18 +43,51 @@ void WriteHeading(std::ostream& out, std::string_view file_name, const RecordSpa
   out << "\n\n";
 }
 
+constexpr std::string_view kLongDescription = "LongDescription";
+
+// The lines of record `index`'s long description, when they were read.
+const std::vector<std::string>* ShownLines(const RecordSpan& span, int64_t index) {
+  if (span.long_descriptions == nullptr) return nullptr;
+  const LongDescription& description = span.long_descriptions->at(static_cast<size_t>(index));
+  if (description.state != LongDescription::State::kShown || description.lines.empty()) {
+    return nullptr;
+  }
+  return &description.lines;
+}
+
+bool AnyLinesShown(const RecordSpan& span) {
+  for (int64_t index = 0; index < WholeRecords(span); ++index) {
+    if (ShownLines(span, index)) return true;
+  }
+  return false;
+}
+
+// The field's name, then its value in the column after the longest name.
+void WriteFieldLine(std::ostream& out, std::string_view name, const std::string& cell,
+                    size_t name_width) {
+  out << kGap << name;
+  if (!cell.empty()) Pad(out, name_width - name.size() + kGap.size());
+  out << cell << '\n';
+}
+
 void WriteBlocks(std::ostream& out, const RecordSpan& span) {
+  const bool long_lines = AnyLinesShown(span);
   for (int64_t index = 0; index < WholeRecords(span); ++index) {
     const std::vector<FieldValue> fields = Decode(span, index);
-    size_t name_width = 0;
+    size_t name_width = long_lines ? kLongDescription.size() : 0;
     for (const FieldValue& field : fields) name_width = std::max(name_width, field.name.size());
     if (index > 0) out << '\n';
     out << "record " << span.first_record + index << '\n';
     for (const FieldValue& field : fields) {
-      const std::string cell = CellText(field);
-      out << kGap << field.name;
-      if (!cell.empty()) Pad(out, name_width - field.name.size() + kGap.size());
-      out << cell << '\n';
+      WriteFieldLine(out, field.name, CellText(field), name_width);
+    }
+    if (const std::vector<std::string>* lines = ShownLines(span, index)) {
+      // The lines after the first stand in the value column, under it.
+      std::string_view name = kLongDescription;
+      for (const std::string& line : *lines) {
+        WriteFieldLine(out, name, TableText(line), name_width);
+        name = "";
+      }
     }
   }
 }
@@ -126,6 +159,13 @@ void WriteDirLines(std::ostream& out, const RecordSpan& span) {
   WriteAligned(out, rows);
 }
 
+Json LongDescriptionJson(const LongDescription& description) {
+  if (description.state == LongDescription::State::kUnshown) return nullptr;
+  Json lines = Json::array();
+  for (const std::string& line : description.lines) lines.push_back(JsonText(line));
+  return lines;
+}
+
 Json JsonObject(int64_t number, const std::vector<FieldValue>& fields) {
   Json object = {{"record", number}};
   for (const FieldValue& field : fields) {
@@ -162,7 +202,12 @@ void WriteTable(std::ostream& out, std::string_view file_name, const RecordSpan&
 void WriteJson(std::ostream& out, const RecordSpan& span) {
   Json records = Json::array();
   for (int64_t index = 0; index < WholeRecords(span); ++index) {
-    records.push_back(JsonObject(span.first_record + index, Decode(span, index)));
+    Json record = JsonObject(span.first_record + index, Decode(span, index));
+    if (span.long_descriptions != nullptr) {
+      record[std::string(kLongDescription)] =
+          LongDescriptionJson(span.long_descriptions->at(static_cast<size_t>(index)));
+    }
+    records.push_back(std::move(record));
   }
   out << JsonDocument(records);
 }

@@ -11,7 +11,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "view/long_description.h"
 #include "view/record_kind.h"
 
 namespace loftwick {
@@ -21,6 +23,11 @@ struct RecordSpan {
   int64_t file_size = 0;     // bytes in the whole file
   int64_t first_record = 0;  // the number of the record `bytes` begins with
   std::string_view bytes;    // the file from that record on; a partial record is ignored
+  // A .dir file's long descriptions, one per whole record of `bytes`, when they were looked
+  // up (--long and --json): the long form shows their lines after the record's fields, the
+  // JSON each as "LongDescription", an array of its lines ([] for a record that has none,
+  // null for one the store does not hold whole).
+  const std::vector<LongDescription>* long_descriptions = nullptr;
 };
 
 // How the table shows a .dir file: one line per record with what a sysop scans for

@@ -1,0 +1,108 @@
+"""loftwick-view on the files a real run wrote: for every host generation, --long and --json
+show each added file's long description through the record's own pointer (extended.dat for
+the first two, the area's .EXT for the third), word for word the text the listing had; a
+store cut short shows no line and says so."""
+import json
+import os
+import re
+import subprocess
+import unittest
+
+from bbstree import BINARY, Tree
+from bbs_records import b_area
+from test_host_generations import HostTree, LISTING, LONG_TEXT, SIZES
+
+VIEW = os.path.join(os.path.dirname(BINARY), "..", "view", "loftwick-view")
+DIRS = {"A": "c/RG/DATA/GAMES.DIR", "B": "c/RG/DATA/GAMES.DIR", "C": "c/RG/DATA/GAMES.DIR"}
+
+
+def make_tree(generation, areas=None):
+    tree = Tree() if generation == "A" else HostTree(generation, areas=areas)
+    for name, size in SIZES.items():
+        tree.cd_file(name, size)
+    tree.listing(LISTING)
+    return tree
+
+
+def long_blocks(text):
+    """The records of a --long table: {FileName: (Description, [long description lines])}."""
+    records = {}
+    for block in text.split("\n\nrecord ")[1:]:
+        fields, lines, column = {}, [], None
+        for line in block.split("\n")[1:]:
+            field = re.match(r"  (\S+) *(.*)$", line)
+            if field:
+                fields[field.group(1)] = field.group(2)
+                column = field.start(2) if field.group(1) == "LongDescription" else None
+            elif column is None or not line.startswith(" " * column):
+                break
+            if column is not None:
+                lines.append(line[column:])
+        records[fields["FileName"]] = (fields.get("Description", ""), lines)
+    return records
+
+
+class ViewAfterARun(unittest.TestCase):
+    def view(self, tree, *args):
+        proc = subprocess.run([VIEW, *args], capture_output=True, env=tree.env, cwd=tree.root)
+        return proc.returncode, proc.stdout.decode("utf-8"), proc.stderr.decode("utf-8")
+
+    def run_and_view(self, generation, dir_file, areas=None):
+        tree = make_tree(generation, areas)
+        self.addCleanup(tree.cleanup)
+        code, _, err = tree.run("D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 0, err)
+        return tree, self.view(tree, "--long", tree.path(dir_file))
+
+    def test_the_listings_text_in_every_generation(self):
+        for generation, dir_file in DIRS.items():
+            with self.subTest(generation):
+                tree, (code, out, err) = self.run_and_view(generation, dir_file)
+                self.assertEqual(code, 0, err)
+                records = long_blocks(out)
+                description, lines = records["LONG    .ZIP"]
+                self.assertEqual(description + "".join(lines), LONG_TEXT)
+                self.assertEqual(len(lines), 4)
+                self.assertEqual(records["GAME    .ZIP"], ("A game with sound", []))
+                self.assertRegex(out, r"\nLong descriptions from .*(extended\.dat|GAMES\.EXT)\.\n$")
+
+                code, out, err = self.view(tree, "--json", tree.path(dir_file))
+                self.assertEqual(code, 0, err)
+                by_name = {r["FileName"]: r for r in json.loads(out)}
+                self.assertEqual(by_name["LONG    .ZIP"]["LongDescription"], lines)
+                self.assertEqual(by_name["GAME    .ZIP"]["LongDescription"], [])
+
+    def test_a_dir_in_the_download_path_finds_extended_dat_in_data_path(self):
+        areas = [b_area("Games", "GAMES", "D:\\FILES\\", flags=0x04)]
+        tree = make_tree("B")
+        self.addCleanup(tree.cleanup)
+        tree.write("c/RG/DATA/FBASES.DAT", b"".join(areas))
+        code, _, err = tree.run("D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 0, err)
+        self.assertTrue(tree.exists("cdrom/FILES/GAMES.DIR"))
+        code, out, err = self.view(tree, "--long", "D:\\FILES\\GAMES.DIR")
+        self.assertEqual(code, 0, err)
+        description, lines = long_blocks(out)["LONG    .ZIP"]
+        self.assertEqual(description + "".join(lines), LONG_TEXT)
+        self.assertTrue(out.endswith("\nLong descriptions from C:\\RG\\DATA\\extended.dat.\n"), out)
+
+    def test_a_store_cut_short_shows_no_line(self):
+        for generation, dir_file in DIRS.items():
+            with self.subTest(generation):
+                tree = make_tree(generation)
+                self.addCleanup(tree.cleanup)
+                code, _, err = tree.run("D:\\FILES\\FILES.BBS", "1", "2")
+                self.assertEqual(code, 0, err)
+                store = "c/RG/DATA/GAMES.EXT" if generation == "C" else "c/RG/DATA/EXTENDED.DAT"
+                with open(tree.path(store), "r+b") as f:
+                    f.truncate(os.path.getsize(tree.path(store)) - 20)
+                code, out, err = self.view(tree, "--long", tree.path(dir_file))
+                self.assertEqual(code, 0, err)
+                self.assertEqual(long_blocks(out)["LONG    .ZIP"][1], [])
+                self.assertRegex(out, r"\nNote: the long description of record 2 is not shown: "
+                                      r"(record 0 is past the end|the lines at offset 1 of .* are "
+                                      r"cut short)")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -83,8 +83,11 @@ Next ReadListingAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform)
 Next ScanAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform, DuplicateCheck& index,
                    std::unique_ptr<DirectoryScan>* scan) {
   ctx.cycle.list_path = area.area.path;
-  *scan =
-      std::make_unique<DirectoryScan>(platform.fs, ctx.cycle.list_path, area.dir->file(), index);
+  const std::vector<std::string> area_files = {
+      area.dir->path(),
+      LongDescriptionPathOf(ctx.settings.generation, ctx.settings.data_path, area.area)};
+  *scan = std::make_unique<DirectoryScan>(platform.fs, ctx.cycle.list_path, area.dir->file(), index,
+                                          area_files);
   if ((*scan)->listed().ok()) return Next::GoOn();
   ShowMissingListing(platform.console, ctx.cycle.list_path);
   if (ctx.settings.unattended_mode) return Next::EndProgram(0);
@@ -256,6 +259,11 @@ int RunWholeDisc(const WholeDisc& disc, const std::optional<std::string>& listin
   if (Next next = StartUp(ctx, platform); !next.go_on()) return next.exit_code;
   ctx.plan =
       PlanWholeDisc(disc.root, listing_name, ReadAreaList(ctx.settings, platform.fs), platform.fs);
+  // A scan reads each area's directory in place of a listing: none is passed over for
+  // want of one, and the plan names the directory.
+  if (ctx.settings.scan) {
+    for (PlannedArea& area : ctx.plan) area.listing = area.area_path;
+  }
   ShowPlan(disc.root, ctx.plan, platform.console);
   bool every_listing_read = true;
   for (const PlannedArea& area : ctx.plan) {

@@ -2,7 +2,9 @@
 // whose name DOS can use (the 8.3 form, not a device), in name order, as if a listing had
 // named each one with no description. Files whose names a record of the area's .dir file
 // already carries are left out, and so are the listing and description files that come
-// with a collection (FILES.BBS, DESCRIPT.ION, 00_INDEX.TXT, FILE_ID.DIZ and their kin).
+// with a collection (FILES.BBS, DESCRIPT.ION, 00_INDEX.TXT, FILE_ID.DIZ and their kin),
+// and the area's own record files when they lie in its directory (a later generation's
+// area may keep its .DIR and .EXT there).
 // Files whose names DOS cannot use are counted, so the sysop learns what was left out.
 #pragma once
 
@@ -25,9 +27,10 @@ inline constexpr int kScanFieldsBeforeDescription = 1;
 class DirectoryScan : public EntrySource {
  public:
   // Lists the directory at `area_path` once. A directory that cannot be listed gives no
-  // entries; `listed` tells why.
-  DirectoryScan(FileSystem& fs, const std::string& area_path, File& dir,
-                DuplicateCheck& duplicates);
+  // entries; `listed` tells why. `area_files`: the paths of the area's .dir file and its
+  // long-description store.
+  DirectoryScan(FileSystem& fs, const std::string& area_path, File& dir, DuplicateCheck& duplicates,
+                const std::vector<std::string>& area_files);
 
   // The next name not yet in the .dir file, as "NAME "; empty when none is left.
   std::string ReadNextEntry() override;

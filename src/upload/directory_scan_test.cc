@@ -31,9 +31,9 @@ class DirectoryScanTest : public testing::Test {
     return lines;
   }
 
-  std::unique_ptr<DirectoryScan> Scan() {
-    EXPECT_TRUE(disk_.Open(kDirPath, OpenMode::kRecordShared, &dir_).ok());
-    return std::make_unique<DirectoryScan>(disk_, kAreaPath, *dir_, index_);
+  std::unique_ptr<DirectoryScan> Scan(const std::vector<std::string>& area_files = {kDirPath}) {
+    EXPECT_TRUE(disk_.Open(area_files.front(), OpenMode::kRecordShared, &dir_).ok());
+    return std::make_unique<DirectoryScan>(disk_, kAreaPath, *dir_, index_, area_files);
   }
 
   MemoryFileSystem disk_;
@@ -66,6 +66,16 @@ TEST_F(DirectoryScanTest, ListingAndDescriptionFilesNotEntered) {
   }
   auto scan = Scan();
   EXPECT_EQ(EntriesOf(*scan), (std::vector<std::string>{"GAME.ZIP "}));
+  EXPECT_EQ(scan->names_not_dos(), 0);
+}
+
+// A later generation's area may keep its .DIR and .EXT in its own directory.
+TEST_F(DirectoryScanTest, TheAreasOwnRecordFilesNotEntered) {
+  const std::string dir = kAreaPath + "GAMES.DIR";
+  disk_.AddFile(dir, "");
+  for (const char* name : {"GAMES.EXT", "GAME.ZIP", "OTHER.DIR"}) AddToArea(name);
+  auto scan = Scan({dir, kAreaPath + "GAMES.EXT"});
+  EXPECT_EQ(EntriesOf(*scan), (std::vector<std::string>{"GAME.ZIP ", "OTHER.DIR "}));
   EXPECT_EQ(scan->names_not_dos(), 0);
 }
 

@@ -161,7 +161,7 @@ class Modes(unittest.TestCase):
                     self.assertEqual(extended, LONG_LINES if area == "GAMES" else [])
 
     def test_a_dry_run_of_the_whole_disc_reports_the_real_runs_records(self):
-        option_sets = [("--diz",), ("--diz=prefer",)]
+        option_sets = [("--diz",), ("--diz=prefer",), ("--scan",), ("--scan", "--diz")]
         for generation in self.GENERATIONS:
             for options in option_sets:
                 with self.subTest(generation=generation, options=options):
@@ -180,6 +180,9 @@ class Modes(unittest.TestCase):
                     self.assertTrue(dry["inputs"]["dry_run"])
                     self.assertEqual([r["area_number"] for r in real["runs"]],
                                      [1, 2, 4] if scan else [1, 2])
+                    self.assertEqual([a["listing"] for a in real["plan"]],
+                                     ["D:\\GAMES\\", "D:\\TOOLS\\", "D:\\EMPTY\\"] if scan
+                                     else ["D:\\GAMES\\FILES.BBS", "D:\\TOOLS\\FILES.BBS", None])
                     for key in ("records_appended", "missing", "already_listed", "counts",
                                 "dir_file", "listing_state"):
                         self.assertEqual([r[key] for r in dry["runs"]],
@@ -243,6 +246,11 @@ class Modes(unittest.TestCase):
              r"2 descriptions from archives, 1 archives of a format not read, ",
              {"descriptions_from_archives": [1, 1], "archives_not_read": [0, 1],
               "names_not_8_3": [0, 0]}),
+            ("--scan --diz", ("--scan", "--diz") + WHOLE_DISC[:2], (0,),
+             r"2 descriptions from archives, 1 archives of a format not read, "
+             r"1 names not 8.3 passed over, ",
+             {"descriptions_from_archives": [1, 1, 0], "archives_not_read": [0, 1, 0],
+              "names_not_8_3": [0, 1, 0]}),
         ]
         for generation in self.GENERATIONS:
             for what, args, codes, summary, counts in cases:
@@ -260,6 +268,21 @@ class Modes(unittest.TestCase):
     def write_tool_diz(self, tree):
         os.remove(tree.path("cdrom/TOOLS/TOOL.ZIP"))
         tree.zip("cdrom/TOOLS/TOOL.ZIP", {"FILE_ID.DIZ": b"Disk tool\r\n"})
+
+    def test_a_scan_enters_no_file_of_the_areas_own(self):
+        """An area whose .DIR lies in its own directory: a scan of that directory leaves
+        the area's .DIR and long-description file out."""
+        for generation in self.GENERATIONS:
+            with self.subTest(generation):
+                tree = self.tree(generation)
+                store = "TOOLS.EXT" if generation == "C" else None
+                tree.write("cdrom/TOOLS/TOOLS.DIR", b"")
+                if store:
+                    tree.write("cdrom/TOOLS/" + store, b"")
+                out, _ = self.run_ok(tree, "--report", "real.json", "--scan", "2")
+                names = [r["file_name"] for r in
+                         self.report(tree, "real.json")["runs"][0]["records_appended"]]
+                self.assertEqual(names, ["OLD.ARJ", "TOOL.ZIP"], out)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "bbsdata/host_config_file.h"
 #include "bbsdata/host_generation.h"
@@ -56,6 +58,13 @@ std::string MissingSeparatorCause(const std::string& home, FileSystem& fs) {
   return "BbsHomePath (line 1 of loftwick.cfg) is " + home + ", without its trailing " +
          std::string(1, mended.back()) + ": it must end in one, " + mended + ", since " +
          kBbsConfigFileName + " is appended to it as it stands";
+}
+
+// Whether `path` names a directory: only a look that finds none there says no (a file
+// system that cannot list directories proves nothing).
+bool NamesADirectory(FileSystem& fs, const std::string& path) {
+  std::vector<std::string> names;
+  return fs.ListFiles(path, &names).code != kDosPathNotFound;
 }
 
 FailurePlace BbsConfigPlace(const std::string& operation) {
@@ -124,7 +133,9 @@ HostCheck ReadBbsConfig(StartupSettings& settings, Platform& platform) {
                          return MissingSeparatorCause(settings.bbs_home_path, platform.fs);
                        });
   }
-  ConfigDetection detection = DetectGeneration(path, head.size, head.head, forced, nullptr);
+  ConfigDetection detection = DetectGeneration(
+      path, head.size, head.head, forced,
+      [&](const std::string& directory) { return NamesADirectory(platform.fs, directory); });
   if (!detection.check.ok()) return detection.check;
   settings.generation = detection.config.generation;
   settings.generation_told = true;

@@ -229,7 +229,11 @@ Next StartUp(RunContext& ctx, Platform& platform) {
     return Next::EndProgram(RefuseNumber(platform, problem));
   }
   platform.fs.SetBbsTree(ctx.settings.bbs_home_path);
-  ReadBbsConfig(ctx.settings, platform);
+  HostCheck host = ReadBbsConfig(ctx.settings, platform);
+  for (std::string& warning : host.warnings) ctx.host_messages.push_back(std::move(warning));
+  if (host.refusal) {
+    return Next::EndProgram(RefuseHost(platform.console, *host.refusal, &ctx.host_messages));
+  }
   return Next::GoOn();
 }
 

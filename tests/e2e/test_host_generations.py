@@ -207,12 +207,12 @@ class Refusal(unittest.TestCase):
     """A tree LOFTWICK cannot name, or whose files do not fit the generation, is refused with
     exit code 40 before anything is written."""
 
-    def check_refused(self, tree, file_part, found_part):
+    def check_refused(self, tree, file_part, found_part, *args):
         for name, size in SIZES.items():
             tree.cd_file(name, size)
         tree.listing(LISTING)
         before = tree.snapshot()
-        code, out, err = tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
+        code, out, err = tree.run_at_now(*(args or ("D:\\FILES\\FILES.BBS", "1", "2")))
         self.assertEqual(code, 40, out + err)
         self.assertEqual(tree.snapshot(), before)
         refusals = [line for line in err.splitlines() if file_part.lower() in line.lower()]
@@ -244,6 +244,11 @@ class Refusal(unittest.TestCase):
         tree.env["LOFTWICK_HOST"] = "C"
         self.check_refused(tree, "RENEGADE.DAT", "DataPath")
 
+    def test_a_whole_disc_is_refused_as_a_single_run_is(self):
+        tree = HostTree("B", config=b_config("C:\\RG\\DATA\\", "C:\\RG\\LOGS\\") + bytes(26))
+        self.addCleanup(tree.cleanup)
+        self.check_refused(tree, "RENEGADE.DAT", "9499 bytes long", "--cd", "D:\\", "2")
+
     def test_the_forced_generation_reads_an_unknown_size(self):
         tree = HostTree("B", config=b_config("C:\\RG\\DATA\\", "C:\\RG\\LOGS\\") + bytes(26))
         self.addCleanup(tree.cleanup)
@@ -253,6 +258,38 @@ class Refusal(unittest.TestCase):
         code, _, err = tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
         self.assertEqual(code, 0, err)
         self.assertEqual(len(tree.read("c/RG/DATA/GAMES.DIR")), 148)
+
+
+class SoftWarnings(unittest.TestCase):
+    """Values the host would not write but that harm nothing: one standard-error line each,
+    and the run goes on. The same on a whole disc."""
+
+    def test_warnings_of_renegade_dat(self):
+        data, logs = "C:\\RG\\DATA\\", "C:\\RG\\LOGS\\"
+        cases = [
+            ("B, LastDate of A's form", "B", b_config(data, logs, last_date="12/31/99"),
+             ['LastDate "12/31/99" is not of the form MM-DD-YYYY']),
+            ("C, DataPath names no directory", "C", c_config("C:\\RG\\GONE\\", logs),
+             ["DataPath C:\\RG\\GONE\\ names no directory"]),
+            ("B, DataPath names a file", "B", b_config("C:\\RG\\FILE\\", logs),
+             ["DataPath C:\\RG\\FILE\\ names no directory"]),
+            ("C, a sound file", "C", c_config(data, logs, last_date="12-23-2026"), []),
+        ]
+        for what, generation, config, warnings in cases:
+            for args in (("D:\\FILES\\FILES.BBS", "1", "2"), ("--cd", "D:\\", "2")):
+                with self.subTest(what=what, args=args[0]):
+                    tree = HostTree(generation, config=config)
+                    self.addCleanup(tree.cleanup)
+                    tree.write("c/RG/FILE", b"a file, not a directory")
+                    tree.cd_file("GAME.ZIP", 5000)
+                    tree.listing(LISTING[:1])
+                    _, _, err = tree.run_at_now(*args)
+                    found = [line for line in err.splitlines() if "renegade.dat: " in line]
+                    self.assertEqual(found, ["loftwick: C:\\RG\\renegade.dat: " + w
+                                             for w in warnings], err)
+                    if "DataPath" not in what:
+                        self.assertEqual(len(tree.read("c/RG/DATA/GAMES.DIR")),
+                                         148 if generation == "B" else 124)
 
 
 class Limits(unittest.TestCase):

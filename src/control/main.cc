@@ -87,8 +87,8 @@ void WriteClosingOutput(const std::string& report, RunSummary& summary, const Ru
                         const ProgramOptions& options, RunFileSystem& fs, bool to_terminal) {
   std::cout << report;
   if (options.whole_disc) {
-    for (const std::string& line :
-         WholeDiscSummaryLines(options.whole_disc->root, ctx.plan, ctx.runs, options.dry_run)) {
+    for (const std::string& line : WholeDiscSummaryLines(options.whole_disc->root, ctx.plan,
+                                                         ctx.runs, options.dry_run, options.scan)) {
       std::cout << TableText(line) << "\n";
     }
   }

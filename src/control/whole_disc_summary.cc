@@ -51,7 +51,8 @@ std::vector<std::string> WholeDiscPlanLines(const std::string& root,
 
 std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
                                                const std::vector<PlannedArea>& plan,
-                                               const std::vector<ReportedRun>& runs, bool dry_run) {
+                                               const std::vector<ReportedRun>& runs, bool dry_run,
+                                               bool scan) {
   int64_t read = 0, added = 0, missing = 0, listed = 0, with_listing = 0;
   std::vector<std::string> rows;
   for (const PlannedArea& area : plan) {
@@ -60,7 +61,7 @@ std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
     if (!run) {
       rows.push_back(row + "no listing");
     } else if (run->listing_state == ListingState::kMissing) {
-      rows.push_back(row + "listing missing");
+      rows.push_back(row + (scan ? "directory missing" : "listing missing"));
     } else {
       ++with_listing;
       rows.push_back(row + Figures(*run));
@@ -72,8 +73,9 @@ std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
   }
   std::vector<std::string> lines = {
       "Whole disc " + root + ": " + std::to_string(plan.size()) + " areas, " +
-          std::to_string(with_listing) + " listings read, " +
-          std::to_string(static_cast<int64_t>(plan.size()) - with_listing) + " without a listing",
+          std::to_string(with_listing) + (scan ? " directories scanned, " : " listings read, ") +
+          std::to_string(static_cast<int64_t>(plan.size()) - with_listing) +
+          (scan ? " not scanned" : " without a listing"),
       AreaColumns(0, "").replace(0, 4, "Area").replace(6, 4, "Name") + "  " +
           (dry_run ? "  Read   Would  Missing  Listed" : "  Read   Added  Missing  Listed")};
   lines.insert(lines.end(), rows.begin(), rows.end());

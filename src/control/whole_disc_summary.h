@@ -15,9 +15,11 @@ std::vector<std::string> WholeDiscPlanLines(const std::string& root,
                                             const std::vector<PlannedArea>& plan);
 
 // `runs` are the runs the plan led to, in its order; a planned area without a run had no
-// listing. `dry_run` words the figures as what would be done.
+// listing. `dry_run` words the figures as what would be done; `scan` tells of directories
+// scanned in place of listings read.
 std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
                                                const std::vector<PlannedArea>& plan,
-                                               const std::vector<ReportedRun>& runs, bool dry_run);
+                                               const std::vector<ReportedRun>& runs, bool dry_run,
+                                               bool scan);
 
 }  // namespace loftwick

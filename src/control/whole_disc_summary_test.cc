@@ -38,7 +38,7 @@ TEST(WholeDiscSummary, PerAreaFiguresAndTheirTotals) {
   gone.listing_state = ListingState::kMissing;
   const std::vector<ReportedRun> runs = {AreaRun(2, 10, 6, 1, 3), AreaRun(5, 1200, 1000, 0, 200),
                                          gone};
-  EXPECT_EQ(WholeDiscSummaryLines("D:\\", Plan(), runs, false),
+  EXPECT_EQ(WholeDiscSummaryLines("D:\\", Plan(), runs, false, false),
             (std::vector<std::string>{
                 "Whole disc D:\\: 4 areas, 2 listings read, 2 without a listing",
                 "Area  Name                              Read   Added  Missing  Listed",
@@ -48,8 +48,12 @@ TEST(WholeDiscSummary, PerAreaFiguresAndTheirTotals) {
                 "   7  Gone                            listing missing",
                 "      Total                             1210    1006        1     203",
             }));
-  EXPECT_EQ(WholeDiscSummaryLines("D:\\", Plan(), runs, true)[1],
+  EXPECT_EQ(WholeDiscSummaryLines("D:\\", Plan(), runs, true, false)[1],
             "Area  Name                              Read   Would  Missing  Listed");
+  // A scan reads directories: every area of the plan has a run, or its directory is missing.
+  const std::vector<std::string> scanned = WholeDiscSummaryLines("D:\\", Plan(), runs, false, true);
+  EXPECT_EQ(scanned[0], "Whole disc D:\\: 4 areas, 2 directories scanned, 2 not scanned");
+  EXPECT_EQ(scanned[5], "   7  Gone                            directory missing");
 }
 
 }  // namespace

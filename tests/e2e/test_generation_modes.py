@@ -259,6 +259,10 @@ class Modes(unittest.TestCase):
                     self.write_tool_diz(tree)
                     out, _ = self.run_ok(tree, "--report", "real.json", *args, codes=codes)
                     self.assertRegex(out.splitlines()[-1], summary)
+                    self.assertIn("Whole disc D:\\: 3 areas, 3 directories scanned, 0 not scanned"
+                                  if "--scan" in args else
+                                  "Whole disc D:\\: 3 areas, 2 listings read, 1 without a listing",
+                                  out.splitlines())
                     report = self.report(tree, "real.json")
                     for name, per_run in counts.items():
                         self.assertEqual([r["counts"][name] for r in report["runs"]], per_run,

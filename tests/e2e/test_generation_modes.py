@@ -146,19 +146,23 @@ class Modes(unittest.TestCase):
     def test_a_dry_run_lists_what_the_real_run_then_appends(self):
         """The list after a dry run's summary is loftwick-view's table of the records the
         real run then appends, with the long descriptions the real run stores."""
+        cases = [  # the area, its first new record, the options, the long lines shown
+            ("GAMES", 1, ("--diz", "D:\\GAMES\\FILES.BBS", "1", "2"), LONG_LINES),
+            ("TOOLS", 0, ("--diz", "D:\\TOOLS\\FILES.BBS", "2", "2"), []),
+            ("GAMES", 1, ("--scan", "--diz", "1"), []),
+        ]
         for generation in self.GENERATIONS:
-            for area, number, first in (("GAMES", "1", 1), ("TOOLS", "2", 0)):
-                with self.subTest(generation=generation, area=area):
+            for area, first, args, long_lines in cases:
+                with self.subTest(generation=generation, args=args):
                     tree = self.tree(generation)
-                    listing = "D:\\%s\\FILES.BBS" % area
                     before = snapshot(tree)
-                    out, _ = self.run_ok(tree, "--dry-run", "--diz", listing, number, "2")
+                    out, _ = self.run_ok(tree, "--dry-run", *args)
                     self.assertEqual(snapshot(tree), before)
                     table, extended = without_extended_lines(after_summary(out))
-                    self.run_ok(tree, "--diz", listing, number, "2")
+                    self.run_ok(tree, *args)
                     shown = tree.view("--from", str(first), tree.dir_path(area))
                     self.assertEqual("\n".join(table) + "\n", shown)
-                    self.assertEqual(extended, LONG_LINES if area == "GAMES" else [])
+                    self.assertEqual(extended, long_lines)
 
     def test_a_dry_run_of_the_whole_disc_reports_the_real_runs_records(self):
         option_sets = [("--diz",), ("--diz=prefer",), ("--scan",), ("--scan", "--diz")]

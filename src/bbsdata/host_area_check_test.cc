@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dos_error.h"
+#include "support/bbs_bytes.h"
 #include "support/memory_file_system.h"
 
 namespace loftwick {
@@ -12,20 +13,8 @@ namespace {
 
 using G = HostGeneration;
 
-// A record of `size` zero bytes with fields put at offsets written out from the tables.
-struct Rec {
-  std::string bytes;
-  explicit Rec(size_t size) : bytes(size, '\0') {}
-  Rec& Text(size_t offset, const std::string& text) {
-    bytes[offset] = static_cast<char>(text.size());
-    bytes.replace(offset + 1, text.size(), text);
-    return *this;
-  }
-  Rec& Int(size_t offset, int64_t value, size_t width) {
-    for (size_t i = 0; i < width; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
-    return *this;
-  }
-};
+// Records written out by hand from the layout tables.
+using Rec = testing_tree::LayoutBytes;
 
 const std::string kData = "C:\\RG\\DATA\\";
 

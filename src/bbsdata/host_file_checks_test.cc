@@ -6,30 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "support/bbs_bytes.h"
+
 namespace loftwick {
 namespace {
 
 using G = HostGeneration;
 
-// A record of `size` zero bytes with fields put at offsets written out from the tables.
-struct Rec {
-  std::string bytes;
-
-  explicit Rec(size_t size) : bytes(size, '\0') {}
-  Rec& Text(size_t offset, const std::string& text) {
-    bytes[offset] = static_cast<char>(text.size());
-    bytes.replace(offset + 1, text.size(), text);
-    return *this;
-  }
-  Rec& Byte(size_t offset, uint8_t value) {
-    bytes[offset] = static_cast<char>(value);
-    return *this;
-  }
-  Rec& Int(size_t offset, int64_t value, size_t width) {
-    for (size_t i = 0; i < width; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
-    return *this;
-  }
-};
+// Records written out by hand from the layout tables.
+using Rec = testing_tree::LayoutBytes;
 
 Rec AreaB() {
   return Rec(237).Text(0, "Games").Text(41, "GAMES").Text(54, "D:\\GAMES\\").Text(95, "C:\\UL\\");

@@ -5,25 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "support/bbs_bytes.h"
+
 namespace loftwick {
 namespace {
 
 // renegade.dat files built from the layout tables: `size` zero bytes with the path fields
 // (and whatever else a case sets) at their offsets.
-struct ConfigBytes {
-  std::string bytes;
-
-  explicit ConfigBytes(size_t size) : bytes(size, '\0') {}
-  ConfigBytes& Text(size_t offset, const std::string& text) {
-    bytes[offset] = static_cast<char>(text.size());
-    bytes.replace(offset + 1, text.size(), text);
-    return *this;
-  }
-  ConfigBytes& Byte(size_t offset, uint8_t value) {
-    bytes[offset] = static_cast<char>(value);
-    return *this;
-  }
-};
+using ConfigBytes = testing_tree::LayoutBytes;
 
 // The first two generations keep DataPath at 0 and LogsPath at 123.
 ConfigBytes GoodAB(size_t size) {

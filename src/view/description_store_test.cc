@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bbs_bytes.h"
 #include "support/memory_file_system.h"
 
 namespace loftwick {
@@ -12,26 +13,20 @@ namespace {
 
 using State = LongDescription::State;
 
-// A renegade.dat of `size` zero bytes with DataPath, a counted string, at `offset`.
+using testing_tree::LayoutBytes;
+
+// A renegade.dat of `size` zero bytes with DataPath at `offset`.
 std::string RenegadeDat(size_t size, size_t offset, const std::string& data_path) {
-  std::string bytes(size, '\0');
-  bytes[offset] = static_cast<char>(data_path.size());
-  bytes.replace(offset + 1, data_path.size(), data_path);
-  return bytes;
+  return LayoutBytes(size).Text(offset, data_path).bytes;
 }
 
 // A .dir record of `size` zero bytes with a 4-byte pointer at `offset`.
 std::string DirRecord(size_t size, size_t offset, int32_t pointer) {
-  std::string bytes(size, '\0');
-  for (size_t i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(pointer >> (8 * i));
-  return bytes;
+  return LayoutBytes(size).Int(offset, pointer, 4).bytes;
 }
 
 std::string ExtendedRecord(const std::string& line) {
-  std::string record(459, '\0');
-  record[0] = static_cast<char>(line.size());
-  record.replace(1, line.size(), line);
-  return record;
+  return LayoutBytes(459).Text(0, line).bytes;
 }
 
 TEST(DescriptionStore, WhereEachGenerationKeepsThem) {

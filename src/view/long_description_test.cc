@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/bbs_bytes.h"
+
 namespace loftwick {
 namespace {
 
@@ -33,12 +35,9 @@ class BytesStore : public StoreBytes {
 // An extended.dat record written out by hand: nine lines of 51 bytes, line k at
 // 51 * (k - 1), each a length byte and its characters, the rest as `fill`.
 std::string ExtendedRecord(const std::vector<std::string>& lines, char fill = '\0') {
-  std::string record(459, fill);
-  for (size_t k = 0; k < lines.size(); ++k) {
-    record[51 * k] = static_cast<char>(lines[k].size());
-    record.replace(51 * k + 1, lines[k].size(), lines[k]);
-  }
-  return record;
+  testing_tree::LayoutBytes record(459, fill);
+  for (size_t k = 0; k < lines.size(); ++k) record.Text(51 * k, lines[k]);
+  return record.bytes;
 }
 
 struct Case {
@@ -153,13 +152,9 @@ TEST(LongDescription, ExtLinesCutShortShowNone) {
 
 // The pointer stands where each generation's .dir record keeps it, written out by hand.
 TEST(LongDescription, PointerOfEachGenerationsRecord) {
-  std::string a(146, '\0');
-  a.replace(131, 4, std::string("\x07\x01\x00\x00", 4));  // 263
-  std::string b(148, '\0');
-  b.replace(133, 4, std::string("\xFF\xFF\xFF\xFF", 4));  // -1
-  std::string c(124, '\0');
-  c.replace(117, 4, std::string("\x0C\x00\x00\x00", 4));  // 12
-  c.replace(121, 2, std::string("\x33\x00", 2));          // 51
+  const std::string a = testing_tree::LayoutBytes(146).Int(131, 263, 4).bytes;
+  const std::string b = testing_tree::LayoutBytes(148).Int(133, -1, 4).bytes;
+  const std::string c = testing_tree::LayoutBytes(124).Int(117, 12, 4).Int(121, 51, 2).bytes;
   const auto at = [](const std::string& bytes) {
     return reinterpret_cast<const uint8_t*>(bytes.data());
   };

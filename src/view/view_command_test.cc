@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bbsdata/records.h"
+#include "support/bbs_bytes.h"
 #include "support/memory_file_system.h"
 
 namespace loftwick {
@@ -147,20 +148,8 @@ TEST_F(ViewCommandTest, VersionAndHelp) {
             0u);
 }
 
-// A record of `size` zero bytes with fields put at offsets written out from the tables.
-struct Rec {
-  std::string bytes;
-  explicit Rec(size_t size) : bytes(size, '\0') {}
-  Rec& Text(size_t offset, const std::string& text) {
-    bytes[offset] = static_cast<char>(text.size());
-    bytes.replace(offset + 1, text.size(), text);
-    return *this;
-  }
-  Rec& Int(size_t offset, int64_t value, size_t width) {
-    for (size_t i = 0; i < width; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
-    return *this;
-  }
-};
+// Records written out by hand from the layout tables.
+using Rec = testing_tree::LayoutBytes;
 
 class ViewGenerationTest : public ::testing::Test {
  protected:

@@ -50,16 +50,6 @@
 
 namespace loftwick {
 
-// A record as bytes, with typed access to fields by offset.
-template <size_t N>
-struct RecordBytes {
-  static constexpr size_t kSize = N;
-  std::array<uint8_t, N> bytes{};
-
-  uint8_t* data() { return bytes.data(); }
-  const uint8_t* data() const { return bytes.data(); }
-};
-
 // Field access on raw record bytes; offsets and widths come from the layouts above.
 namespace field {
 uint8_t GetU8(const uint8_t* record, size_t offset);
@@ -81,6 +71,36 @@ std::string GetHostString(const uint8_t* record, size_t record_size, size_t offs
 void SetString(uint8_t* record, size_t offset, size_t width, std::string_view text);
 }  // namespace field
 
+// A record as bytes, with typed access to its fields by offset: each record below names
+// its fields' offsets and widths and reads and writes them through these, so that no text
+// is read past the record's own end.
+template <size_t N>
+struct RecordBytes {
+  static constexpr size_t kSize = N;
+  std::array<uint8_t, N> bytes{};
+
+  uint8_t* data() { return bytes.data(); }
+  const uint8_t* data() const { return bytes.data(); }
+
+ protected:
+  std::string Text(size_t offset, size_t width) const {
+    return field::GetString(data(), N, offset, width);
+  }
+  std::string HostText(size_t offset) const { return field::GetHostString(data(), N, offset); }
+  uint8_t U8(size_t offset) const { return field::GetU8(data(), offset); }
+  uint16_t U16(size_t offset) const { return field::GetU16(data(), offset); }
+  int16_t S16(size_t offset) const { return field::GetS16(data(), offset); }
+  int32_t S32(size_t offset) const { return field::GetS32(data(), offset); }
+
+  void SetText(size_t offset, size_t width, std::string_view v) {
+    field::SetString(data(), offset, width, v);
+  }
+  void SetU8(size_t offset, uint8_t v) { field::SetU8(data(), offset, v); }
+  void SetU16(size_t offset, uint16_t v) { field::SetU16(data(), offset, v); }
+  void SetS16(size_t offset, int16_t v) { field::SetS16(data(), offset, v); }
+  void SetS32(size_t offset, int32_t v) { field::SetS32(data(), offset, v); }
+};
+
 struct BbsConfigRecord : RecordBytes<9471> {
   static constexpr size_t kDataPath = 0;
   static constexpr size_t kLogsPath = 123;
@@ -88,17 +108,17 @@ struct BbsConfigRecord : RecordBytes<9471> {
   static constexpr size_t kUseFilePoints = 2258;
   static constexpr size_t kKbPerFilePoint = 2260;
 
-  std::string DataPath() const { return field::GetHostString(data(), kSize, kDataPath); }
-  std::string LogsPath() const { return field::GetHostString(data(), kSize, kLogsPath); }
-  uint8_t StripLogColours() const { return field::GetU8(data(), kStripLogColours); }
-  uint8_t UseFilePoints() const { return field::GetU8(data(), kUseFilePoints); }
-  uint8_t KbPerFilePoint() const { return field::GetU8(data(), kKbPerFilePoint); }
+  std::string DataPath() const { return HostText(kDataPath); }
+  std::string LogsPath() const { return HostText(kLogsPath); }
+  uint8_t StripLogColours() const { return U8(kStripLogColours); }
+  uint8_t UseFilePoints() const { return U8(kUseFilePoints); }
+  uint8_t KbPerFilePoint() const { return U8(kKbPerFilePoint); }
 };
 static_assert(sizeof(BbsConfigRecord) == 9471);
 
 struct UserRecord : RecordBytes<1567> {
   static constexpr size_t kUserName = 0;
-  std::string UserName() const { return field::GetHostString(data(), kSize, kUserName); }
+  std::string UserName() const { return HostText(kUserName); }
 };
 static_assert(sizeof(UserRecord) == 1567);
 
@@ -109,13 +129,9 @@ struct FileAreaRecord : RecordBytes<237> {
   static constexpr size_t kAreaFileNameWidth = 12;
   static constexpr size_t kAreaPath = 54;
 
-  std::string AreaName() const {
-    return field::GetString(data(), kSize, kAreaName, kAreaNameWidth);
-  }
-  std::string AreaFileName() const {
-    return field::GetString(data(), kSize, kAreaFileName, kAreaFileNameWidth);
-  }
-  std::string AreaPath() const { return field::GetHostString(data(), kSize, kAreaPath); }
+  std::string AreaName() const { return Text(kAreaName, kAreaNameWidth); }
+  std::string AreaFileName() const { return Text(kAreaFileName, kAreaFileNameWidth); }
+  std::string AreaPath() const { return HostText(kAreaPath); }
 };
 static_assert(sizeof(FileAreaRecord) == 237);
 
@@ -138,45 +154,31 @@ struct FileEntryRecord : RecordBytes<146> {
   static constexpr size_t kStatusFlags = 135;
   static constexpr size_t kUnsetTail = 136;  // 10 bytes the program never sets
 
-  std::string FileName() const {
-    return field::GetString(data(), kSize, kFileName, kFileNameWidth);
-  }
-  std::string Description() const {
-    return field::GetString(data(), kSize, kDescription, kDescriptionWidth);
-  }
-  int16_t FilePoints() const { return field::GetS16(data(), kFilePoints); }
-  uint16_t Downloads() const { return field::GetU16(data(), kDownloads); }
-  uint8_t LastBlockBytes() const { return field::GetU8(data(), kLastBlockBytes); }
-  uint16_t Blocks() const { return field::GetU16(data(), kBlocks); }
-  uint16_t UploaderNumber() const { return field::GetU16(data(), kUploaderNumber); }
-  std::string UploaderName() const {
-    return field::GetString(data(), kSize, kUploaderName, kUploaderNameWidth);
-  }
-  std::string UploadDate() const {
-    return field::GetString(data(), kSize, kUploadDate, kUploadDateWidth);
-  }
-  int16_t UploadDayNumber() const { return field::GetS16(data(), kUploadDayNumber); }
-  int32_t ExtendedIndex() const { return field::GetS32(data(), kExtendedIndex); }
-  uint8_t StatusFlags() const { return field::GetU8(data(), kStatusFlags); }
+  std::string FileName() const { return Text(kFileName, kFileNameWidth); }
+  std::string Description() const { return Text(kDescription, kDescriptionWidth); }
+  int16_t FilePoints() const { return S16(kFilePoints); }
+  uint16_t Downloads() const { return U16(kDownloads); }
+  uint8_t LastBlockBytes() const { return U8(kLastBlockBytes); }
+  uint16_t Blocks() const { return U16(kBlocks); }
+  uint16_t UploaderNumber() const { return U16(kUploaderNumber); }
+  std::string UploaderName() const { return Text(kUploaderName, kUploaderNameWidth); }
+  std::string UploadDate() const { return Text(kUploadDate, kUploadDateWidth); }
+  int16_t UploadDayNumber() const { return S16(kUploadDayNumber); }
+  int32_t ExtendedIndex() const { return S32(kExtendedIndex); }
+  uint8_t StatusFlags() const { return U8(kStatusFlags); }
 
-  void SetFileName(std::string_view v) { field::SetString(data(), kFileName, kFileNameWidth, v); }
-  void SetDescription(std::string_view v) {
-    field::SetString(data(), kDescription, kDescriptionWidth, v);
-  }
-  void SetFilePoints(int16_t v) { field::SetS16(data(), kFilePoints, v); }
-  void SetDownloads(uint16_t v) { field::SetU16(data(), kDownloads, v); }
-  void SetLastBlockBytes(uint8_t v) { field::SetU8(data(), kLastBlockBytes, v); }
-  void SetBlocks(uint16_t v) { field::SetU16(data(), kBlocks, v); }
-  void SetUploaderNumber(uint16_t v) { field::SetU16(data(), kUploaderNumber, v); }
-  void SetUploaderName(std::string_view v) {
-    field::SetString(data(), kUploaderName, kUploaderNameWidth, v);
-  }
-  void SetUploadDate(std::string_view v) {
-    field::SetString(data(), kUploadDate, kUploadDateWidth, v);
-  }
-  void SetUploadDayNumber(int16_t v) { field::SetS16(data(), kUploadDayNumber, v); }
-  void SetExtendedIndex(int32_t v) { field::SetS32(data(), kExtendedIndex, v); }
-  void SetStatusFlags(uint8_t v) { field::SetU8(data(), kStatusFlags, v); }
+  void SetFileName(std::string_view v) { SetText(kFileName, kFileNameWidth, v); }
+  void SetDescription(std::string_view v) { SetText(kDescription, kDescriptionWidth, v); }
+  void SetFilePoints(int16_t v) { SetS16(kFilePoints, v); }
+  void SetDownloads(uint16_t v) { SetU16(kDownloads, v); }
+  void SetLastBlockBytes(uint8_t v) { SetU8(kLastBlockBytes, v); }
+  void SetBlocks(uint16_t v) { SetU16(kBlocks, v); }
+  void SetUploaderNumber(uint16_t v) { SetU16(kUploaderNumber, v); }
+  void SetUploaderName(std::string_view v) { SetText(kUploaderName, kUploaderNameWidth, v); }
+  void SetUploadDate(std::string_view v) { SetText(kUploadDate, kUploadDateWidth, v); }
+  void SetUploadDayNumber(int16_t v) { SetS16(kUploadDayNumber, v); }
+  void SetExtendedIndex(int32_t v) { SetS32(kExtendedIndex, v); }
+  void SetStatusFlags(uint8_t v) { SetU8(kStatusFlags, v); }
 };
 static_assert(sizeof(FileEntryRecord) == 146);
 
@@ -188,12 +190,8 @@ struct ExtendedDescRecord : RecordBytes<459> {
 
   static constexpr size_t LineOffset(size_t line) { return kLineBytes * (line - 1); }
   // Line 1 to 9.
-  std::string Line(size_t line) const {
-    return field::GetString(data(), kSize, LineOffset(line), kLineWidth);
-  }
-  void SetLine(size_t line, std::string_view v) {
-    field::SetString(data(), LineOffset(line), kLineWidth, v);
-  }
+  std::string Line(size_t line) const { return Text(LineOffset(line), kLineWidth); }
+  void SetLine(size_t line, std::string_view v) { SetText(LineOffset(line), kLineWidth, v); }
 };
 static_assert(sizeof(ExtendedDescRecord) == 459);
 

@@ -65,16 +65,14 @@ struct ConfigRecord : RecordBytes<9473> {
   // LogType 2: the host writes nothing to sysop.log.
   static constexpr uint8_t kLogToPrinterOnly = 2;
 
-  std::string DataPath() const { return field::GetString(data(), kSize, kDataPath, kPathWidth); }
-  std::string LogsPath() const { return field::GetString(data(), kSize, kLogsPath, kPathWidth); }
-  uint8_t LogType() const { return field::GetU8(data(), kLogType); }
-  uint8_t StripLogColours() const { return field::GetU8(data(), kStripLogColours); }
-  uint8_t UseFilePoints() const { return field::GetU8(data(), kUseFilePoints); }
-  uint8_t KbPerFilePoint() const { return field::GetU8(data(), kKbPerFilePoint); }
-  uint8_t ValidateAllFiles() const { return field::GetU8(data(), kValidateAllFiles); }
-  std::string LastDate() const {
-    return field::GetString(data(), kSize, kLastDate, kLastDateWidth);
-  }
+  std::string DataPath() const { return Text(kDataPath, kPathWidth); }
+  std::string LogsPath() const { return Text(kLogsPath, kPathWidth); }
+  uint8_t LogType() const { return U8(kLogType); }
+  uint8_t StripLogColours() const { return U8(kStripLogColours); }
+  uint8_t UseFilePoints() const { return U8(kUseFilePoints); }
+  uint8_t KbPerFilePoint() const { return U8(kKbPerFilePoint); }
+  uint8_t ValidateAllFiles() const { return U8(kValidateAllFiles); }
+  std::string LastDate() const { return Text(kLastDate, kLastDateWidth); }
 };
 static_assert(sizeof(ConfigRecord) == 9473);
 static_assert(ConfigRecord::kLastDate + 1 + ConfigRecord::kLastDateWidth <= ConfigRecord::kSize);
@@ -82,9 +80,7 @@ static_assert(ConfigRecord::kLastDate + 1 + ConfigRecord::kLastDateWidth <= Conf
 struct UserRecord : RecordBytes<512> {
   static constexpr size_t kUserName = 0;
   static constexpr size_t kUserNameWidth = 36;
-  std::string UserName() const {
-    return field::GetString(data(), kSize, kUserName, kUserNameWidth);
-  }
+  std::string UserName() const { return Text(kUserName, kUserNameWidth); }
 };
 static_assert(sizeof(UserRecord) == 512);
 
@@ -101,20 +97,12 @@ struct FileAreaRecord : RecordBytes<237> {
   static constexpr uint8_t kDirInDownloadPath = 0x04;
   static constexpr uint8_t kCdRom = 0x20;
 
-  std::string AreaName() const {
-    return field::GetString(data(), kSize, kAreaName, kAreaNameWidth);
-  }
-  std::string AreaFileName() const {
-    return field::GetString(data(), kSize, kAreaFileName, kAreaFileNameWidth);
-  }
-  std::string DownloadPath() const {
-    return field::GetString(data(), kSize, kDownloadPath, kPathWidth);
-  }
-  std::string UploadPath() const {
-    return field::GetString(data(), kSize, kUploadPath, kPathWidth);
-  }
-  uint16_t MaxFiles() const { return field::GetU16(data(), kMaxFiles); }
-  uint8_t AreaFlags() const { return field::GetU8(data(), kAreaFlags); }
+  std::string AreaName() const { return Text(kAreaName, kAreaNameWidth); }
+  std::string AreaFileName() const { return Text(kAreaFileName, kAreaFileNameWidth); }
+  std::string DownloadPath() const { return Text(kDownloadPath, kPathWidth); }
+  std::string UploadPath() const { return Text(kUploadPath, kPathWidth); }
+  uint16_t MaxFiles() const { return U16(kMaxFiles); }
+  uint8_t AreaFlags() const { return U8(kAreaFlags); }
 };
 static_assert(sizeof(FileAreaRecord) == 237);
 
@@ -139,45 +127,31 @@ struct FileEntryRecord : RecordBytes<148> {
   static constexpr size_t kReservedBytes = 10;
   static constexpr int32_t kNoExtended = -1;
 
-  std::string FileName() const {
-    return field::GetString(data(), kSize, kFileName, kFileNameWidth);
-  }
-  std::string Description() const {
-    return field::GetString(data(), kSize, kDescription, kDescriptionWidth);
-  }
-  int16_t FilePoints() const { return field::GetS16(data(), kFilePoints); }
-  uint16_t Downloads() const { return field::GetU16(data(), kDownloads); }
-  uint8_t SizeMod() const { return field::GetU8(data(), kSizeMod); }
-  uint16_t Blocks() const { return field::GetU16(data(), kBlocks); }
-  uint16_t OwnerNumber() const { return field::GetU16(data(), kOwnerNumber); }
-  std::string OwnerName() const {
-    return field::GetString(data(), kSize, kOwnerName, kOwnerNameWidth);
-  }
-  std::string UploadDate() const {
-    return field::GetString(data(), kSize, kUploadDate, kUploadDateWidth);
-  }
-  uint16_t UploadDayNumber() const { return field::GetU16(data(), kUploadDayNumber); }
-  int32_t ExtendedPointer() const { return field::GetS32(data(), kExtendedPointer); }
-  uint8_t StatusFlags() const { return field::GetU8(data(), kStatusFlags); }
+  std::string FileName() const { return Text(kFileName, kFileNameWidth); }
+  std::string Description() const { return Text(kDescription, kDescriptionWidth); }
+  int16_t FilePoints() const { return S16(kFilePoints); }
+  uint16_t Downloads() const { return U16(kDownloads); }
+  uint8_t SizeMod() const { return U8(kSizeMod); }
+  uint16_t Blocks() const { return U16(kBlocks); }
+  uint16_t OwnerNumber() const { return U16(kOwnerNumber); }
+  std::string OwnerName() const { return Text(kOwnerName, kOwnerNameWidth); }
+  std::string UploadDate() const { return Text(kUploadDate, kUploadDateWidth); }
+  uint16_t UploadDayNumber() const { return U16(kUploadDayNumber); }
+  int32_t ExtendedPointer() const { return S32(kExtendedPointer); }
+  uint8_t StatusFlags() const { return U8(kStatusFlags); }
 
-  void SetFileName(std::string_view v) { field::SetString(data(), kFileName, kFileNameWidth, v); }
-  void SetDescription(std::string_view v) {
-    field::SetString(data(), kDescription, kDescriptionWidth, v);
-  }
-  void SetFilePoints(int16_t v) { field::SetS16(data(), kFilePoints, v); }
-  void SetDownloads(uint16_t v) { field::SetU16(data(), kDownloads, v); }
-  void SetSizeMod(uint8_t v) { field::SetU8(data(), kSizeMod, v); }
-  void SetBlocks(uint16_t v) { field::SetU16(data(), kBlocks, v); }
-  void SetOwnerNumber(uint16_t v) { field::SetU16(data(), kOwnerNumber, v); }
-  void SetOwnerName(std::string_view v) {
-    field::SetString(data(), kOwnerName, kOwnerNameWidth, v);
-  }
-  void SetUploadDate(std::string_view v) {
-    field::SetString(data(), kUploadDate, kUploadDateWidth, v);
-  }
-  void SetUploadDayNumber(uint16_t v) { field::SetU16(data(), kUploadDayNumber, v); }
-  void SetExtendedPointer(int32_t v) { field::SetS32(data(), kExtendedPointer, v); }
-  void SetStatusFlags(uint8_t v) { field::SetU8(data(), kStatusFlags, v); }
+  void SetFileName(std::string_view v) { SetText(kFileName, kFileNameWidth, v); }
+  void SetDescription(std::string_view v) { SetText(kDescription, kDescriptionWidth, v); }
+  void SetFilePoints(int16_t v) { SetS16(kFilePoints, v); }
+  void SetDownloads(uint16_t v) { SetU16(kDownloads, v); }
+  void SetSizeMod(uint8_t v) { SetU8(kSizeMod, v); }
+  void SetBlocks(uint16_t v) { SetU16(kBlocks, v); }
+  void SetOwnerNumber(uint16_t v) { SetU16(kOwnerNumber, v); }
+  void SetOwnerName(std::string_view v) { SetText(kOwnerName, kOwnerNameWidth, v); }
+  void SetUploadDate(std::string_view v) { SetText(kUploadDate, kUploadDateWidth, v); }
+  void SetUploadDayNumber(uint16_t v) { SetU16(kUploadDayNumber, v); }
+  void SetExtendedPointer(int32_t v) { SetS32(kExtendedPointer, v); }
+  void SetStatusFlags(uint8_t v) { SetU8(kStatusFlags, v); }
 };
 static_assert(sizeof(FileEntryRecord) == 148);
 static_assert(FileEntryRecord::kReserved + FileEntryRecord::kReservedBytes ==

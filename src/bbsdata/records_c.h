@@ -85,19 +85,17 @@ struct ConfigRecord : RecordBytes<11473> {
   static constexpr int64_t kTimeStampSize = 11471;
 
   std::string ForgotPasswordQuestion() const {
-    return field::GetString(data(), kSize, kForgotPasswordQuestion, kForgotPasswordQuestionWidth);
+    return Text(kForgotPasswordQuestion, kForgotPasswordQuestionWidth);
   }
-  std::string DataPath() const { return field::GetString(data(), kSize, kDataPath, kPathWidth); }
-  std::string LogsPath() const { return field::GetString(data(), kSize, kLogsPath, kPathWidth); }
-  std::string Version() const { return field::GetString(data(), kSize, kVersion, kVersionWidth); }
-  std::string LastDate() const {
-    return field::GetString(data(), kSize, kLastDate, kLastDateWidth);
-  }
-  uint8_t KbPerFilePoint() const { return field::GetU8(data(), kKbPerFilePoint); }
-  uint8_t StripLogColours() const { return field::GetU8(data(), kStripLogColours); }
-  uint8_t UseFilePoints() const { return field::GetU8(data(), kUseFilePoints); }
-  uint8_t ValidateAllFiles() const { return field::GetU8(data(), kValidateAllFiles); }
-  uint8_t TimeStampLogs() const { return field::GetU8(data(), kTimeStampLogs); }
+  std::string DataPath() const { return Text(kDataPath, kPathWidth); }
+  std::string LogsPath() const { return Text(kLogsPath, kPathWidth); }
+  std::string Version() const { return Text(kVersion, kVersionWidth); }
+  std::string LastDate() const { return Text(kLastDate, kLastDateWidth); }
+  uint8_t KbPerFilePoint() const { return U8(kKbPerFilePoint); }
+  uint8_t StripLogColours() const { return U8(kStripLogColours); }
+  uint8_t UseFilePoints() const { return U8(kUseFilePoints); }
+  uint8_t ValidateAllFiles() const { return U8(kValidateAllFiles); }
+  uint8_t TimeStampLogs() const { return U8(kTimeStampLogs); }
 };
 static_assert(sizeof(ConfigRecord) == 11473);
 static_assert(ConfigRecord::kTimeStampLogs < ConfigRecord::kTimeStampSize);
@@ -105,9 +103,7 @@ static_assert(ConfigRecord::kTimeStampLogs < ConfigRecord::kTimeStampSize);
 struct UserRecord : RecordBytes<562> {
   static constexpr size_t kUserName = 0;
   static constexpr size_t kUserNameWidth = 36;
-  std::string UserName() const {
-    return field::GetString(data(), kSize, kUserName, kUserNameWidth);
-  }
+  std::string UserName() const { return Text(kUserName, kUserNameWidth); }
 };
 static_assert(sizeof(UserRecord) == 562);
 
@@ -124,20 +120,12 @@ struct FileAreaRecord : RecordBytes<221> {
   static constexpr uint8_t kDirInDownloadPath = 0x04;
   static constexpr uint8_t kCdRom = 0x20;
 
-  std::string AreaName() const {
-    return field::GetString(data(), kSize, kAreaName, kAreaNameWidth);
-  }
-  std::string AreaFileName() const {
-    return field::GetString(data(), kSize, kAreaFileName, kAreaFileNameWidth);
-  }
-  std::string DownloadPath() const {
-    return field::GetString(data(), kSize, kDownloadPath, kPathWidth);
-  }
-  std::string UploadPath() const {
-    return field::GetString(data(), kSize, kUploadPath, kPathWidth);
-  }
-  int16_t MaxFiles() const { return field::GetS16(data(), kMaxFiles); }
-  uint8_t AreaFlags() const { return field::GetU8(data(), kAreaFlags); }
+  std::string AreaName() const { return Text(kAreaName, kAreaNameWidth); }
+  std::string AreaFileName() const { return Text(kAreaFileName, kAreaFileNameWidth); }
+  std::string DownloadPath() const { return Text(kDownloadPath, kPathWidth); }
+  std::string UploadPath() const { return Text(kUploadPath, kPathWidth); }
+  int16_t MaxFiles() const { return S16(kMaxFiles); }
+  uint8_t AreaFlags() const { return U8(kAreaFlags); }
 };
 static_assert(sizeof(FileAreaRecord) == 221);
 static_assert(FileAreaRecord::kAreaFlags + 1 == FileAreaRecord::kSize);
@@ -161,39 +149,29 @@ struct FileEntryRecord : RecordBytes<124> {
   // Flags above $10 are not the host's.
   static constexpr uint8_t kUnusedFlags = 0xE0;
 
-  std::string FileName() const {
-    return field::GetString(data(), kSize, kFileName, kFileNameWidth);
-  }
-  std::string Description() const {
-    return field::GetString(data(), kSize, kDescription, kDescriptionWidth);
-  }
-  int16_t FilePoints() const { return field::GetS16(data(), kFilePoints); }
-  int32_t Downloads() const { return field::GetS32(data(), kDownloads); }
-  int32_t FileSize() const { return field::GetS32(data(), kFileSize); }
-  int16_t OwnerNumber() const { return field::GetS16(data(), kOwnerNumber); }
-  std::string OwnerName() const {
-    return field::GetString(data(), kSize, kOwnerName, kOwnerNameWidth);
-  }
-  int32_t FileDate() const { return field::GetS32(data(), kFileDate); }
-  int32_t TextPointer() const { return field::GetS32(data(), kTextPointer); }
-  int16_t TextSize() const { return field::GetS16(data(), kTextSize); }
-  uint8_t FileFlags() const { return field::GetU8(data(), kFileFlags); }
+  std::string FileName() const { return Text(kFileName, kFileNameWidth); }
+  std::string Description() const { return Text(kDescription, kDescriptionWidth); }
+  int16_t FilePoints() const { return S16(kFilePoints); }
+  int32_t Downloads() const { return S32(kDownloads); }
+  int32_t FileSize() const { return S32(kFileSize); }
+  int16_t OwnerNumber() const { return S16(kOwnerNumber); }
+  std::string OwnerName() const { return Text(kOwnerName, kOwnerNameWidth); }
+  int32_t FileDate() const { return S32(kFileDate); }
+  int32_t TextPointer() const { return S32(kTextPointer); }
+  int16_t TextSize() const { return S16(kTextSize); }
+  uint8_t FileFlags() const { return U8(kFileFlags); }
 
-  void SetFileName(std::string_view v) { field::SetString(data(), kFileName, kFileNameWidth, v); }
-  void SetDescription(std::string_view v) {
-    field::SetString(data(), kDescription, kDescriptionWidth, v);
-  }
-  void SetFilePoints(int16_t v) { field::SetS16(data(), kFilePoints, v); }
-  void SetDownloads(int32_t v) { field::SetS32(data(), kDownloads, v); }
-  void SetFileSize(int32_t v) { field::SetS32(data(), kFileSize, v); }
-  void SetOwnerNumber(int16_t v) { field::SetS16(data(), kOwnerNumber, v); }
-  void SetOwnerName(std::string_view v) {
-    field::SetString(data(), kOwnerName, kOwnerNameWidth, v);
-  }
-  void SetFileDate(int32_t v) { field::SetS32(data(), kFileDate, v); }
-  void SetTextPointer(int32_t v) { field::SetS32(data(), kTextPointer, v); }
-  void SetTextSize(int16_t v) { field::SetS16(data(), kTextSize, v); }
-  void SetFileFlags(uint8_t v) { field::SetU8(data(), kFileFlags, v); }
+  void SetFileName(std::string_view v) { SetText(kFileName, kFileNameWidth, v); }
+  void SetDescription(std::string_view v) { SetText(kDescription, kDescriptionWidth, v); }
+  void SetFilePoints(int16_t v) { SetS16(kFilePoints, v); }
+  void SetDownloads(int32_t v) { SetS32(kDownloads, v); }
+  void SetFileSize(int32_t v) { SetS32(kFileSize, v); }
+  void SetOwnerNumber(int16_t v) { SetS16(kOwnerNumber, v); }
+  void SetOwnerName(std::string_view v) { SetText(kOwnerName, kOwnerNameWidth, v); }
+  void SetFileDate(int32_t v) { SetS32(kFileDate, v); }
+  void SetTextPointer(int32_t v) { SetS32(kTextPointer, v); }
+  void SetTextSize(int16_t v) { SetS16(kTextSize, v); }
+  void SetFileFlags(uint8_t v) { SetU8(kFileFlags, v); }
 };
 static_assert(sizeof(FileEntryRecord) == 124);
 static_assert(FileEntryRecord::kFileFlags + 1 == FileEntryRecord::kSize);

@@ -10,12 +10,7 @@
 namespace loftwick::host_b {
 namespace {
 
-using layout_testing::Counted;
-using layout_testing::ExpectReads;
-using layout_testing::ExpectWrites;
-using layout_testing::FieldRow;
-using layout_testing::LittleEndian;
-using layout_testing::Num;
+using namespace layout_testing;
 
 // Offsets and widths below are copied by hand from the second generation's record
 // declarations (Y2Ka2's records.pas, packed as its DOS build lays them out).

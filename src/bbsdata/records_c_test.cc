@@ -10,12 +10,7 @@
 namespace loftwick::host_c {
 namespace {
 
-using layout_testing::Counted;
-using layout_testing::ExpectReads;
-using layout_testing::ExpectWrites;
-using layout_testing::FieldRow;
-using layout_testing::LittleEndian;
-using layout_testing::Num;
+using namespace layout_testing;
 
 // Offsets and widths below are copied by hand from the third generation's record
 // declarations (RECORDS.PAS / RECORDS.INC of 1.20 to 1.40, packed as the DOS build lays

@@ -12,12 +12,7 @@
 namespace loftwick {
 namespace {
 
-using layout_testing::Bytes;
-using layout_testing::Counted;
-using layout_testing::ExpectReads;
-using layout_testing::ExpectWrites;
-using layout_testing::FieldRow;
-using layout_testing::Num;
+using namespace layout_testing;
 
 TEST(RecordLayout, BbsConfigRecord) {
   using R = BbsConfigRecord;

@@ -24,28 +24,28 @@ def put(record, offset, data):
     record[offset:offset + len(data)] = data
 
 
-def bbs_config(data_path, logs_path, strip=0, use_points=0, kb_per_point=0):
-    record = bytearray(BBS_CONFIG_SIZE)
-    put(record, 0, counted(data_path))
-    put(record, 123, counted(logs_path))
-    record[1026] = strip
-    record[2258] = use_points
-    record[2260] = kb_per_point
+def laid_out(size, *fields, base=None):
+    """A record of `size` bytes, zero or those of `base`, with each (offset, bytes) of
+    `fields` put at its offset."""
+    record = bytearray(base if base is not None else bytes(size))
+    for offset, data in fields:
+        put(record, offset, data)
     return bytes(record)
+
+
+def bbs_config(data_path, logs_path, strip=0, use_points=0, kb_per_point=0):
+    return laid_out(BBS_CONFIG_SIZE, (0, counted(data_path)), (123, counted(logs_path)),
+                    (1026, bytes([strip])), (2258, bytes([use_points])),
+                    (2260, bytes([kb_per_point])))
 
 
 def user(name):
-    record = bytearray(USER_SIZE)
-    put(record, 0, counted(name))
-    return bytes(record)
+    return laid_out(USER_SIZE, (0, counted(name)))
 
 
 def area(name, file_name, path):
-    record = bytearray(AREA_SIZE)
-    put(record, 0, counted(name, 40))
-    put(record, 41, counted(file_name, 12))
-    put(record, 54, counted(path))
-    return bytes(record)
+    return laid_out(AREA_SIZE, (0, counted(name, 40)), (41, counted(file_name, 12)),
+                    (54, counted(path)))
 
 
 def padded(name):
@@ -57,24 +57,20 @@ def entry(file_name, description="", points=0, downloads=0, last=0, blocks=0, up
           uploader_name="", date="01/01/95", day=3652, ext_index=-1, flags=0, tail=None,
           base=None):
     """A .dir record built from its field table; `base` supplies the unset bytes."""
-    record = bytearray(base if base is not None else bytes(ENTRY_SIZE))
-    put(record, 0, bytes([len(file_name)]) + file_name.encode("cp437"))
-    put(record, 13, bytes([len(description)]) + description.encode("cp437"))
-    put(record, 74, struct.pack("<hHBHH", points, downloads, last, blocks, uploader))
-    put(record, 83, bytes([len(uploader_name)]) + uploader_name.encode("cp437"))
-    put(record, 120, bytes([len(date)]) + date.encode("cp437"))
-    put(record, 129, struct.pack("<hiB", day, ext_index, flags))
+    fields = [(0, counted(file_name)), (13, counted(description)),
+              (74, struct.pack("<hHBHH", points, downloads, last, blocks, uploader)),
+              (83, counted(uploader_name)), (120, counted(date)),
+              (129, struct.pack("<hiB", day, ext_index, flags))]
     if tail is not None:
-        put(record, 136, tail)
-    return bytes(record)
+        fields.append((136, tail))
+    return laid_out(ENTRY_SIZE, *fields, base=base)
 
 
 def extended(lines, base=None):
     """An extended.dat record: lines 1 to 4 set by length and characters, 5 to 9 zero."""
-    record = bytearray(base[:204] if base is not None else bytes(204)) + bytes(EXTENDED_SIZE - 204)
-    for k, line in enumerate(lines):
-        put(record, 51 * k, bytes([len(line)]) + line.encode("cp437"))
-    return bytes(record)
+    kept = (base[:204] if base is not None else bytes(204)) + bytes(EXTENDED_SIZE - 204)
+    return laid_out(EXTENDED_SIZE, *((51 * k, counted(line)) for k, line in enumerate(lines)),
+                    base=kept)
 
 
 # The later host generations: B (Renegade Y2Ka2) and C (Renegade 1.20 to 1.40). Their
@@ -119,97 +115,65 @@ def dashed_date(year, month, day):
 
 def b_config(data_path, logs_path, log_type=0, strip=0, use_points=0, kb_per_point=0,
              last_date=""):
-    record = bytearray(B_CONFIG_SIZE)
-    put(record, 0, counted(data_path))
-    put(record, 123, counted(logs_path))
-    record[1025] = log_type
-    record[1026] = strip
-    record[2258] = use_points
-    record[2260] = kb_per_point
-    put(record, 5891, counted(last_date))
-    return bytes(record)
+    return laid_out(B_CONFIG_SIZE, (0, counted(data_path)), (123, counted(logs_path)),
+                    (1025, bytes([log_type])), (1026, bytes([strip])),
+                    (2258, bytes([use_points])), (2260, bytes([kb_per_point])),
+                    (5891, counted(last_date)))
 
 
 def c_config(data_path, logs_path, size=11473, strip=0, use_points=0, kb_per_point=0,
              time_stamp=0, version="1.40/DOS", last_date=""):
-    record = bytearray(max(size, 11470))
-    put(record, 275, counted(data_path))
-    put(record, 357, counted(logs_path))
-    put(record, 880, counted(version))
-    put(record, 914, counted(last_date))
-    record[1616] = kb_per_point
-    record[1772] = strip
-    record[1784] = use_points
-    record[11469] = time_stamp
-    return bytes(record[:size])
+    # Built whole, then cut to the version's size: TimeStampLogs lies past 11,392 bytes.
+    record = laid_out(max(size, 11470), (275, counted(data_path)), (357, counted(logs_path)),
+                      (880, counted(version)), (914, counted(last_date)),
+                      (1616, bytes([kb_per_point])), (1772, bytes([strip])),
+                      (1784, bytes([use_points])), (11469, bytes([time_stamp])))
+    return record[:size]
 
 
 def b_user(name):
-    record = bytearray(B_USER_SIZE)
-    put(record, 0, counted(name))
-    return bytes(record)
+    return laid_out(B_USER_SIZE, (0, counted(name)))
 
 
 def c_user(name):
-    record = bytearray(C_USER_SIZE)
-    put(record, 0, counted(name))
-    return bytes(record)
+    return laid_out(C_USER_SIZE, (0, counted(name)))
 
 
 def b_area(name, file_name, dl_path, ul_path="", flags=0, max_files=2000):
-    record = bytearray(B_AREA_SIZE)
-    put(record, 0, counted(name))
-    put(record, 41, counted(file_name))
-    put(record, 54, counted(dl_path))
-    put(record, 95, counted(ul_path))
-    put(record, 136, struct.pack("<H", max_files))
-    record[163] = flags
-    return bytes(record)
+    return laid_out(B_AREA_SIZE, (0, counted(name)), (41, counted(file_name)),
+                    (54, counted(dl_path)), (95, counted(ul_path)),
+                    (136, struct.pack("<H", max_files)), (163, bytes([flags])))
 
 
 def c_area(name, file_name, dl_path, ul_path="", flags=0, max_files=2000):
-    record = bytearray(C_AREA_SIZE)
-    put(record, 0, counted(name))
-    put(record, 41, counted(file_name))
-    put(record, 50, counted(dl_path))
-    put(record, 91, counted(ul_path))
-    put(record, 132, struct.pack("<h", max_files))
-    record[220] = flags
-    return bytes(record)
+    return laid_out(C_AREA_SIZE, (0, counted(name)), (41, counted(file_name)),
+                    (50, counted(dl_path)), (91, counted(ul_path)),
+                    (132, struct.pack("<h", max_files)), (220, bytes([flags])))
 
 
 def b_entry(file_name, description="", points=0, downloads=0, size=0, owner=0, owner_name="",
             date=(2000, 1, 15), pointer=-1, flags=0):
     """A B .DIR record: blocks and size mod 128, the date as MM-DD-YYYY and its day number."""
-    record = bytearray(B_ENTRY_SIZE)
-    put(record, 0, counted(file_name))
-    put(record, 13, counted(description))
-    put(record, 74, struct.pack("<hHBHH", points, downloads, size % 128,
-                                min(size // 128, 65535), owner))
-    put(record, 83, counted(owner_name))
-    put(record, 120, counted(dashed_date(*date)))
-    put(record, 131, struct.pack("<HiB", b_day_number(*date), pointer, flags))
-    return bytes(record)
+    return laid_out(B_ENTRY_SIZE, (0, counted(file_name)), (13, counted(description)),
+                    (74, struct.pack("<hHBHH", points, downloads, size % 128,
+                                     min(size // 128, 65535), owner)),
+                    (83, counted(owner_name)), (120, counted(dashed_date(*date))),
+                    (131, struct.pack("<HiB", b_day_number(*date), pointer, flags)))
 
 
 def c_entry(file_name, description="", points=0, downloads=0, size=0, owner=0, owner_name="",
             date=(2026, 3, 16), text_pointer=-1, text_size=0, flags=0):
     """A C .DIR record: the byte size, FileDate at 00:00:01, the .EXT text's place."""
-    record = bytearray(C_ENTRY_SIZE)
-    put(record, 0, counted(file_name))
-    put(record, 13, counted(description))
-    put(record, 64, struct.pack("<hiih", points, downloads, size, owner))
-    put(record, 76, counted(owner_name))
-    put(record, 113, struct.pack("<iihB", c_file_date(*date), text_pointer, text_size, flags))
-    return bytes(record)
+    return laid_out(C_ENTRY_SIZE, (0, counted(file_name)), (13, counted(description)),
+                    (64, struct.pack("<hiih", points, downloads, size, owner)),
+                    (76, counted(owner_name)),
+                    (113, struct.pack("<iihB", c_file_date(*date), text_pointer, text_size,
+                                      flags)))
 
 
 def b_extended(lines):
     """An EXTENDED.DAT record of B: lines 1 to 4 on zero bytes, 5 to 9 zero."""
-    record = bytearray(EXTENDED_SIZE)
-    for k, line in enumerate(lines[:4]):
-        put(record, 51 * k, counted(line))
-    return bytes(record)
+    return laid_out(EXTENDED_SIZE, *((51 * k, counted(line)) for k, line in enumerate(lines[:4])))
 
 
 def ext_text(lines):

@@ -19,26 +19,16 @@
 #include <thread>
 #include <vector>
 
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace loftwick {
 namespace {
 
+using testing_files::ReadAll;
+using testing_files::WriteText;
+
 namespace stdfs = std::filesystem;
-
-std::string ReadAll(File& file) {
-  std::string bytes(1 << 16, '\0');
-  size_t got = 0;
-  EXPECT_TRUE(file.Seek(0).ok());
-  EXPECT_TRUE(file.Read(bytes.data(), bytes.size(), &got).ok());
-  bytes.resize(got);
-  return bytes;
-}
-
-IoStatus WriteText(File& file, const std::string& text) {
-  size_t written = 0;
-  return file.Write(text.data(), text.size(), &written);
-}
 
 std::vector<std::string> NamesIn(const std::string& directory) {
   std::vector<std::string> names;
@@ -183,6 +173,9 @@ TEST_F(PosixFileSystemTest, UsesLongPathsWhole) {
   EXPECT_EQ(ReadAll(*file), "long");
 }
 
+// The errors every file system gives are in file_system_contract_test.cc; these are the
+// machine's own: a path two directories deep that is missing, a drive not mapped, and a
+// directory named as a file.
 TEST_F(PosixFileSystemTest, OpenErrors) {
   struct Case {
     const char* path;
@@ -190,15 +183,10 @@ TEST_F(PosixFileSystemTest, OpenErrors) {
     int code;
   };
   const Case cases[] = {
-      {"C:\\BBS\\DATA\\FBASES.DAT", OpenMode::kRecordShared, kDosFileNotFound},
-      {"C:\\BBS\\LOGS\\MISSING.LOG", OpenMode::kLogAppend, kDosFileNotFound},
-      {"C:\\BBS\\NODATA\\USERS.DAT", OpenMode::kRecordShared, kDosPathNotFound},
       {"C:\\NO\\SUCH\\USERS.DAT", OpenMode::kReadOnly, kDosPathNotFound},
-      {"C:\\BBS\\DATA\\USERS.DAT\\X", OpenMode::kRecordShared, kDosPathNotFound},
       {"D:\\FILES.BBS", OpenMode::kReadOnly, kDosPathNotFound},
       {"C:\\BBS\\DATA", OpenMode::kReadOnly, kDosAccessDenied},
       {"C:\\BBS\\DATA\\", OpenMode::kRecordShared, kDosAccessDenied},
-      {"C:\\AREA\\SUBDIR.ZIP", OpenMode::kLogAppend, kDosAccessDenied},
   };
   for (const Case& c : cases) {
     std::unique_ptr<File> file;
@@ -207,7 +195,6 @@ TEST_F(PosixFileSystemTest, OpenErrors) {
     EXPECT_EQ(file, nullptr) << c.path;
     EXPECT_FALSE(status.message.empty()) << c.path;
   }
-  EXPECT_FALSE(tmp_.Exists("bbs/logs/MISSING.LOG"));
 }
 
 TEST_F(PosixFileSystemTest, UnmappedDriveNamesTheSetting) {
@@ -262,35 +249,22 @@ TEST_F(PosixFileSystemTest, ReadOnlyFileIsNeverOpenedForWriting) {
   EXPECT_EQ(tmp_.ReadFile("bbs/data/games.dir"), std::string(146, 'r'));
 }
 
+// Beyond what every file system does on Create (file_system_contract_test.cc): the file
+// it made in upper case is the one a later Create opens, as it is, and a directory's own
+// path is refused.
 TEST_F(PosixFileSystemTest, CreateNamesUpperCaseAndNeverEmptiesAFile) {
   std::unique_ptr<File> file;
   ASSERT_TRUE(fs_.Create("c:\\bbs\\data\\extended.dat", &file).ok());
   ASSERT_TRUE(WriteText(*file, "x").ok());
   ASSERT_TRUE(file->Close().ok());
+  std::unique_ptr<File> existing;
+  ASSERT_TRUE(fs_.Create("C:\\BBS\\DATA\\EXTENDED.DAT", &existing).ok());
+  EXPECT_EQ(ReadAll(*existing), "x");
   EXPECT_EQ(NamesIn(tmp_.Path("bbs/data")),
             (std::vector<std::string>{"EXTENDED.DAT", "games.dir", "users.dat"}));
 
-  // The name exists already, in another case: that file is opened as it is.
-  std::unique_ptr<File> existing;
-  ASSERT_TRUE(fs_.Create("C:\\BBS\\DATA\\USERS.DAT", &existing).ok());
-  EXPECT_EQ(ReadAll(*existing), "user record");
-  ASSERT_TRUE(fs_.Create("C:\\BBS\\DATA\\EXTENDED.DAT", &existing).ok());
-  EXPECT_EQ(ReadAll(*existing), "x");
-  EXPECT_EQ(NamesIn(tmp_.Path("bbs/data")).size(), 3u);
-
-  struct Case {
-    const char* path;
-    int code;
-  };
-  const Case failures[] = {
-      {"C:\\BBS\\NODATA\\X.DIR", kDosPathNotFound},
-      {"C:\\AREA\\SUBDIR.ZIP", kDosAccessDenied},
-      {"C:\\BBS\\DATA\\", kDosAccessDenied},
-  };
-  for (const Case& c : failures) {
-    std::unique_ptr<File> failed;
-    EXPECT_EQ(fs_.Create(c.path, &failed).code, c.code) << c.path;
-  }
+  std::unique_ptr<File> failed;
+  EXPECT_EQ(fs_.Create("C:\\BBS\\DATA\\", &failed).code, kDosAccessDenied);
 }
 
 TEST_F(PosixFileSystemTest, FileOperations) {
@@ -306,15 +280,6 @@ TEST_F(PosixFileSystemTest, FileOperations) {
   int64_t size = 0;
   ASSERT_TRUE(reader->Size(&size).ok());
   EXPECT_EQ(size, 292);
-
-  // A read past the end delivers what there is.
-  char buffer[146];
-  size_t got = 0;
-  ASSERT_TRUE(reader->Seek(200).ok());
-  ASSERT_TRUE(reader->Read(buffer, sizeof buffer, &got).ok());
-  EXPECT_EQ(got, 92u);
-  ASSERT_TRUE(reader->Read(buffer, sizeof buffer, &got).ok());
-  EXPECT_EQ(got, 0u);
 
   // The log's writes land at its end wherever its position was.
   ASSERT_TRUE(log->Seek(0).ok());
@@ -369,6 +334,9 @@ TEST_F(PosixFileSystemTest, StampTellsWhetherLaterChangesWillShow) {
   EXPECT_TRUE(settled.later_changes_show);
 }
 
+// What every file system's search sees and does not see is in file_system_contract_test.cc;
+// these are the machine's own kinds of files: names in mixed case, links, fifos, hidden
+// files, names with a blank.
 TEST_F(PosixFileSystemTest, FindFileSeesWhatDosWouldSee) {
   struct Case {
     const char* path;
@@ -377,8 +345,6 @@ TEST_F(PosixFileSystemTest, FindFileSeesWhatDosWouldSee) {
     uint32_t size;
   };
   const Case cases[] = {
-      {"C:\\AREA\\GAME.ZIP", kDosOk, "GAME.ZIP", 1000},
-      {"c:\\area\\game.zip", kDosOk, "GAME.ZIP", 1000},
       {"C:\\AREA\\MIXED.ZIP", kDosOk, "MIXED.ZIP", 1},
       // A link counts as its file when that lies in the directory or below it.
       {"C:\\AREA\\INLINK.ZIP", kDosOk, "INLINK.ZIP", 1000},
@@ -389,21 +355,13 @@ TEST_F(PosixFileSystemTest, FindFileSeesWhatDosWouldSee) {
       {"C:\\AREA\\UPLINK.ZIP", kDosFileNotFound, "", 0},
       {"C:\\AREA\\TWISTY.ZIP", kDosFileNotFound, "", 0},
       {"C:AREA\\GAME.ZIP", kDosOk, "GAME.ZIP", 1000},
-      {"C:\\AREA\\OTHER.ZIP", kDosFileNotFound, "", 0},
-      {"C:\\AREA\\SUBDIR.ZIP", kDosFileNotFound, "", 0},
       {"C:\\AREA\\DIRLINK.ZIP", kDosFileNotFound, "", 0},
       {"C:\\AREA\\DANGLING.ZIP", kDosFileNotFound, "", 0},
       {"C:\\AREA\\PIPE.ZIP", kDosFileNotFound, "", 0},
       {"C:\\AREA\\.HIDDEN", kDosFileNotFound, "", 0},
-      {"C:\\AREA\\LONGNAME.TEXT", kDosFileNotFound, "", 0},
       {"C:\\AREA\\TWO WORDS", kDosFileNotFound, "", 0},
-      {"C:\\AREA\\AUX", kDosFileNotFound, "", 0},
-      {"C:\\AREA\\*.ZIP", kDosFileNotFound, "", 0},
       {"C:\\AREA\\GAME.Z?P", kDosFileNotFound, "", 0},
-      {"C:\\AREA\\", kDosFileNotFound, "", 0},
-      {"C:\\AREA\\..", kDosFileNotFound, "", 0},
       {"C:\\AREA\\.", kDosFileNotFound, "", 0},
-      {"C:\\NOAREA\\GAME.ZIP", kDosPathNotFound, "", 0},
       {"C:\\AREA\\GAME.ZIP\\X.ZIP", kDosPathNotFound, "", 0},
   };
   for (const Case& c : cases) {

@@ -11,11 +11,15 @@
 
 #include "platform/dos_error.h"
 #include "platform/file_system_posix.h"
+#include "support/file_text.h"
 #include "support/memory_file_system.h"
 #include "support/temp_dir.h"
 
 namespace loftwick {
 namespace {
+
+using testing_files::ReadAll;
+using testing_files::WriteText;
 
 // A tree on drive C:; paths below are relative, with "/" and in the case they are stored.
 class MemoryTree {
@@ -69,20 +73,6 @@ class PosixTree {
   TempDir tmp_;
   PosixFileSystem fs_;
 };
-
-std::string ReadAll(File& file) {
-  std::string bytes(4096, '\0');
-  size_t got = 0;
-  EXPECT_TRUE(file.Seek(0).ok());
-  EXPECT_TRUE(file.Read(bytes.data(), bytes.size(), &got).ok());
-  bytes.resize(got);
-  return bytes;
-}
-
-IoStatus WriteText(File& file, const std::string& text) {
-  size_t written = 0;
-  return file.Write(text.data(), text.size(), &written);
-}
 
 template <typename Tree>
 class FileSystemContract : public ::testing::Test {

@@ -5,23 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "support/file_text.h"
+
 namespace loftwick {
 namespace {
 
-std::string ReadAll(File& file) {
-  std::string bytes(4096, '\0');
-  size_t got = 0;
-  EXPECT_TRUE(file.Seek(0).ok());
-  EXPECT_TRUE(file.Read(bytes.data(), bytes.size(), &got).ok());
-  bytes.resize(got);
-  return bytes;
-}
-
-void WriteText(File& file, const std::string& text) {
-  size_t written = 0;
-  ASSERT_TRUE(file.Write(text.data(), text.size(), &written).ok());
-  ASSERT_EQ(written, text.size());
-}
+using testing_files::ReadAll;
+using testing_files::WriteText;
 
 class MemoryFileSystemTest : public ::testing::Test {
  protected:
@@ -40,6 +30,9 @@ class MemoryFileSystemTest : public ::testing::Test {
   MemoryFileSystem fs_;
 };
 
+// The results every file system gives are in file_system_contract_test.cc; these are the
+// memory tree's own: "/" as a separator, "." and "..", native and relative paths, hidden
+// and read-only files.
 TEST_F(MemoryFileSystemTest, OpenResults) {
   struct Case {
     const char* path;
@@ -47,16 +40,12 @@ TEST_F(MemoryFileSystemTest, OpenResults) {
     int code;
   };
   const Case cases[] = {
-      {"C:\\BBS\\DATA\\USERS.DAT", OpenMode::kRecordShared, kDosOk},
       {"c:/bbs/data/Users.Dat", OpenMode::kReadOnly, kDosOk},
       {"C:\\BBS\\.\\DATA\\..\\DATA\\users.dat", OpenMode::kRecordShared, kDosOk},
       {"/srv/native/files.bbs", OpenMode::kReadOnly, kDosOk},
       {"LOFTWICK.CFG", OpenMode::kReadOnly, kDosOk},
       {"C:\\AREA\\SECRET.ZIP", OpenMode::kReadOnly, kDosOk},  // hidden files open
-      {"C:\\BBS\\DATA\\FBASES.DAT", OpenMode::kRecordShared, kDosFileNotFound},
-      {"C:\\BBS\\NODATA\\USERS.DAT", OpenMode::kRecordShared, kDosPathNotFound},
       {"D:\\USERS.DAT\\X", OpenMode::kRecordShared, kDosPathNotFound},
-      {"C:\\BBS\\DATA\\USERS.DAT\\X", OpenMode::kRecordShared, kDosPathNotFound},
       {"C:\\BBS\\DATA\\USERS.DAT\\", OpenMode::kRecordShared, kDosPathNotFound},
       {"C:\\AREA\\SUBDIR.ZIP", OpenMode::kReadOnly, kDosAccessDenied},
       {"C:\\BBS\\DATA\\READONLY.DIR", OpenMode::kRecordShared, kDosAccessDenied},
@@ -77,7 +66,7 @@ TEST_F(MemoryFileSystemTest, OpenResults) {
 TEST_F(MemoryFileSystemTest, CreateNamesUpperCaseAndNeverEmptiesAFile) {
   std::unique_ptr<File> file;
   ASSERT_TRUE(fs_.Create("c:\\bbs\\data\\games.dir", &file).ok());
-  WriteText(*file, "rec");
+  ASSERT_TRUE(WriteText(*file, "rec").ok());
   EXPECT_EQ(fs_.Contents("C:\\BBS\\DATA\\GAMES.DIR"), "rec");
   std::vector<std::string> names = fs_.Names("C:\\BBS\\DATA");
   EXPECT_NE(std::find(names.begin(), names.end(), "GAMES.DIR"), names.end());
@@ -110,14 +99,14 @@ TEST_F(MemoryFileSystemTest, HandlesShareBytesAndAppendLandsAtTheEnd) {
   ASSERT_TRUE(fs_.Open("C:\\BBS\\DATA\\USERS.DAT", OpenMode::kLogAppend, &log).ok());
 
   ASSERT_TRUE(writer->Seek(2).ok());
-  WriteText(*writer, "ZZ");
+  ASSERT_TRUE(WriteText(*writer, "ZZ").ok());
   EXPECT_EQ(ReadAll(*reader), "usZZ");
   ASSERT_TRUE(log->Seek(0).ok());
-  WriteText(*log, "+log");
+  ASSERT_TRUE(WriteText(*log, "+log").ok());
   EXPECT_EQ(fs_.Contents("C:\\BBS\\DATA\\USERS.DAT"), "usZZ+log");
 
   ASSERT_TRUE(writer->Seek(10).ok());  // past the end: the gap is zero bytes
-  WriteText(*writer, "!");
+  ASSERT_TRUE(WriteText(*writer, "!").ok());
   EXPECT_EQ(ReadAll(*reader), std::string("usZZ+log\0\0!", 11));
   int64_t size = 0;
   ASSERT_TRUE(reader->Size(&size).ok());
@@ -126,6 +115,8 @@ TEST_F(MemoryFileSystemTest, HandlesShareBytesAndAppendLandsAtTheEnd) {
   EXPECT_EQ(ReadAll(*reader), "usZZ");
 }
 
+// As OpenResults: beside what every file system's search does, a path with "/", a hidden
+// file and a wildcard in the extension.
 TEST_F(MemoryFileSystemTest, FindFileSeesOnlyOrdinaryDosFiles) {
   struct Case {
     const char* path;
@@ -134,18 +125,9 @@ TEST_F(MemoryFileSystemTest, FindFileSeesOnlyOrdinaryDosFiles) {
     uint32_t size;
   };
   const Case cases[] = {
-      {"C:\\AREA\\GAME.ZIP", kDosOk, "GAME.ZIP", 1000},
       {"c:/area/game.zip", kDosOk, "GAME.ZIP", 1000},  // reported in upper case
-      {"C:\\AREA\\OTHER.ZIP", kDosFileNotFound, "", 0},
-      {"C:\\AREA\\SUBDIR.ZIP", kDosFileNotFound, "", 0},
       {"C:\\AREA\\SECRET.ZIP", kDosFileNotFound, "", 0},
-      {"C:\\AREA\\LONGNAME.TEXT", kDosFileNotFound, "", 0},
-      {"C:\\AREA\\AUX", kDosFileNotFound, "", 0},
       {"C:\\AREA\\GAME.*", kDosFileNotFound, "", 0},
-      {"C:\\AREA\\GAME?ZIP", kDosFileNotFound, "", 0},
-      {"C:\\AREA\\", kDosFileNotFound, "", 0},
-      {"C:\\AREA\\..", kDosFileNotFound, "", 0},
-      {"C:\\NOAREA\\GAME.ZIP", kDosPathNotFound, "", 0},
   };
   for (const Case& c : cases) {
     FoundFile found;
@@ -166,7 +148,7 @@ TEST_F(MemoryFileSystemTest, StampTellsChanges) {
   EXPECT_EQ(after_append.size, 6);
   EXPECT_FALSE(after_append.SameState(before));
   ASSERT_TRUE(file->Seek(0).ok());
-  WriteText(*file, "U");
+  ASSERT_TRUE(WriteText(*file, "U").ok());
   ASSERT_TRUE(file->Stamp(&after_write).ok());
   EXPECT_EQ(after_write.size, after_append.size);
   EXPECT_NE(after_write.modified_ns, after_append.modified_ns);

@@ -44,6 +44,26 @@ TEST(ViewOptions, CommandLinesTaken) {
   }
 }
 
+// The store named by --descriptions, in either form; a name that begins with "-" is taken
+// as the value it is.
+TEST(ViewOptions, TheDescriptionsStore) {
+  const struct {
+    std::vector<std::string> args;
+    std::optional<std::string> store;
+  } cases[] = {
+      {{"A.DIR"}, std::nullopt},
+      {{"A.DIR", "--descriptions", "C:\\OLD\\EXTENDED.DAT"}, "C:\\OLD\\EXTENDED.DAT"},
+      {{"--descriptions=A.EXT", "--long", "A.DIR"}, "A.EXT"},
+      {{"--descriptions", "-odd.ext", "A.DIR"}, "-odd.ext"},
+  };
+  for (const auto& c : cases) {
+    const ParsedViewOptions parsed = ParseViewOptions(c.args);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->descriptions, c.store) << c.args.back();
+    EXPECT_EQ(parsed.options->path, "A.DIR");
+  }
+}
+
 TEST(ViewOptions, CommandLinesRefusedWithAReason) {
   struct Case {
     std::vector<std::string> args;
@@ -65,6 +85,8 @@ TEST(ViewOptions, CommandLinesRefusedWithAReason) {
       {{"A.DIR", "--json=yes"}, "takes no value"},
       {{"A.DIR", "-j"}, "unknown option -j"},
       {{"A.DIR", "--frm", "3"}, "unknown option --frm"},
+      {{"A.DIR", "--descriptions"}, "--descriptions needs a value"},
+      {{"A.DIR", "--descriptions="}, "--descriptions needs a file"},
   };
   for (const Case& c : cases) {
     const ParsedViewOptions parsed = ParseViewOptions(c.args);

@@ -155,6 +155,55 @@ TEST(ViewReport, DirFileJson) {
              "]\n"));
 }
 
+// A record's long description after its fields, each line escaped as every text is; the
+// names take the width of "LongDescription" in every record of the table, so the values
+// of one file stand in one column. The JSON has an array for each record, null for one
+// that is not there whole.
+TEST(ViewReport, LongDescriptionLines) {
+  const std::string file = Bytes(GameEntry()) + Bytes(OddEntry());
+  const std::vector<LongDescription> descriptions = {
+      {LongDescription::State::kNone, {}, ""},
+      {LongDescription::State::kShown, {"caf\x82 \x1b[2J", "second line "}, ""},
+  };
+  std::ostringstream table;
+  WriteTable(table, "GAMES.DIR", RecordSpan{RecordKind::kFileEntry, 292, 0, file, &descriptions},
+             TableForm::kLong);
+  EXPECT_NE(table.str().find("  ExtendedIndex    -1\n"
+                             "  StatusFlags      0\n"
+                             "\n"
+                             "record 1\n"),
+            std::string::npos)
+      << table.str();
+  EXPECT_TRUE(
+      table.str().ends_with("  StatusFlags      255\n"
+                            "  LongDescription  caf\xC3\xA9 \\x1B[2J\n"
+                            "                   second line \n"))
+      << table.str();
+
+  const std::vector<LongDescription> unshown = {
+      {LongDescription::State::kShown, {"one"}, ""},
+      {LongDescription::State::kUnshown, {}, "record 0 is past the end"},
+  };
+  std::ostringstream json;
+  WriteJson(json, RecordSpan{RecordKind::kFileEntry, 292, 0, file, &unshown});
+  const nlohmann::ordered_json records = Values(json.str());
+  EXPECT_EQ(records[0]["LongDescription"], nlohmann::ordered_json::array({"one"}));
+  EXPECT_TRUE(records[1]["LongDescription"].is_null());
+  EXPECT_EQ(std::prev(records[1].end()).key(), "LongDescription");
+
+  // A C record's shorter names are widened to the description's, in every record.
+  const std::string c_file(2 * 124, '\0');
+  const std::vector<LongDescription> c_lines = {{LongDescription::State::kShown, {"x"}, ""},
+                                                {LongDescription::State::kNone, {}, ""}};
+  std::ostringstream c_table;
+  WriteTable(c_table, "GAMES.DIR", RecordSpan{RecordKind::kFileEntryC, 248, 0, c_file, &c_lines},
+             TableForm::kLong);
+  EXPECT_NE(c_table.str().find("  FileFlags        0\n  LongDescription  x\n\nrecord 1\n"
+                               "  FileName\n  Description\n  FilePoints       0\n"),
+            std::string::npos)
+      << c_table.str();
+}
+
 TEST(ViewReport, FromARecordNumbersRecordsAsTheFileDoes) {
   const std::string tail = Bytes(OddEntry());
   const std::string table = Table("GAMES.DIR", RecordKind::kFileEntry, tail, 1200);

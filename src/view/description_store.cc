@@ -29,7 +29,7 @@ std::string WithExtension(const std::string& path, std::string_view extension) {
 // (`generation` for a size of no known build).
 std::optional<std::string> ConfiguredDataPath(HostGeneration generation, FileSystem& fs) {
   const std::optional<ConfiguredRenegadeDat> dat = ReadConfiguredRenegadeDat(fs);
-  if (!dat) return std::nullopt;
+  if (!dat || dat->head.empty()) return std::nullopt;
   HostConfig config{GenerationOfConfigSize(dat->size).value_or(generation), false, dat->size,
                     dat->head};
   config.record.resize(static_cast<size_t>(ConfigRecordSize(config.generation)), '\0');
@@ -120,7 +120,7 @@ void NoteUnshown(const SpanDescriptions& span, int64_t first_record,
     }
   }
   if (unshown > kUnshownNotes) {
-    notes->push_back("Note: and those of " + std::to_string(unshown - kUnshownNotes) +
+    notes->push_back("Note: nor are those of " + std::to_string(unshown - kUnshownNotes) +
                      " more records.");
   }
 }

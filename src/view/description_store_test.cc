@@ -127,7 +127,7 @@ TEST_F(DescriptionsOfTest, RecordsWhoseDescriptionsAreNotThere) {
   EXPECT_EQ(span.notes[1],
             "Note: the long description of record 101 is not shown: offset 9 is past the end of "
             "GAMES.EXT (4 bytes).");
-  EXPECT_EQ(span.notes[6], "Note: and those of 2 more records.");
+  EXPECT_EQ(span.notes[6], "Note: nor are those of 2 more records.");
 }
 
 TEST_F(DescriptionsOfTest, AStoreThatIsNotThere) {

@@ -37,15 +37,15 @@ std::optional<ConfiguredRenegadeDat> ReadConfiguredRenegadeDat(FileSystem& fs) {
   ConfiguredRenegadeDat dat{TextLines(config).Next() + "renegade.dat", 0, ""};
   std::unique_ptr<File> file;
   if (!fs.Open(dat.path, OpenMode::kReadOnly, &file).ok()) return std::nullopt;
-  bool read = file->Size(&dat.size).ok();
-  if (read) {
+  const bool sized = file->Size(&dat.size).ok();
+  if (sized) {
     dat.head.resize(static_cast<size_t>(std::clamp<int64_t>(dat.size, 0, kLargestConfigRecord)));
     size_t got = 0;
-    read = file->Read(dat.head.data(), dat.head.size(), &got).ok();
+    if (!file->Read(dat.head.data(), dat.head.size(), &got).ok()) got = 0;
     dat.head.resize(got);
   }
   (void)file->Close();
-  if (!read) return std::nullopt;
+  if (!sized) return std::nullopt;
   return dat;
 }
 

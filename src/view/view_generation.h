@@ -30,7 +30,8 @@ struct GenerationHints {
 
 // renegade.dat as loftwick.cfg in the current directory names it (its first line,
 // BbsHomePath, + "renegade.dat"), read for reading only: its size and its first bytes, as
-// many as the largest record's. nullopt when either file cannot be read.
+// many as the largest record's (none when they cannot be read). nullopt when loftwick.cfg
+// cannot be read, or renegade.dat opened and sized.
 struct ConfiguredRenegadeDat {
   std::string path;
   int64_t size = 0;

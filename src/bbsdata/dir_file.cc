@@ -23,6 +23,12 @@ IoStatus DirFile::Append(std::string_view record, int64_t* number,
                       clock_, number, before);
 }
 
+IoStatus DirFile::Follow(FileSystem& fs, ReopenListener& listener, bool* reopened) {
+  *reopened = false;
+  if (closed_) return IoStatus::Ok();
+  return FollowPath(fs, clock_, path_, listener, &file_, reopened);
+}
+
 IoStatus DirFile::Close() {
   if (closed_) return IoStatus::Ok();
   closed_ = true;

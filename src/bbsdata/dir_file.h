@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "bbsdata/path_follow.h"
 #include "bbsdata/records.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -29,8 +30,13 @@ class DirFile {
   DirFile& operator=(const DirFile&) = delete;
 
   const std::string& path() const { return path_; }
-  // The open file, for the duplicate check's reads.
+  // The open file, for the duplicate check's reads. Follow may put another in its place.
   File& file() { return *file_; }
+
+  // Makes the open file the one the path names now (FollowPath): a .dir file replaced or
+  // restored during the run is opened again, and what follows goes into it. `*reopened`
+  // tells whether it was. A failure to open the new one is returned.
+  IoStatus Follow(FileSystem& fs, ReopenListener& listener, bool* reopened);
 
   // Appends `record` after the last whole record (AppendRecord); `*number` is the record
   // number it landed on, `*before` the file's stamp just before the write (empty when it

@@ -41,8 +41,14 @@ Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& p
   FileStamp stamp;
   Require(area.dir->file().Stamp(&stamp), control_place::kDirStampForLock, area.dir->path(),
           "stamp");
+  return TakeAreaLockOf(settings, area.dir->path(), stamp.identity, platform, lock, notices);
+}
+
+Next TakeAreaLockOf(const StartupSettings& settings, const std::string& dir_path,
+                    uint64_t dir_identity, Platform& platform, AreaLock* lock, Notices& notices) {
+  if (lock == nullptr) return Next::GoOn();
   std::string problem;
-  bool taken = lock->TryTake(stamp.identity, &problem);
+  bool taken = lock->TryTake(dir_identity, &problem);
   if (!taken) {
     Console& console = platform.console;
     ShowWaiting(console);
@@ -50,15 +56,15 @@ Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& p
     while (!taken) {
       platform.clock.Pause(kLockRetryMs);  // a signal ends the pause at once
       console.CheckBreak();
-      taken = lock->TryTake(stamp.identity, &problem);
+      taken = lock->TryTake(dir_identity, &problem);
       if (!taken && settings.unattended_mode &&
           platform.clock.SteadyMilliseconds() - start >= kUnattendedLockWaitMs) {
-        notices.Add(TimedOutText(area.dir->path()));
+        notices.Add(TimedOutText(dir_path));
         return Next::EndProgram(kAreaHeldExitCode);
       }
     }
     ClearLastRow(console);
-    notices.Add(WaitedText(area.dir->path(), platform.clock.SteadyMilliseconds() - start));
+    notices.Add(WaitedText(dir_path, platform.clock.SteadyMilliseconds() - start));
   }
   if (!problem.empty()) notices.Add(problem);
   return Next::GoOn();

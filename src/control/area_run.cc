@@ -7,6 +7,7 @@
 #include "archive/archive_description.h"
 #include "bbsdata/host_area.h"
 #include "control/archive_description_source.h"
+#include "control/followed_area_files.h"
 #include "control/notices.h"
 #include "control/run_recorder.h"
 #include "control/upload_screen.h"
@@ -105,13 +106,15 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
       store = ExtendedDat::OnZeroBytes(platform.fs, platform.clock, store_path);
       break;
     case HostGeneration::kC:
-      store = std::make_unique<ExtFile>(platform.fs, store_path);
+      store = std::make_unique<ExtFile>(platform.fs, platform.clock, store_path);
       break;
   }
+  FollowedAreaFiles followed(settings, area.dir->path(), platform, ctx.notices);
   AreaUpload upload(
       UploadSettingsFor(settings.generation, area),
       {std::move(area.dir), std::move(store), log, *form, descriptions, duplicates, recorder},
       platform.fs, platform.clock, ctx.work.entry);
+  upload.SetReopenListener(followed);
   RunTally tally = UploadRun(entries, upload, ctx.progress);
   AddLostDescriptionsNotice(upload.long_descriptions_lost(), store_path, ctx.notices);
   if (extended_dat) ctx.work = {upload.work_record(), extended_dat->work_record()};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "control/area_lock_wait.h"
 #include "control/driver.h"
 #include "control/dry_run_listing.h"
 #include "control/failure_report.h"
@@ -150,6 +151,8 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
     cause = stop.cause;
   } catch (const KeyboardBreak& stop) {
     end.exit_code = stop.exit_code;
+  } catch (const AreaHeldStop&) {
+    end.exit_code = kAreaHeldExitCode;
   }
   progress.Finish();
   process_console.Finish();

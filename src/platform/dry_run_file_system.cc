@@ -13,6 +13,18 @@ struct DryRunFileSystem::Overlay {
   DryRunChange change;
   uint64_t identity = 0;  // for a file that exists only here
   int64_t changes = 0;    // counted, so that a stamp moves on with every change
+  // The identity of the file below when the first change was made: a file put in its
+  // place since then starts with no change of this run's.
+  uint64_t base_identity = 0;
+
+  // The stamp of the changed file, from that of the file below (or, for one that exists
+  // only here, from nothing).
+  void Apply(FileStamp* stamp) const {
+    if (!changed) return;
+    stamp->size = change.size();
+    stamp->modified_ns += changes;
+    stamp->changed_ns += changes;
+  }
 };
 
 namespace {
@@ -96,11 +108,7 @@ class OverlayFile : public File {
       stamp->identity = overlay_->identity;
       stamp->later_changes_show = true;
     }
-    if (overlay_->changed) {
-      stamp->size = overlay_->change.size();
-      stamp->modified_ns += overlay_->changes;
-      stamp->changed_ns += overlay_->changes;
-    }
+    overlay_->Apply(stamp);
     return IoStatus::Ok();
   }
 
@@ -114,7 +122,10 @@ class OverlayFile : public File {
     if (overlay_->changed) return IoStatus::Ok();
     int64_t size = 0;
     IoStatus status = base_->Size(&size);
+    FileStamp below;
+    if (status.ok()) status = base_->Stamp(&below);
     if (!status.ok()) return status;
+    overlay_->base_identity = below.identity;
     overlay_->changed = true;
     overlay_->change.kept = size;
     return IoStatus::Ok();
@@ -183,6 +194,12 @@ IoStatus DryRunFileSystem::Open(const std::string& path, OpenMode mode,
   if (!overlay->changed || !overlay->change.created) {
     IoStatus status = base_.Open(path, OpenMode::kReadOnly, &base);
     if (!status.ok()) return status;
+    FileStamp below;
+    if (overlay->changed && base->Stamp(&below).ok() && below.identity != overlay->base_identity) {
+      // Another file stands at the path now: the changes made to the one before stay
+      // with that one's handles.
+      overlay = std::make_shared<Overlay>();
+    }
   }
   if (overlay->change.path.empty()) overlay->change.path = path;
   *file = std::make_unique<OverlayFile>(std::move(base), overlay, mode == OpenMode::kLogAppend);
@@ -200,6 +217,20 @@ IoStatus DryRunFileSystem::Create(const std::string& path, std::unique_ptr<File>
   ++overlay->changes;
   *file = std::make_unique<OverlayFile>(nullptr, overlay, false);
   return IoStatus::Ok();
+}
+
+IoStatus DryRunFileSystem::StampOf(const std::string& path, FileStamp* stamp) {
+  auto it = overlays_.find(Key(path));
+  const Overlay* overlay = it != overlays_.end() ? it->second.get() : nullptr;
+  if (overlay && overlay->changed && overlay->change.created) {
+    *stamp = FileStamp{};
+    stamp->identity = overlay->identity;
+    overlay->Apply(stamp);
+    return IoStatus::Ok();
+  }
+  IoStatus status = base_.StampOf(path, stamp);
+  if (status.ok() && overlay && stamp->identity == overlay->base_identity) overlay->Apply(stamp);
+  return status;
 }
 
 IoStatus DryRunFileSystem::FindFile(const std::string& path, FoundFile* found) {

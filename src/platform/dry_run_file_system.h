@@ -9,6 +9,10 @@
 // run that appends to a .dir file finds those records in its duplicate check as a real
 // run would, and a second area's long descriptions are numbered after the first's.
 //
+// When another file is put at a changed file's path on disk (replaced, or deleted and
+// restored), the next open of the path starts afresh from that file: the changes made to
+// the one before stay with its handles.
+//
 // A file created here exists only in the overlay: the directory search and the listing of
 // a directory do not find it (the program never searches for the files it creates). Sync
 // is a no-op.
@@ -41,6 +45,9 @@ class DryRunFileSystem : public FileSystem {
   IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
   IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
   IoStatus FindFile(const std::string& path, FoundFile* found) override;
+  // The stamp an open handle of the file would give: the changes of this run's count in
+  // it, as long as the file below is still the one they were made to.
+  IoStatus StampOf(const std::string& path, FileStamp* stamp) override;
   std::string NativePath(const std::string& path) override;
   void SetBbsTree(const std::string& bbs_home_path) override { base_.SetBbsTree(bbs_home_path); }
   IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) override;

@@ -103,6 +103,19 @@ class FileSystem {
   virtual void SetBbsTree(const std::string& bbs_home_path) { (void)bbs_home_path; }
   // The machine's own path for a DOS path, for messages; the path itself when unmapped.
   virtual std::string NativePath(const std::string& path) = 0;
+  // The stamp of the file `path` names now, without opening it: what File::Stamp of a file
+  // opened by that path would give (its identity above all, which tells a file replaced
+  // or restored under the same name), except that later_changes_show is left false. A
+  // missing file is error 2, a missing directory error 3. This default opens the file
+  // for reading and asks it.
+  virtual IoStatus StampOf(const std::string& path, FileStamp* stamp) {
+    std::unique_ptr<File> file;
+    IoStatus status = Open(path, OpenMode::kReadOnly, &file);
+    if (status.ok()) status = file->Stamp(stamp);
+    if (file) (void)file->Close();
+    stamp->later_changes_show = false;
+    return status;
+  }
   // The names of the files in the directory at `directory` (its trailing separator may be
   // left off) that the directory search would see if their names had the 8.3 form: no
   // directory, no hidden file, no symbolic link that leads out of the directory; names as

@@ -561,6 +561,32 @@ IoStatus PosixFileSystem::Open(const std::string& path, OpenMode mode,
   return IoStatus::Ok();
 }
 
+IoStatus PosixFileSystem::StampOf(const std::string& path, FileStamp* stamp) {
+  *stamp = FileStamp{};
+  std::string mapped;
+  IoStatus status = Map(path, &mapped);
+  if (!status.ok()) return status;
+  auto opened = opened_files_.find(mapped);
+  std::string native = opened != opened_files_.end() ? opened->second : ResolveCached(mapped);
+  struct stat info {};
+  int result = stat(native.c_str(), &info);
+  if (result != 0 && errno == ENOENT &&
+      (opened != opened_files_.end() || !resolved_directories_.empty())) {
+    // A file restored under the same name may be written in another case: look again.
+    opened_files_.clear();
+    resolved_directories_.clear();
+    native = ResolveCached(mapped);
+    result = stat(native.c_str(), &info);
+  }
+  if (result != 0) return errno == ENOENT ? Missing(native) : FromErrno(errno);
+  if (S_ISDIR(info.st_mode)) return IoStatus::Error(kDosAccessDenied, ErrnoText(EISDIR));
+  stamp->size = static_cast<int64_t>(info.st_size);
+  stamp->modified_ns = Nanoseconds(info.st_mtim);
+  stamp->changed_ns = Nanoseconds(info.st_ctim);
+  stamp->identity = Identity(info);
+  return IoStatus::Ok();
+}
+
 IoStatus PosixFileSystem::Create(const std::string& path, std::unique_ptr<File>* file) {
   std::string mapped;
   IoStatus status = Map(path, &mapped);

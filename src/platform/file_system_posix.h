@@ -78,6 +78,9 @@ class PosixFileSystem : public FileSystem {
   IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
   IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
   IoStatus FindFile(const std::string& path, FoundFile* found) override;
+  // One stat of the path, a symbolic link counting as the file it leads to (as an open
+  // follows it).
+  IoStatus StampOf(const std::string& path, FileStamp* stamp) override;
   void SetBbsTree(const std::string& bbs_home_path) override;
   // The mapped path, with its letter case as the files on disk have it.
   std::string NativePath(const std::string& path) override;

@@ -25,6 +25,9 @@ class ReadOnlyFileSystem : public FileSystem {
   IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
   IoStatus FindFile(const std::string& path, FoundFile* found) override;
   std::string NativePath(const std::string& path) override;
+  IoStatus StampOf(const std::string& path, FileStamp* stamp) override {
+    return base_.StampOf(path, stamp);
+  }
   void SetBbsTree(const std::string& bbs_home_path) override { base_.SetBbsTree(bbs_home_path); }
   IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) override;
 

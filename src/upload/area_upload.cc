@@ -29,6 +29,11 @@ AreaUpload::AreaUpload(const AreaUploadSettings& settings, AreaUploadParts parts
                        Clock& clock, const FileEntryRecord& work)
     : settings_(settings), parts_(std::move(parts)), fs_(fs), clock_(clock), work_(work) {}
 
+void AreaUpload::SetReopenListener(ReopenListener& listener) {
+  reopen_listener_ = &listener;
+  parts_.long_descriptions->SetReopenListener(listener);
+}
+
 EntryOutcome AreaUpload::Enter(std::string_view entry_line) {
   const std::string entry_name = EntryNameOf(entry_line);
   parts_.report.Found(entry_name);
@@ -42,6 +47,7 @@ EntryOutcome AreaUpload::Enter(std::string_view entry_line) {
     parts_.report.TooLarge(entry_name, settings_.size_limit_text);
     return EntryOutcome::kTooLarge;
   }
+  FollowDir();
   EntryOutcome outcome = EntryOutcome::kAdded;
   if (IsListed(found.name, &outcome)) {
     if (outcome == EntryOutcome::kAlreadyListed) parts_.report.AlreadyListed(entry_name);
@@ -53,6 +59,15 @@ EntryOutcome AreaUpload::Enter(std::string_view entry_line) {
   }
   Add(entry_line, found);
   return EntryOutcome::kAdded;
+}
+
+// One look at the path per entry decided; the duplicate check reads a file opened again
+// from record 0, since its stamp is another file's.
+void AreaUpload::FollowDir() {
+  DirFile& dir = *parts_.dir;
+  bool reopened = false;
+  Require(dir.Follow(fs_, *reopen_listener_, &reopened), upload_place::kDirReopen, dir.path(),
+          "open");
 }
 
 // A record carries the found name, or a record could not be read: either way the entry

@@ -60,8 +60,14 @@ class AreaUpload {
   AreaUpload(const AreaUploadSettings& settings, AreaUploadParts parts, FileSystem& fs,
              Clock& clock, const FileEntryRecord& work);
 
+  // Who is told when the .dir file or the long-description store is opened again because
+  // another file stands at its path now (FollowPath); by default nobody.
+  void SetReopenListener(ReopenListener& listener);
+
   // Takes one non-empty entry line through the checks and, when they pass, adds the file.
-  // Failures of the .dir file's count and append end the program (IoFailureStop).
+  // Before the duplicate check the .dir file is followed by its path, so that the check
+  // reads, and the record goes into, the file the path names at that moment.
+  // Failures of the .dir file's reopen, count and append end the program (IoFailureStop).
   EntryOutcome Enter(std::string_view entry_line);
 
   // Puts the long-description store, then the .dir file whose records point into it, on
@@ -79,6 +85,7 @@ class AreaUpload {
   const std::vector<std::string>& long_descriptions_lost() const { return long_descriptions_lost_; }
 
  private:
+  void FollowDir();
   bool IsListed(std::string_view found_name, EntryOutcome* outcome);
   bool IsFull();
   void NoteAdded(int64_t number);
@@ -88,6 +95,7 @@ class AreaUpload {
   AreaUploadParts parts_;
   FileSystem& fs_;
   Clock& clock_;
+  ReopenListener* reopen_listener_ = &QuietReopenListener();
   FileEntryRecord work_;
   int64_t first_record_added_ = -1;
   int64_t last_record_added_ = -1;

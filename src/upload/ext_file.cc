@@ -1,6 +1,7 @@
 #include "upload/ext_file.h"
 
 #include "bbsdata/ext_stream.h"
+#include "bbsdata/path_follow.h"
 #include "bbsdata/record_file.h"
 #include "platform/stops.h"
 #include "upload/failure_places.h"
@@ -13,6 +14,12 @@ LongDescriptionRef ExtFile::Store(const DescriptionLines& lines) {
   if (text_lines.empty()) return {};
   if (!file_) {
     Require(OpenOrCreateRecordFile(fs_, path_, &file_), upload_place::kExtOpen, path_, "open");
+  } else {
+    // The text must land in the file the path names now, and the file record point into
+    // that one.
+    bool reopened = false;
+    Require(FollowPath(fs_, clock_, path_, reopen_listener(), &file_, &reopened),
+            upload_place::kExtReopen, path_, "open");
   }
   const std::string text = ExtStreamBytes(text_lines);
   int64_t size = 0;

@@ -2,12 +2,14 @@
 // file one after another as counted strings (bbsdata/ext_stream.h), beside the .DIR. ExtFile
 // is its one owner for an upload run: it opens the file at the first long description
 // (creating it when missing), appends each text in one write at the end of the file as it
-// stands, and closes it at the end of the run.
+// stands, and closes it at the end of the run. Before each text it makes sure the path
+// still names the file open (FollowPath), and opens it again when another stands there.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "upload/long_description_store.h"
 
@@ -15,7 +17,9 @@ namespace loftwick {
 
 class ExtFile : public LongDescriptionStore {
  public:
-  ExtFile(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+  // `clock` paces the looks at a path that names no file for a moment (FollowPath).
+  ExtFile(FileSystem& fs, Clock& clock, std::string path)
+      : fs_(fs), clock_(clock), path_(std::move(path)) {}
 
   // Appends the long description's lines (up to the first empty one); the file record
   // points at the 1-based offset where they landed, with their size. A description whose
@@ -28,6 +32,7 @@ class ExtFile : public LongDescriptionStore {
 
  private:
   FileSystem& fs_;
+  Clock& clock_;
   const std::string path_;
   std::unique_ptr<File> file_;
 };

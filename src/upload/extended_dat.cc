@@ -12,6 +12,12 @@ LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
   if (on_zero_bytes_ && later_lines.empty()) return {};
   if (!file_) {
     Require(OpenOrCreateRecordFile(fs_, path_, &file_), upload_place::kExtendedOpen, path_, "open");
+  } else {
+    // The record must land in the file the path names now, and the file record point
+    // into that one.
+    bool reopened = false;
+    Require(FollowPath(fs_, clock_, path_, reopen_listener(), &file_, &reopened),
+            upload_place::kExtendedReopen, path_, "open");
   }
   int64_t length = 0;
   Require(SettledLength(*file_, ExtendedDescRecord::kSize, clock_, &length),

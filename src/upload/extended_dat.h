@@ -2,7 +2,8 @@
 // 459-byte record (nine counted strings of 50) per file record that has them. ExtendedDat
 // is its one owner for an upload run: it opens the file at the first long description
 // (creating it when missing), keeps it open with the deny-none record mode, and closes it
-// at the end of the run.
+// at the end of the run. Before each record it makes sure the path still names the file open
+// (FollowPath), and opens it again when another stands there.
 #pragma once
 
 #include <memory>

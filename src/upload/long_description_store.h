@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "bbsdata/path_follow.h"
 #include "upload/description.h"
 
 namespace loftwick {
@@ -25,6 +26,16 @@ class LongDescriptionStore {
   // Puts what was stored on disk and closes the store; called once, at the end of the run,
   // before the .dir file whose records point into it.
   virtual void Finish() = 0;
+
+  // Who is told when the store's file is opened again before a text is stored, because
+  // another file stands at its path now (FollowPath); by default nobody.
+  void SetReopenListener(ReopenListener& listener) { reopen_listener_ = &listener; }
+
+ protected:
+  ReopenListener& reopen_listener() const { return *reopen_listener_; }
+
+ private:
+  ReopenListener* reopen_listener_ = &QuietReopenListener();
 };
 
 }  // namespace loftwick

@@ -149,4 +149,9 @@ IoStatus FaultyFileSystem::FindFile(const std::string& path, FoundFile* found) {
   return inner_.FindFile(path, found);
 }
 
+IoStatus FaultyFileSystem::StampOf(const std::string& path, FileStamp* stamp) {
+  if (const Fault* fault = state_->Check(FsCall::kStamp, path)) return Injected(*fault);
+  return inner_.StampOf(path, stamp);
+}
+
 }  // namespace loftwick

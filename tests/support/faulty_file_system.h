@@ -112,6 +112,8 @@ class FaultyFileSystem : public FileSystem {
   IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
   IoStatus FindFile(const std::string& path, FoundFile* found) override;
   std::string NativePath(const std::string& path) override { return inner_.NativePath(path); }
+  // Counted, and failed, as a stamp of the file the path names.
+  IoStatus StampOf(const std::string& path, FileStamp* stamp) override;
   IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) override {
     return inner_.ListFiles(directory, names);
   }

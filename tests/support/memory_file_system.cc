@@ -385,6 +385,25 @@ void MemoryFileSystem::RemoveFile(const std::string& path) {
   nodes_.erase(lookup.key);
 }
 
+void MemoryFileSystem::ReplaceFile(const std::string& path, std::string bytes) {
+  RemoveFile(path);
+  AddFile(path, std::move(bytes));
+}
+
+IoStatus MemoryFileSystem::StampOf(const std::string& path, FileStamp* stamp) {
+  *stamp = FileStamp{};
+  Lookup lookup = Resolve(path);
+  int code = lookup.code;
+  if (code == kDosOk && !lookup.node) code = kDosFileNotFound;
+  if (code == kDosOk && lookup.node->directory) code = kDosAccessDenied;
+  if (code != kDosOk) return Logged("stamp " + path, Fail(code));
+  stamp->size = static_cast<int64_t>(lookup.node->bytes.size());
+  stamp->modified_ns = lookup.node->modified;
+  stamp->changed_ns = lookup.node->modified;
+  stamp->identity = lookup.node->identity;
+  return Logged("stamp " + path, IoStatus::Ok());
+}
+
 bool MemoryFileSystem::Exists(const std::string& path) const {
   Lookup lookup = Resolve(path);
   return lookup.code == kDosOk && lookup.node != nullptr;

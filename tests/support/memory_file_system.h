@@ -7,7 +7,7 @@
 //
 // Every call is written to log() as one line, for tests that check the order of work:
 //   "open PATH", "create PATH", "find PATH", "seek PATH 292", "read PATH 146@292",
-//   "write PATH 146@292", "size PATH", "truncate PATH 10", "stamp PATH", "sync PATH",
+//   "write PATH 146@292", "size PATH", "truncate PATH 10", "stamp PATH" (also for StampOf), "sync PATH",
 //   "close PATH"; a call that fails ends with " !N" (its DOS error number). PATH is the
 //   text the file was opened or created with.
 #pragma once
@@ -36,6 +36,8 @@ class MemoryFileSystem : public FileSystem {
   // reports its name in upper case. A miss is error 2 (error 3 for a missing directory).
   IoStatus FindFile(const std::string& path, FoundFile* found) override;
   std::string NativePath(const std::string& path) override { return path; }
+  // Logged as "stamp PATH", as the stamp of an open file is.
+  IoStatus StampOf(const std::string& path, FileStamp* stamp) override;
   // Logged as "list PATH".
   IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) override;
 
@@ -55,6 +57,9 @@ class MemoryFileSystem : public FileSystem {
   void UseCoarseStamps(int64_t step_ns);
   void SetStampClock(int64_t ns);
   void RemoveFile(const std::string& path);
+  // Puts a new file of these bytes in the place of the one at `path`, as "cp X X.TMP && mv
+  // X.TMP X" does: handles open on the old file keep it, with its own identity.
+  void ReplaceFile(const std::string& path, std::string bytes);
 
   // Looking at the files.
   bool Exists(const std::string& path) const;  // a file or a directory

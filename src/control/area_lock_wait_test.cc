@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bbsdata/dir_file.h"
+#include "control/followed_area_files.h"
 #include "support/upload_test_tree.h"
 
 namespace loftwick {
@@ -118,6 +119,36 @@ TEST(TakeAreaLock, NoLockToBeHadIsNotedAndTheRunGoesOn) {
   EXPECT_TRUE(tree.Take(&lock).go_on());
   EXPECT_EQ(tree.notices.lines(), std::vector<std::string>{"no directory for the area lock"});
   EXPECT_TRUE(tree.Take(nullptr).go_on());
+}
+
+// A .dir file opened again mid-run: the lock moves to the new file's identity, waited for as
+// at the start; a long description store's reopen is only told. Each reopen is one line.
+TEST(FollowedAreaFiles, ALockIsTakenForTheDirFileThatReplacedTheOpenOne) {
+  LockTree tree;
+  HeldLock lock(3);
+  Platform waiting{tree.console, tree.fs, tree.passing, &lock};
+  FollowedAreaFiles followed(tree.settings, kDirPath, waiting, tree.notices);
+  followed.Reopened(kExtendedPath, 77, false);
+  EXPECT_TRUE(lock.identities.empty());
+  followed.Reopened(kDirPath, 42, false);
+  followed.Reopened(kDirPath, 43, true);
+  EXPECT_EQ(lock.identities, (std::vector<uint64_t>{42, 42, 42, 42, 43}));
+  EXPECT_EQ(followed.reopens(), 3);
+  const std::vector<std::string> lines = {
+      ReopenedText(kExtendedPath, false, 1), ReopenedText(kDirPath, false, 1),
+      "waited 0.3 s for another LOFTWICK entering files into the area of " + kDirPath,
+      ReopenedText(kDirPath, true, 2)};
+  EXPECT_EQ(tree.notices.lines(), lines);
+  EXPECT_NE(lines[3].find("(reopen 2 of this file)"), std::string::npos);
+}
+
+TEST(FollowedAreaFiles, AnUnattendedWaitForTheNewDirFileEndsTheProgram) {
+  LockTree tree;
+  HeldLock lock(1'000'000);
+  Platform waiting{tree.console, tree.fs, tree.passing, &lock};
+  FollowedAreaFiles followed(tree.settings, kDirPath, waiting, tree.notices);
+  EXPECT_THROW(followed.Reopened(kDirPath, 42, false), AreaHeldStop);
+  EXPECT_NE(tree.notices.lines().back().find("exit code 41"), std::string::npos);
 }
 
 }  // namespace

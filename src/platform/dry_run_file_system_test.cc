@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/read_all.h"
 #include "platform/read_only_file_system.h"
 #include "support/memory_file_system.h"
@@ -143,6 +145,47 @@ TEST_F(DryRunFileSystemTest, TheStampMovesWithEveryChange) {
   EXPECT_EQ(after_two.size, 12);
   EXPECT_FALSE(after_one.SameState(after_two));
   EXPECT_EQ(before.identity, after_two.identity);
+}
+
+// The stamp of a path is the one an open handle gives: the run's changes count in it, and a
+// file created in the dry run alone has the identity its handles show.
+TEST_F(DryRunFileSystemTest, TheStampOfAPathIsThatOfItsOpenHandles) {
+  constexpr char kNew[] = "C:\\RG\\DATA\\NEW.DIR";
+  std::unique_ptr<File> dir = Open(kDir);
+  WriteAt(*dir, 10, "ab");
+  std::unique_ptr<File> created;
+  ASSERT_TRUE(fs_.Create(kNew, &created).ok());
+  WriteAt(*created, 0, "xyz");
+  for (const auto& [path, file] : {std::pair{kDir, dir.get()}, std::pair{kNew, created.get()}}) {
+    FileStamp of_path;
+    FileStamp of_handle;
+    ASSERT_TRUE(fs_.StampOf(path, &of_path).ok()) << path;
+    ASSERT_TRUE(file->Stamp(&of_handle).ok()) << path;
+    EXPECT_TRUE(of_path.SameState(of_handle)) << path;
+  }
+}
+
+// A changed file replaced on disk: the path names the new file, whose next open starts
+// without the changes made to the one before; the old handle keeps them.
+TEST_F(DryRunFileSystemTest, AFileReplacedOnDiskStartsAfresh) {
+  std::unique_ptr<File> old = Open(kDir);
+  WriteAt(*old, 10, "ab");
+  FileStamp of_old;
+  ASSERT_TRUE(old->Stamp(&of_old).ok());
+  disk_.ReplaceFile(kDir, "new");
+  FileStamp of_path;
+  ASSERT_TRUE(fs_.StampOf(kDir, &of_path).ok());
+  EXPECT_NE(of_path.identity, of_old.identity);
+  EXPECT_EQ(of_path.size, 3);
+  std::unique_ptr<File> again = Open(kDir);
+  FileStamp of_again;
+  ASSERT_TRUE(again->Stamp(&of_again).ok());
+  EXPECT_EQ(of_again.identity, of_path.identity);
+  EXPECT_EQ(Seen(kDir), "new");
+  std::string bytes;
+  ASSERT_TRUE(old->Seek(0).ok());
+  ASSERT_TRUE(ReadAll(*old, &bytes).ok());
+  EXPECT_EQ(bytes, "0123456789ab");
 }
 
 }  // namespace

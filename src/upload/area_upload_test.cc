@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bbsdata/record_from_bytes.h"
 #include "support/upload_test_tree.h"
 #include "upload/dir_index.h"
 #include "upload/extended_dat.h"
@@ -120,6 +123,73 @@ TEST(AreaUpload, ExtendedDatIsOpenedOnceForTheRun) {
   }
   EXPECT_EQ(opens, 1);
   EXPECT_EQ(tree.disk.Contents(kExtendedPath).size(), 5u * 459);
+}
+
+// The .dir file replaced between two entries (cp X.DIR X.TMP && mv X.TMP X.DIR, with a
+// record the BBS added meanwhile), or deleted and restored from such a copy while the run
+// waits for it: the duplicate check reads the new file, and the next record goes into it.
+TEST(AreaUpload, FollowsTheDirFileReplacedBetweenTwoEntries) {
+  struct Listener : ReopenListener {
+    void BetweenLooks() override {
+      if (restore) std::exchange(restore, nullptr)();
+    }
+    void Reopened(const std::string& path, uint64_t, bool created) override {
+      told.push_back(path + (created ? " created" : " opened"));
+    }
+    std::function<void()> restore;
+    std::vector<std::string> told;
+  };
+  for (const bool deleted_first : {false, true}) {
+    const char* name = deleted_first ? "deleted and restored" : "replaced";
+    EngineTree tree;
+    Listener listener;
+    tree.upload->SetReopenListener(listener);
+    for (const char* file : {"A.ZIP", "B.ZIP", "C.ZIP"}) tree.AddAreaFile(file, 1);
+    ASSERT_EQ(tree.upload->Enter("A.ZIP 01/01/95 a"), EntryOutcome::kAdded) << name;
+    const std::string copy = tree.Dir() + EntryRecordBytes({.file_name = "C       .ZIP"});
+    if (deleted_first) {
+      tree.disk.RemoveFile(kDirPath);
+      listener.restore = [&] { tree.disk.AddFile(kDirPath, copy); };
+    } else {
+      tree.disk.ReplaceFile(kDirPath, copy);
+    }
+    EXPECT_EQ(tree.upload->Enter("C.ZIP 01/01/95 c"), EntryOutcome::kAlreadyListed) << name;
+    EXPECT_EQ(tree.upload->Enter("B.ZIP 01/01/95 b"), EntryOutcome::kAdded) << name;
+    tree.upload->Finish();
+    const std::string dir = tree.Dir();
+    ASSERT_EQ(dir.size(), 3 * FileEntryRecord::kSize) << name;
+    EXPECT_EQ(dir.substr(0, copy.size()), copy) << name;
+    EXPECT_EQ(RecordFrom<FileEntryRecord>(dir.substr(2 * FileEntryRecord::kSize)).FileName(),
+              "B       .ZIP")
+        << name;
+    EXPECT_EQ(tree.upload->last_record_added(), 2) << name;
+    EXPECT_EQ(listener.told, std::vector<std::string>{kDirPath + " opened"}) << name;
+  }
+}
+
+// extended.dat replaced between two long descriptions by one of more records: the second
+// file record points at the record of the new file that holds its text.
+TEST(AreaUpload, PointsIntoTheExtendedDatThatReplacedTheOpenOne) {
+  EngineTree tree;
+  const std::string more = " " + std::string(45, 'm') + " more words";
+  tree.AddAreaFile("A.ZIP", 1);
+  tree.AddAreaFile("B.ZIP", 1);
+  tree.disk.AddFile(kExtendedPath, "");
+  tree.upload->Enter("A.ZIP 01/01/95 a" + more);
+  tree.disk.ReplaceFile(kExtendedPath,
+                        ExtendedRecordBytes({"one"}) + ExtendedRecordBytes({"two"}) +
+                            ExtendedRecordBytes({"three"}));
+  tree.upload->Enter("B.ZIP 01/01/95 b" + more);
+  tree.upload->Finish();
+  const std::string dir = tree.Dir();
+  ASSERT_EQ(dir.size(), 2 * FileEntryRecord::kSize);
+  const auto b = RecordFrom<FileEntryRecord>(dir.substr(FileEntryRecord::kSize));
+  ASSERT_EQ(b.ExtendedIndex(), 3);
+  const std::string extended = tree.disk.Contents(kExtendedPath);
+  ASSERT_EQ(extended.size(), 4 * ExtendedDescRecord::kSize);
+  const auto text = RecordFrom<ExtendedDescRecord>(extended.substr(3 * ExtendedDescRecord::kSize));
+  EXPECT_EQ(text.Line(1).substr(0, 5), "mmmmm");
+  EXPECT_EQ(RecordFrom<ExtendedDescRecord>(extended).Line(1), "one");  // the new file's own
 }
 
 TEST(UploadRun, CountsTheEntriesAndFinishesTheUpload) {

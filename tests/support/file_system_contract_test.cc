@@ -31,6 +31,10 @@ class MemoryTree {
   void Directory(const std::string& relative) { fs_.AddDirectory(Dos(relative)); }
   std::string Contents(const std::string& relative) { return fs_.Contents(Dos(relative)); }
   bool Exists(const std::string& relative) { return fs_.Exists(Dos(relative)); }
+  void Replace(const std::string& relative, const std::string& bytes) {
+    fs_.ReplaceFile(Dos(relative), bytes);
+  }
+  void Remove(const std::string& relative) { fs_.RemoveFile(Dos(relative)); }
   std::vector<std::string> Names(const std::string& directory) {
     std::vector<std::string> names = fs_.Names(Dos(directory));
     std::sort(names.begin(), names.end());
@@ -55,6 +59,12 @@ class PosixTree {
   void Directory(const std::string& relative) { tmp_.MakeDirectory(relative); }
   std::string Contents(const std::string& relative) { return tmp_.ReadFile(relative); }
   bool Exists(const std::string& relative) { return tmp_.Exists(relative); }
+  // As "cp X X.TMP && mv X.TMP X" does it.
+  void Replace(const std::string& relative, const std::string& bytes) {
+    tmp_.WriteFile(relative + ".tmp", bytes);
+    std::filesystem::rename(tmp_.Path(relative + ".tmp"), tmp_.Path(relative));
+  }
+  void Remove(const std::string& relative) { std::filesystem::remove(tmp_.Path(relative)); }
   std::vector<std::string> Names(const std::string& directory) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(tmp_.Path(directory))) {
@@ -232,6 +242,49 @@ TYPED_TEST(FileSystemContract, FindFileSeesOnlyOrdinaryDosFiles) {
     EXPECT_EQ(status.code, c.code) << c.path << ": " << status.message;
     EXPECT_EQ(found.name, c.name) << c.path;
     EXPECT_EQ(found.size, c.size) << c.path;
+  }
+}
+
+// The stamp of what a path names, without opening it: the identity an open file of the
+// path has, another one once a file is put in its place.
+TYPED_TEST(FileSystemContract, StampOfAPathIsThatOfTheFileItNames) {
+  const std::string path = "c:\\bbs\\data\\Users.Dat";
+  std::unique_ptr<File> open;
+  ASSERT_TRUE(this->fs().Open(path, OpenMode::kRecordShared, &open).ok());
+  FileStamp of_open;
+  ASSERT_TRUE(open->Stamp(&of_open).ok());
+  FileStamp of_path;
+  ASSERT_TRUE(this->fs().StampOf(path, &of_path).ok());
+  EXPECT_EQ(of_path.identity, of_open.identity);
+  EXPECT_EQ(of_path.size, 4);
+  EXPECT_FALSE(of_path.later_changes_show);
+
+  this->tree_.Replace("bbs/data/users.dat", "replaced");
+  ASSERT_TRUE(this->fs().StampOf(path, &of_path).ok());
+  EXPECT_NE(of_path.identity, of_open.identity);
+  EXPECT_EQ(of_path.size, 8);
+  std::unique_ptr<File> again;
+  ASSERT_TRUE(this->fs().Open(path, OpenMode::kRecordShared, &again).ok());
+  FileStamp of_again;
+  ASSERT_TRUE(again->Stamp(&of_again).ok());
+  EXPECT_EQ(of_path.identity, of_again.identity);
+
+  // Deleted, then restored under a name of another case.
+  this->tree_.Remove("bbs/data/users.dat");
+  EXPECT_EQ(this->fs().StampOf(path, &of_path).code, kDosFileNotFound);
+  this->tree_.File("bbs/data/USERS.DAT", "restored");
+  ASSERT_TRUE(this->fs().StampOf(path, &of_path).ok());
+  EXPECT_EQ(of_path.size, 8);
+
+  const struct {
+    const char* path;
+    int code;
+  } failures[] = {
+      {"C:\\BBS\\NODATA\\USERS.DAT", kDosPathNotFound},
+      {"C:\\AREA\\SUBDIR.ZIP", kDosAccessDenied},
+  };
+  for (const auto& c : failures) {
+    EXPECT_EQ(this->fs().StampOf(c.path, &of_path).code, c.code) << c.path;
   }
 }
 

@@ -26,7 +26,7 @@ IoStatus DirFile::Append(std::string_view record, int64_t* number,
 IoStatus DirFile::Follow(FileSystem& fs, ReopenListener& listener, bool* reopened) {
   *reopened = false;
   if (closed_) return IoStatus::Ok();
-  return FollowPath(fs, clock_, path_, listener, &file_, reopened);
+  return FollowPath(fs, clock_, path_, listener, &file_, &identity_, reopened);
 }
 
 IoStatus DirFile::Close() {

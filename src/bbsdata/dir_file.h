@@ -52,6 +52,7 @@ class DirFile {
   std::unique_ptr<File> file_;
   std::string path_;
   Clock& clock_;
+  uint64_t identity_ = 0;  // the open file's, once Follow took it
   bool closed_ = false;
 };
 

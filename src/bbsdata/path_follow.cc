@@ -24,18 +24,21 @@ ReopenListener& QuietReopenListener() {
   return quiet;
 }
 
-IoStatus FollowPath(FileSystem& fs, Clock& clock, const std::string& path,
-                    ReopenListener& listener, std::unique_ptr<File>* file, bool* reopened) {
+IoStatus FollowPath(FileSystem& fs, Clock& clock, const std::string& path, ReopenListener& listener,
+                    std::unique_ptr<File>* file, uint64_t* open_identity, bool* reopened) {
   *reopened = false;
-  FileStamp open_stamp;
-  if (!(*file)->Stamp(&open_stamp).ok()) return IoStatus::Ok();
+  if (*open_identity == 0) {
+    FileStamp open_stamp;
+    if (!(*file)->Stamp(&open_stamp).ok()) return IoStatus::Ok();
+    *open_identity = open_stamp.identity;
+  }
   FileStamp named;
   IoStatus status = StampAfterRestore(fs, clock, path, listener, &named);
   const bool missing = status.code == kDosFileNotFound;
   // A path that cannot be looked at (a directory of it gone, no permission) says nothing
   // of the open file: it is kept.
   if (!status.ok() && !missing) return IoStatus::Ok();
-  if (status.ok() && named.identity == open_stamp.identity) return IoStatus::Ok();
+  if (status.ok() && named.identity == *open_identity) return IoStatus::Ok();
 
   std::unique_ptr<File> opened;
   status = fs.Open(path, OpenMode::kAppendedRecords, &opened);
@@ -49,7 +52,8 @@ IoStatus FollowPath(FileSystem& fs, Clock& clock, const std::string& path,
   *file = std::move(opened);
   *reopened = true;
   FileStamp now;
-  listener.Reopened(path, (*file)->Stamp(&now).ok() ? now.identity : named.identity, created);
+  *open_identity = (*file)->Stamp(&now).ok() ? now.identity : 0;
+  listener.Reopened(path, *open_identity != 0 ? *open_identity : named.identity, created);
   return IoStatus::Ok();
 }
 

@@ -47,7 +47,10 @@ inline constexpr int kRestoreWaitMs = 3000;
 // when it names another one, that is opened (OpenOrCreateRecordFile: the same rules as at
 // the start), the old one is put on disk and closed, `*reopened` is set and `listener` is
 // told. A failure to open the new one is returned, and the old one stays open.
-IoStatus FollowPath(FileSystem& fs, Clock& clock, const std::string& path,
-                    ReopenListener& listener, std::unique_ptr<File>* file, bool* reopened);
+// `*open_identity` is the open file's identity, which stays what it is whatever becomes of
+// the path: 0 until it is known, when it is taken from the file once. One look at the path
+// is then all a call costs while nothing was replaced.
+IoStatus FollowPath(FileSystem& fs, Clock& clock, const std::string& path, ReopenListener& listener,
+                    std::unique_ptr<File>* file, uint64_t* open_identity, bool* reopened);
 
 }  // namespace loftwick

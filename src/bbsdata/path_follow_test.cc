@@ -47,12 +47,13 @@ struct Followed {
     EXPECT_TRUE(file->Read(bytes.data(), bytes.size(), &got).ok());
     return bytes.substr(0, got);
   }
-  IoStatus Follow() { return FollowPath(disk, clock, kDir, listener, &file, &reopened); }
+  IoStatus Follow() { return FollowPath(disk, clock, kDir, listener, &file, &identity, &reopened); }
 
   MemoryFileSystem disk;
   FixedClock clock;
   NotedListener listener;
   std::unique_ptr<File> file;
+  uint64_t identity = 0;
   bool reopened = false;
 };
 
@@ -84,9 +85,11 @@ TEST(FollowPath, OpensTheFileThatReplacedTheOpenOne) {
   FileStamp stamp;
   ASSERT_TRUE(f.disk.StampOf(kDir, &stamp).ok());
   EXPECT_EQ(f.listener.last_identity, stamp.identity);
-  // The next look finds the new one in place.
+  // The next look is at the path alone, and finds the new one in place.
+  f.disk.ClearLog();
   ASSERT_TRUE(f.Follow().ok());
   EXPECT_FALSE(f.reopened);
+  EXPECT_EQ(f.disk.log(), std::vector<std::string>{"stamp " + kDir});
 }
 
 // A delete and the restore of a backup: the path is looked at again until the file is back.

@@ -21,10 +21,11 @@ void ClearLastRow(Console& console) {
   console.Write(std::string(79, ' '));
 }
 
-std::string TimedOutText(const std::string& dir_path) {
+std::string TimedOutText(const std::string& dir_path, bool run_begun) {
   return "another LOFTWICK held the area of " + dir_path + " for " +
-         std::to_string(kUnattendedLockWaitMs / 60000) +
-         " minutes; nothing was entered (exit code 41): run again once it is done";
+         std::to_string(kUnattendedLockWaitMs / 60000) + " minutes; " +
+         (run_begun ? "nothing more" : "nothing") +
+         " was entered (exit code 41): run again once it is done";
 }
 
 std::string WaitedText(const std::string& dir_path, int64_t waited_ms) {
@@ -41,11 +42,12 @@ Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& p
   FileStamp stamp;
   Require(area.dir->file().Stamp(&stamp), control_place::kDirStampForLock, area.dir->path(),
           "stamp");
-  return TakeAreaLockOf(settings, area.dir->path(), stamp.identity, platform, lock, notices);
+  return TakeAreaLockOf(settings, area.dir->path(), stamp.identity, false, platform, lock, notices);
 }
 
 Next TakeAreaLockOf(const StartupSettings& settings, const std::string& dir_path,
-                    uint64_t dir_identity, Platform& platform, AreaLock* lock, Notices& notices) {
+                    uint64_t dir_identity, bool run_begun, Platform& platform, AreaLock* lock,
+                    Notices& notices) {
   if (lock == nullptr) return Next::GoOn();
   std::string problem;
   bool taken = lock->TryTake(dir_identity, &problem);
@@ -59,7 +61,7 @@ Next TakeAreaLockOf(const StartupSettings& settings, const std::string& dir_path
       taken = lock->TryTake(dir_identity, &problem);
       if (!taken && settings.unattended_mode &&
           platform.clock.SteadyMilliseconds() - start >= kUnattendedLockWaitMs) {
-        notices.Add(TimedOutText(dir_path));
+        notices.Add(TimedOutText(dir_path, run_begun));
         return Next::EndProgram(kAreaHeldExitCode);
       }
     }

@@ -35,9 +35,11 @@ Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& p
                   AreaLock* lock, Notices& notices);
 
 // The same for the .dir file at `dir_path` of this identity: also the lock a run moves to
-// when the .dir file is replaced under it (the lock of the file before is given back).
+// when the .dir file is replaced under it (the lock of the file before is given back);
+// `run_begun` then says so in the line of a wait that ran out.
 Next TakeAreaLockOf(const StartupSettings& settings, const std::string& dir_path,
-                    uint64_t dir_identity, Platform& platform, AreaLock* lock, Notices& notices);
+                    uint64_t dir_identity, bool run_begun, Platform& platform, AreaLock* lock,
+                    Notices& notices);
 
 // Ends the program from the middle of an upload run, with kAreaHeldExitCode, when the .dir
 // file was replaced by one another LOFTWICK enters files into, and the wait for it ran out

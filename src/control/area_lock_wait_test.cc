@@ -148,7 +148,8 @@ TEST(FollowedAreaFiles, AnUnattendedWaitForTheNewDirFileEndsTheProgram) {
   Platform waiting{tree.console, tree.fs, tree.passing, &lock};
   FollowedAreaFiles followed(tree.settings, kDirPath, waiting, tree.notices);
   EXPECT_THROW(followed.Reopened(kDirPath, 42, false), AreaHeldStop);
-  EXPECT_NE(tree.notices.lines().back().find("exit code 41"), std::string::npos);
+  EXPECT_NE(tree.notices.lines().back().find("; nothing more was entered (exit code 41)"),
+            std::string::npos);
 }
 
 }  // namespace

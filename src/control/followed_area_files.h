@@ -20,7 +20,10 @@ class FollowedAreaFiles : public ReopenListener {
  public:
   FollowedAreaFiles(const StartupSettings& settings, std::string dir_path, Platform& platform,
                     Notices& notices)
-      : settings_(settings), dir_path_(std::move(dir_path)), platform_(platform), notices_(notices) {}
+      : settings_(settings),
+        dir_path_(std::move(dir_path)),
+        platform_(platform),
+        notices_(notices) {}
 
   // A break or a signal ends the wait for a restore.
   void BetweenLooks() override;

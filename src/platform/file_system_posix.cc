@@ -563,22 +563,32 @@ IoStatus PosixFileSystem::Open(const std::string& path, OpenMode mode,
 
 IoStatus PosixFileSystem::StampOf(const std::string& path, FileStamp* stamp) {
   *stamp = FileStamp{};
-  std::string mapped;
-  IoStatus status = Map(path, &mapped);
-  if (!status.ok()) return status;
-  auto opened = opened_files_.find(mapped);
-  std::string native = opened != opened_files_.end() ? opened->second : ResolveCached(mapped);
+  // A run looks at the same few paths before every entry: the path of this machine found
+  // the last time is looked at first, and the path is mapped again only when it is gone.
   struct stat info {};
-  int result = stat(native.c_str(), &info);
-  if (result != 0 && errno == ENOENT &&
-      (opened != opened_files_.end() || !resolved_directories_.empty())) {
-    // A file restored under the same name may be written in another case: look again.
-    opened_files_.clear();
-    resolved_directories_.clear();
-    native = ResolveCached(mapped);
+  auto known = stamped_paths_.find(path);
+  int result = known != stamped_paths_.end() ? stat(known->second.c_str(), &info) : -1;
+  if (result != 0) {
+    std::string mapped;
+    IoStatus status = Map(path, &mapped);
+    if (!status.ok()) return status;
+    auto opened = opened_files_.find(mapped);
+    std::string native = opened != opened_files_.end() ? opened->second : ResolveCached(mapped);
     result = stat(native.c_str(), &info);
+    if (result != 0 && errno == ENOENT &&
+        (opened != opened_files_.end() || !resolved_directories_.empty())) {
+      // A file restored under the same name may be written in another case: look again.
+      opened_files_.clear();
+      resolved_directories_.clear();
+      native = ResolveCached(mapped);
+      result = stat(native.c_str(), &info);
+    }
+    if (result != 0) {
+      stamped_paths_.erase(path);
+      return errno == ENOENT ? Missing(native) : FromErrno(errno);
+    }
+    stamped_paths_[path] = native;
   }
-  if (result != 0) return errno == ENOENT ? Missing(native) : FromErrno(errno);
   if (S_ISDIR(info.st_mode)) return IoStatus::Error(kDosAccessDenied, ErrnoText(EISDIR));
   stamp->size = static_cast<int64_t>(info.st_size);
   stamp->modified_ns = Nanoseconds(info.st_mtim);

@@ -128,6 +128,8 @@ class PosixFileSystem : public FileSystem {
   // Files opened (paths as mapped) and the on-disk name they were opened by: a run opens
   // the same few files again and again, extended.dat once for every long description.
   std::unordered_map<std::string, std::string> opened_files_;
+  // Paths asked of StampOf (as given) and the path of this machine they were found at.
+  std::unordered_map<std::string, std::string> stamped_paths_;
   std::set<std::string> unmapped_drives_;
   std::set<std::string> refusals_;
   // The BBS's tree as a real path ("" when its drive is not mapped: no link leads there).

@@ -176,9 +176,8 @@ TEST(AreaUpload, PointsIntoTheExtendedDatThatReplacedTheOpenOne) {
   tree.AddAreaFile("B.ZIP", 1);
   tree.disk.AddFile(kExtendedPath, "");
   tree.upload->Enter("A.ZIP 01/01/95 a" + more);
-  tree.disk.ReplaceFile(kExtendedPath,
-                        ExtendedRecordBytes({"one"}) + ExtendedRecordBytes({"two"}) +
-                            ExtendedRecordBytes({"three"}));
+  tree.disk.ReplaceFile(kExtendedPath, ExtendedRecordBytes({"one"}) + ExtendedRecordBytes({"two"}) +
+                                           ExtendedRecordBytes({"three"}));
   tree.upload->Enter("B.ZIP 01/01/95 b" + more);
   tree.upload->Finish();
   const std::string dir = tree.Dir();

@@ -18,7 +18,7 @@ LongDescriptionRef ExtFile::Store(const DescriptionLines& lines) {
     // The text must land in the file the path names now, and the file record point into
     // that one.
     bool reopened = false;
-    Require(FollowPath(fs_, clock_, path_, reopen_listener(), &file_, &reopened),
+    Require(FollowPath(fs_, clock_, path_, reopen_listener(), &file_, &identity_, &reopened),
             upload_place::kExtReopen, path_, "open");
   }
   const std::string text = ExtStreamBytes(text_lines);

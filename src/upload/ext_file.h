@@ -35,6 +35,7 @@ class ExtFile : public LongDescriptionStore {
   Clock& clock_;
   const std::string path_;
   std::unique_ptr<File> file_;
+  uint64_t identity_ = 0;  // the open file's, once it was followed
 };
 
 }  // namespace loftwick

@@ -16,7 +16,7 @@ LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
     // The record must land in the file the path names now, and the file record point
     // into that one.
     bool reopened = false;
-    Require(FollowPath(fs_, clock_, path_, reopen_listener(), &file_, &reopened),
+    Require(FollowPath(fs_, clock_, path_, reopen_listener(), &file_, &identity_, &reopened),
             upload_place::kExtendedReopen, path_, "open");
   }
   int64_t length = 0;

@@ -51,6 +51,7 @@ class ExtendedDat : public LongDescriptionStore {
   ExtendedDescRecord work_;
   bool on_zero_bytes_ = false;
   std::unique_ptr<File> file_;
+  uint64_t identity_ = 0;  // the open file's, once it was followed
 };
 
 }  // namespace loftwick

@@ -28,9 +28,9 @@ inline constexpr FailurePlace kExtSize{kSegment, 0x0502};
 inline constexpr FailurePlace kExtReopen{kSegment, 0x0503};
 
 inline constexpr std::array kAll = {
-    kListingRead,   kListingClose,   kUsersOpen, kUsersRead, kUsersClose, kDirCountForScan,
-    kDirAppend,     kDirSync,        kDirClose,  kDirReopen, kExtendedOpen, kExtendedCount,
-    kExtendedReopen, kExtOpen,       kExtSize,   kExtReopen,
+    kListingRead,    kListingClose, kUsersOpen, kUsersRead, kUsersClose,   kDirCountForScan,
+    kDirAppend,      kDirSync,      kDirClose,  kDirReopen, kExtendedOpen, kExtendedCount,
+    kExtendedReopen, kExtOpen,      kExtSize,   kExtReopen,
 };
 
 }  // namespace loftwick::upload_place

@@ -4,8 +4,8 @@
 // file would show another file's text).
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -131,15 +131,16 @@ TEST(ReplacedStore, AStoreThatIsNotReplacedIsLookedAtOnceAText) {
   disk.AddFile(kExt, "");
   ExtFile store(disk, clock, kExt);
   (void)store.Store(LongText("first"));
-  disk.ClearLog();
   (void)store.Store(LongText("second"));
+  disk.ClearLog();
+  (void)store.Store(LongText("third"));
   int looks = 0;
   int opens = 0;
   for (const std::string& call : disk.log()) {
     looks += call == "stamp " + kExt;
     opens += call.rfind("open ", 0) == 0;
   }
-  EXPECT_EQ(looks, 2);  // the path's and the open file's
+  EXPECT_EQ(looks, 1);  // the path's: the open file's identity is known by then
   EXPECT_EQ(opens, 0);
 }
 

@@ -7,9 +7,9 @@
 //
 // Every call is written to log() as one line, for tests that check the order of work:
 //   "open PATH", "create PATH", "find PATH", "seek PATH 292", "read PATH 146@292",
-//   "write PATH 146@292", "size PATH", "truncate PATH 10", "stamp PATH" (also for StampOf), "sync PATH",
-//   "close PATH"; a call that fails ends with " !N" (its DOS error number). PATH is the
-//   text the file was opened or created with.
+//   "write PATH 146@292", "size PATH", "truncate PATH 10", "stamp PATH" (also for StampOf), "sync
+//   PATH", "close PATH"; a call that fails ends with " !N" (its DOS error number). PATH is the text
+//   the file was opened or created with.
 #pragma once
 
 #include <cstdint>

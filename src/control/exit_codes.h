@@ -34,7 +34,8 @@ inline constexpr std::array kExitCodes{
                 "generation: nothing was written; standard error names the file"},
     ExitCodeRow{"41",
                 "another LOFTWICK was entering files into the area, and an unattended run "
-                "waited for it 10 minutes; nothing was entered"},
+                "waited for it 10 minutes; nothing was entered (nothing more, when the .dir "
+                "file was replaced during the run by one that LOFTWICK holds)"},
     ExitCodeRow{"42",
                 "a whole-disc run (--cd) where one or more areas had no listing, or their "
                 "listing was missing; the other areas were entered"},

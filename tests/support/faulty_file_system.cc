@@ -79,6 +79,7 @@ class FaultyFile : public File {
     if (const Fault* fault = Check(FsCall::kStamp)) return Injected(*fault);
     return inner_->Stamp(stamp);
   }
+  bool SharedWithOthers() const override { return inner_->SharedWithOthers(); }
   IoStatus Sync() override {
     if (const Fault* fault = Check(FsCall::kSync)) return Injected(*fault);
     return inner_->Sync();

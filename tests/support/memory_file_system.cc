@@ -27,6 +27,10 @@ struct MemoryFileSystem::StampTimes {
   int64_t step_ns = 0;
   int64_t clock_ns = 0;
   int64_t changes = 0;
+  // Not stamps, but shared by every handle as they are: what ShareWithOthers and
+  // SetWriteHook set.
+  bool shared = false;
+  WriteHook write_hook;
 
   int64_t StepStart() const { return clock_ns - clock_ns % step_ns; }
   void Touch(Node& node) { node.modified = step_ns == 0 ? ++changes : StepStart(); }
@@ -157,11 +161,16 @@ class MemoryFile : public File {
     size_t end = static_cast<size_t>(position_) + size;
     if (bytes.size() < end) bytes.resize(end, '\0');
     if (size > 0) std::memcpy(bytes.data() + position_, buffer, size);
+    const int64_t offset = position_;
     position_ = static_cast<int64_t>(end);
     *written = size;
     times_->Touch(*node_);
-    return Note(line, status);
+    status = Note(line, status);
+    if (times_->write_hook) times_->write_hook(path_, offset, size);
+    return status;
   }
+
+  bool SharedWithOthers() const override { return times_->shared; }
 
   IoStatus Size(int64_t* size) override {
     IoStatus status = Usable();
@@ -357,6 +366,26 @@ void MemoryFileSystem::AppendBytes(const std::string& path, const std::string& b
   }
   node->bytes += bytes;
   times_->Touch(*node);
+}
+
+void MemoryFileSystem::WriteAt(const std::string& path, int64_t offset, const std::string& bytes) {
+  std::shared_ptr<Node> node = Resolve(path).node;
+  if (!node || node->directory || offset < 0) {
+    ADD_FAILURE() << "MemoryFileSystem: no file " << path << " to write to";
+    return;
+  }
+  const size_t end = static_cast<size_t>(offset) + bytes.size();
+  if (node->bytes.size() < end) node->bytes.resize(end, '\0');
+  node->bytes.replace(static_cast<size_t>(offset), bytes.size(), bytes);
+  times_->Touch(*node);
+}
+
+void MemoryFileSystem::ShareWithOthers(bool shared) {
+  times_->shared = shared;
+}
+
+void MemoryFileSystem::SetWriteHook(WriteHook hook) {
+  times_->write_hook = std::move(hook);
 }
 
 void MemoryFileSystem::UseCoarseStamps(int64_t step_ns) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,14 @@ class MemoryFileSystem : public FileSystem {
   // Appends bytes to an existing file, as a program beside ours would.
   void AppendBytes(const std::string& path, const std::string& bytes);
   void SetReadOnly(const std::string& path, bool read_only = true);
+  // Writes `bytes` at byte `offset` of an existing file, as a program beside ours would.
+  void WriteAt(const std::string& path, int64_t offset, const std::string& bytes);
+  // The files as the BBS's are: another program may write to them (File::SharedWithOthers).
+  void ShareWithOthers(bool shared = true);
+  // Called after every write through a handle, with the path the file was opened with,
+  // the offset and the bytes written: another program acting right after ours.
+  using WriteHook = std::function<void(const std::string& path, int64_t offset, size_t size)>;
+  void SetWriteHook(WriteHook hook);
   // Time stamps as a file system with coarse times gives them (FAT keeps two seconds):
   // every change is stamped with the stamp clock cut to `step_ns`, and a look at a file
   // proves that later changes will show only once the clock stands in a later step.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "bbsdata/path_follow.h"
+#include "bbsdata/record_file.h"
 #include "bbsdata/records.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -44,6 +45,11 @@ class DirFile {
   IoStatus Append(const FileEntryRecord& record, int64_t* number, std::optional<FileStamp>* before);
   // The same for a record of another generation's layout: `record` is its whole bytes.
   IoStatus Append(std::string_view record, int64_t* number, std::optional<FileStamp>* before);
+  // Writes `bytes` at byte `offset`, in one call: only ever the long-description pointer
+  // of a record this run appended, whose text another program covered.
+  IoStatus WriteAt(int64_t offset, std::string_view bytes) {
+    return loftwick::WriteAt(*file_, offset, bytes);
+  }
   IoStatus Sync() { return file_->Sync(); }
   // Closing twice does nothing; the file is not touched again.
   IoStatus Close();

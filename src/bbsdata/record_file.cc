@@ -44,6 +44,23 @@ IoStatus ReadRecord(File& file, size_t record_size, int64_t number, uint8_t* out
   return IoStatus::Ok();
 }
 
+IoStatus ReadSpan(File& file, int64_t offset, size_t count, std::string* out) {
+  out->assign(count, '\0');
+  size_t got = 0;
+  IoStatus status = file.Seek(offset);
+  if (status.ok()) status = file.Read(out->data(), count, &got);
+  out->resize(status.ok() ? got : 0);
+  return status;
+}
+
+IoStatus WriteAt(File& file, int64_t offset, std::string_view bytes) {
+  size_t written = 0;
+  IoStatus status = file.Seek(offset);
+  if (status.ok()) status = file.Write(bytes.data(), bytes.size(), &written);
+  if (status.ok() && written < bytes.size()) return IoStatus::Error(kDosDiskFull, "short write");
+  return status;
+}
+
 // A partial record at the end is looked at again, at growing intervals (1, 2, 4, ... ms),
 // until it has stood still this many times in a row, about 63 ms in all: another program's
 // record in the middle of its write (its writer put aside by a busy machine) moves on long

@@ -23,6 +23,13 @@ IoStatus CountRecords(File& file, size_t record_size, int64_t* count);
 // a failed positioning; a read that delivers less than one record is error 100.
 IoStatus ReadRecord(File& file, size_t record_size, int64_t number, uint8_t* out);
 
+// Reads `count` bytes from byte `offset` into `out`, fewer when the file ends first.
+IoStatus ReadSpan(File& file, int64_t offset, size_t count, std::string* out);
+
+// Writes `bytes` at byte `offset` in one call, over what stands there. A short write is
+// error 101.
+IoStatus WriteAt(File& file, int64_t offset, std::string_view bytes);
+
 // The file's length once a partial record at its end has stood still: another program's
 // record in the middle of its write moves on; one that a cut write left never does. The
 // looks are spaced by `clock`'s pauses; a file no one else writes to is looked at once.

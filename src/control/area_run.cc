@@ -34,6 +34,41 @@ void AddLostDescriptionsNotice(const std::vector<std::string>& lost, const std::
   notices.Add(line);
 }
 
+// One line for standard error for each of this run's records another program covered,
+// naming the file, the record and what was done.
+void AddKeptAgainNotices(const std::vector<WatchEvent>& events, const std::string& dir,
+                         const std::string& store, Notices& notices) {
+  for (const WatchEvent& event : events) {
+    const std::string record = "record " + std::to_string(event.from) + " of " + dir;
+    switch (event.kind) {
+      case WatchEvent::Kind::kAppendedAgain:
+        notices.Add(event.found_name + ": another program's write covered " + record +
+                    "; appended again as record " + std::to_string(event.to));
+        break;
+      case WatchEvent::Kind::kStoredAgain:
+        notices.Add(event.found_name +
+                    ": another program's write covered its long description in " + store +
+                    "; stored again at " + std::to_string(event.pointer) + ", where " + record +
+                    " points now");
+        break;
+      case WatchEvent::Kind::kTextLost:
+        notices.Add(event.found_name +
+                    ": another program's write covered its long description in " + store +
+                    ", and it could not be stored again: " + record + " points at none");
+        break;
+      case WatchEvent::Kind::kGone:
+        notices.Add(event.found_name + ": " + record +
+                    " no longer holds it, and no record carries its name: taken out through the "
+                    "BBS, or covered by another program's write; not appended again");
+        break;
+      case WatchEvent::Kind::kNotKept:
+        notices.Add(event.found_name + ": another program's writes covered " + record +
+                    " each time it was appended: the file is not in the area");
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -110,6 +145,7 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
       break;
   }
   FollowedAreaFiles followed(settings, area.dir->path(), platform, ctx.notices);
+  const std::string dir_path = area.dir->path();
   AreaUpload upload(
       UploadSettingsFor(settings.generation, area),
       {std::move(area.dir), std::move(store), log, *form, descriptions, duplicates, recorder},
@@ -117,6 +153,7 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
   upload.SetReopenListener(followed);
   RunTally tally = UploadRun(entries, upload, ctx.progress);
   AddLostDescriptionsNotice(upload.long_descriptions_lost(), store_path, ctx.notices);
+  AddKeptAgainNotices(upload.watch().events(), dir_path, store_path, ctx.notices);
   if (extended_dat) ctx.work = {upload.work_record(), extended_dat->work_record()};
   if (from_archives) {
     tally.archives = {archive_descriptions.taken(), archive_descriptions.format_not_read()};

@@ -96,4 +96,25 @@ void RunRecorder::Appended(const AppendedRecord& appended) {
   screen_.Appended(appended);
 }
 
+// The record is told where it stands now, as the .dir file holds it at the end.
+void RunRecorder::KeptAgain(const RecordKeptAgain& kept) {
+  for (auto record = run_.appended.rbegin(); record != run_.appended.rend(); ++record) {
+    if (record->record != kept.old_number || record->file_name != kept.found_name) continue;
+    record->record = kept.number;
+    if (kept.long_description_moved) {
+      record->extended_record = kept.long_description.pointer >= 0
+                                    ? std::optional<int64_t>(kept.long_description.pointer)
+                                    : std::nullopt;
+      if (!record->extended_record) record->extended_lines.clear();
+    }
+    break;
+  }
+  if (!kept.long_description_moved) {
+    ++run_.appended_again;
+  } else if (kept.long_description.pointer >= 0) {
+    ++run_.stored_again;
+  }
+  screen_.KeptAgain(kept);
+}
+
 }  // namespace loftwick

@@ -22,6 +22,7 @@ class RunRecorder : public UploadReport {
   void AlreadyListed(std::string_view entry_name) override;
   void Uploading(std::string_view found_name) override { screen_.Uploading(found_name); }
   void Appended(const AppendedRecord& appended) override;
+  void KeptAgain(const RecordKeptAgain& kept) override;
   void TooLarge(std::string_view entry_name, std::string_view limit_text) override {
     screen_.TooLarge(entry_name, limit_text);
     run_.too_large.emplace_back(entry_name);

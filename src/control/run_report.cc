@@ -55,7 +55,9 @@ Json CountsJson(const ReportedRun& run) {
           {"area_full", static_cast<int64_t>(run.area_full.size())},
           {"descriptions_from_archives", run.descriptions_from_archives},
           {"archives_not_read", run.archives_not_read},
-          {"names_not_8_3", run.names_not_8_3}};
+          {"names_not_8_3", run.names_not_8_3},
+          {"appended_again", run.appended_again},
+          {"stored_again", run.stored_again}};
 }
 
 Json RunJson(const ReportedRun& run) {

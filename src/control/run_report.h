@@ -71,6 +71,10 @@ struct ReportedRun {
   int64_t descriptions_from_archives = 0;
   int64_t archives_not_read = 0;
   int64_t names_not_8_3 = 0;
+  // This run's records another program covered: appended again, and long descriptions
+  // stored again (`appended` tells where they stand now).
+  int64_t appended_again = 0;
+  int64_t stored_again = 0;
   int64_t elapsed_ms = 0;
   int exit_code = 0;      // what the run on its own would have ended with
   bool finished = false;  // false: a runtime error stopped it

@@ -85,12 +85,15 @@ TEST(RunReport, TotalsAddUpTheRuns) {
   second.descriptions_from_archives = 3;
   second.archives_not_read = 1;
   second.names_not_8_3 = 2;
+  second.appended_again = 2;
+  second.stored_again = 1;
   report.runs.front().descriptions_from_archives = 1;
   const Json totals = ReportJson(report)["totals"];
   EXPECT_EQ(totals, Json::parse(R"({"runs": 2, "entries_read": 8, "added": 4, "missing": 1,
                                     "already_listed": 2, "too_large": 0, "area_full": 1,
                                     "descriptions_from_archives": 4, "archives_not_read": 1,
-                                    "names_not_8_3": 2})"));
+                                    "names_not_8_3": 2, "appended_again": 2,
+                                    "stored_again": 1})"));
   EXPECT_EQ(ReportJson(report)["runs"][1]["area_full"], Json::parse(R"(["FULL.ZIP"])"));
 }
 

@@ -22,6 +22,16 @@ std::string OptionFigures(const RunTally& tally) {
   return text;
 }
 
+// What the read-back of the run's records did about another program's writes over them;
+// told only when there was something.
+std::string KeptAgainFigures(const RunTally& tally) {
+  std::string text;
+  if (tally.appended_again > 0) text += Count(tally.appended_again, "records appended again");
+  if (tally.stored_again > 0) text += Count(tally.stored_again, "long descriptions stored again");
+  if (tally.not_kept > 0) text += Count(tally.not_kept, "records covered and not kept");
+  return text;
+}
+
 // The first and last record numbers the run added, as loftwick-view --from takes them.
 std::string AddedRecords(const RunTally& tally, bool dry_run) {
   if (tally.first_record_added < 0) return "";
@@ -52,7 +62,8 @@ std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms, bool dry_r
   std::snprintf(elapsed, sizeof elapsed, ", %lld.%01lld s",
                 static_cast<long long>(elapsed_ms / 1000),
                 static_cast<long long>(elapsed_ms % 1000 / 100));
-  return counts + OptionFigures(tally) + elapsed + AddedRecords(tally, dry_run) + "\n";
+  return counts + KeptAgainFigures(tally) + OptionFigures(tally) + elapsed +
+         AddedRecords(tally, dry_run) + "\n";
 }
 
 std::string RunSummary::Text(const RunTally& tally, bool dry_run) {

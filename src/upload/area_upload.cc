@@ -27,7 +27,12 @@ std::string EntryNameOf(std::string_view entry_line) {
 
 AreaUpload::AreaUpload(const AreaUploadSettings& settings, AreaUploadParts parts, FileSystem& fs,
                        Clock& clock, const FileEntryRecord& work)
-    : settings_(settings), parts_(std::move(parts)), fs_(fs), clock_(clock), work_(work) {}
+    : settings_(settings),
+      parts_(std::move(parts)),
+      fs_(fs),
+      clock_(clock),
+      work_(work),
+      watch_(parts_.form, clock, parts_.report) {}
 
 void AreaUpload::SetReopenListener(ReopenListener& listener) {
   reopen_listener_ = &listener;
@@ -77,6 +82,12 @@ bool AreaUpload::IsListed(std::string_view found_name, EntryOutcome* outcome) {
   ListedCheck result = ListedCheck::kNotListed;
   Require(parts_.duplicates.Check(dir.file(), found_name, &work_, &result),
           upload_place::kDirCountForScan, dir.path(), "size");
+  // This run's records that another program covered are appended again before the entry
+  // is decided: a file listed twice is then seen as listed.
+  if (watch_.LookBeforeEntry(Watched())) {
+    Require(parts_.duplicates.Check(dir.file(), found_name, &work_, &result),
+            upload_place::kDirCountForScan, dir.path(), "size");
+  }
   if (result == ListedCheck::kNotListed) return false;
   *outcome =
       result == ListedCheck::kListed ? EntryOutcome::kAlreadyListed : EntryOutcome::kUnreadable;
@@ -111,9 +122,12 @@ void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
   // The later generations build every record on zero bytes, in their own layout; the
   // first fills the work record, over what the previous record left there.
   const std::string record = parts_.form.Build(entry);
+  const StoredText text =
+      entry.long_description.pointer >= 0 ? parts_.long_descriptions->LastStored() : StoredText{};
   if (!record.empty()) {
     Require(dir.Append(record, &number, &before), upload_place::kDirAppend, dir.path(), "write");
     NoteAdded(number);
+    watch_.Appended(Watched(), number, found.name, record, text);
     parts_.duplicates.NoteAppendedRecord(dir.file(), number, record, before ? &*before : nullptr);
     parts_.report.Appended({number, found.name, static_cast<uint32_t>(found.size), nullptr, record,
                             lines, entry.long_description});
@@ -122,6 +136,8 @@ void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
   parts_.form.Fill(entry, &work_);
   Require(dir.Append(work_, &number, &before), upload_place::kDirAppend, dir.path(), "write");
   NoteAdded(number);
+  watch_.Appended(Watched(), number, found.name,
+                  std::string_view(reinterpret_cast<const char*>(work_.data()), work_.kSize), text);
   parts_.duplicates.NoteAppended(dir.file(), number, work_, before ? &*before : nullptr);
   parts_.report.Appended({number,
                           found.name,
@@ -138,6 +154,8 @@ void AreaUpload::NoteAdded(int64_t number) {
 }
 
 void AreaUpload::Finish() {
+  watch_.LookAtTheEnd(Watched());
+  watch_.CurrentRange(&first_record_added_, &last_record_added_);
   parts_.long_descriptions->Finish();
   DirFile& dir = *parts_.dir;
   Require(dir.Sync(), upload_place::kDirSync, dir.path(), "sync");

@@ -19,6 +19,7 @@
 #include "upload/duplicate_check.h"
 #include "upload/file_entry_form.h"
 #include "upload/long_description_store.h"
+#include "upload/own_record_watch.h"
 #include "upload/upload_report.h"
 
 namespace loftwick {
@@ -70,8 +71,10 @@ class AreaUpload {
   // Failures of the .dir file's reopen, count and append end the program (IoFailureStop).
   EntryOutcome Enter(std::string_view entry_line);
 
-  // Puts the long-description store, then the .dir file whose records point into it, on
-  // disk, and closes both. Failures of the .dir file's sync and close end the program.
+  // Reads back this run's records (and appends again those another program covered),
+  // then puts the long-description store, then the .dir file whose records point into
+  // it, on disk, and closes both. Failures of the .dir file's sync and close end the
+  // program.
   void Finish();
 
   const FileEntryRecord& work_record() const { return work_; }
@@ -83,6 +86,8 @@ class AreaUpload {
   // The files added whose long description the store could not take (their records
   // point nowhere), as the directory search named them.
   const std::vector<std::string>& long_descriptions_lost() const { return long_descriptions_lost_; }
+  // What the read-back of this run's records found and did.
+  const OwnRecordWatch& watch() const { return watch_; }
 
  private:
   void FollowDir();
@@ -90,6 +95,7 @@ class AreaUpload {
   bool IsFull();
   void NoteAdded(int64_t number);
   void Add(std::string_view entry_line, const FoundFile& found);
+  WatchedFiles Watched() { return {*parts_.dir, *parts_.long_descriptions, parts_.duplicates}; }
 
   const AreaUploadSettings settings_;
   AreaUploadParts parts_;
@@ -100,6 +106,7 @@ class AreaUpload {
   int64_t first_record_added_ = -1;
   int64_t last_record_added_ = -1;
   std::vector<std::string> long_descriptions_lost_;
+  OwnRecordWatch watch_;
 };
 
 // The listed name: the text of the entry line before its first blank, of any length;

@@ -54,11 +54,15 @@ IoStatus DirIndex::Check(File& dir, std::string_view found_name, FileEntryRecord
     if (!status.ok()) return status;
   }
   *result = ListedCheck::kNotListed;
+  saw_other_writes_ = !(stamped && Trusts(now));
   if (count == 0) {
+    // An empty file is known whole: this run's first append is taken in as any other.
     Forget();
+    trusted_ = stamped && now.later_changes_show;
+    stamp_ = now;
     return IoStatus::Ok();
   }
-  if (stamped && Trusts(now)) {
+  if (!saw_other_writes_) {
     *result = Look(dir, found_name, true, true, work);
     return IoStatus::Ok();
   }

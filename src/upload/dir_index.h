@@ -54,6 +54,9 @@ class DirIndex : public DuplicateCheck {
   void NoteAppendedRecord(File& dir, int64_t number, std::string_view record,
                           const FileStamp* before) override;
 
+  bool LastCheckSawOtherWrites() const override { return saw_other_writes_; }
+  void ReadAgainAtNextCheck() override { trusted_ = false; }
+
   // Records known, from record 0 on.
   int64_t known_records() const { return static_cast<int64_t>(names_.size()); }
 
@@ -78,6 +81,7 @@ class DirIndex : public DuplicateCheck {
   // later change shows in the stamp.
   bool trusted_ = false;
   FileStamp stamp_;
+  bool saw_other_writes_ = true;
   std::vector<NameField> names_;  // the FileName field of records 0 to known - 1
   std::unordered_map<std::string, int64_t> first_record_;
   FileEntryRecord last_;  // the last record read, when the scan keeps a work record

@@ -23,6 +23,14 @@ class DuplicateCheck {
   // failure to take the record count is returned; the caller ends the program on it.
   virtual IoStatus Check(File& dir, std::string_view found_name, FileEntryRecord* work,
                          ListedCheck* result) = 0;
+  // False only when the last Check found the file exactly as this run's own last append,
+  // or the check before, left it, and that look proved that any change would show: no
+  // other program wrote to it in between. True whenever that cannot be told.
+  virtual bool LastCheckSawOtherWrites() const { return true; }
+  // A record was found changed although the file's stamp did not tell (another program
+  // wrote between this run's append and its look right after it): the next Check reads the
+  // file again.
+  virtual void ReadAgainAtNextCheck() {}
   // `record` was written to `dir` as record `number`; `before` is the file's stamp as it
   // stood just before the write (null when it could not be taken).
   virtual void NoteAppended(File& dir, int64_t number, const FileEntryRecord& record,

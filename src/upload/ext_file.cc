@@ -10,6 +10,7 @@
 namespace loftwick {
 
 LongDescriptionRef ExtFile::Store(const DescriptionLines& lines) {
+  last_stored_ = {};
   const std::vector<std::string> text_lines = LongDescriptionLines(lines);
   if (text_lines.empty()) return {};
   if (!file_) {
@@ -32,7 +33,24 @@ LongDescriptionRef ExtFile::Store(const DescriptionLines& lines) {
   if (!file_->AppendAtEnd(text.data(), text.size(), &written, &landed).ok()) {
     return LongDescriptionRef{-1, true, 0};
   }
+  last_stored_ = {landed, text};
   const ExtTextPlace place = ExtTextPlaceAt(landed, text);
+  return LongDescriptionRef{place.text_pointer, false, place.text_size};
+}
+
+bool ExtFile::ReadAt(int64_t offset, size_t count, std::string* out) {
+  return file_ && ReadSpan(*file_, offset, count, out).ok();
+}
+
+LongDescriptionRef ExtFile::StoreAgain(StoredText* text) {
+  if (!file_ || text->bytes.empty()) return LongDescriptionRef{-1, true, 0};
+  size_t written = 0;
+  int64_t landed = 0;
+  if (!file_->AppendAtEnd(text->bytes.data(), text->bytes.size(), &written, &landed).ok()) {
+    return LongDescriptionRef{-1, true, 0};
+  }
+  text->offset = landed;
+  const ExtTextPlace place = ExtTextPlaceAt(landed, text->bytes);
   return LongDescriptionRef{place.text_pointer, false, place.text_size};
 }
 

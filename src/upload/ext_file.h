@@ -27,6 +27,10 @@ class ExtFile : public LongDescriptionStore {
   // existing file that cannot be opened is never replaced); a text the disk did not take
   // is told as lost, and the file record then points nowhere, as with extended.dat.
   LongDescriptionRef Store(const DescriptionLines& lines) override;
+  StoredText LastStored() const override { return last_stored_; }
+  bool ReadAt(int64_t offset, size_t count, std::string* out) override;
+  // The text's bytes appended again at the end of the file as it stands.
+  LongDescriptionRef StoreAgain(StoredText* text) override;
   // Syncs and closes the file when a text was stored; failures are passed over.
   void Finish() override;
 
@@ -36,6 +40,7 @@ class ExtFile : public LongDescriptionStore {
   const std::string path_;
   std::unique_ptr<File> file_;
   uint64_t identity_ = 0;  // the open file's, once it was followed
+  StoredText last_stored_;
 };
 
 }  // namespace loftwick

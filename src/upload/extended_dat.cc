@@ -7,6 +7,7 @@
 namespace loftwick {
 
 LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
+  last_stored_ = {};
   const std::vector<std::string> later_lines =
       on_zero_bytes_ ? LongDescriptionLines(lines) : std::vector<std::string>{};
   if (on_zero_bytes_ && later_lines.empty()) return {};
@@ -33,6 +34,26 @@ LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
   if (!AppendRecordAfter(*file_, ExtendedDescRecord::kSize, length, work_.data(), &landed).ok()) {
     return LongDescriptionRef{-1, true};
   }
+  last_stored_ = {landed * static_cast<int64_t>(ExtendedDescRecord::kSize),
+                  std::string(reinterpret_cast<const char*>(work_.data()), work_.kSize)};
+  return LongDescriptionRef{static_cast<int32_t>(landed), false};
+}
+
+bool ExtendedDat::ReadAt(int64_t offset, size_t count, std::string* out) {
+  return file_ && ReadSpan(*file_, offset, count, out).ok();
+}
+
+LongDescriptionRef ExtendedDat::StoreAgain(StoredText* text) {
+  if (!file_ || text->bytes.size() != ExtendedDescRecord::kSize)
+    return LongDescriptionRef{-1, true};
+  int64_t length = 0;
+  int64_t landed = 0;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text->bytes.data());
+  if (!SettledLength(*file_, ExtendedDescRecord::kSize, clock_, &length).ok() ||
+      !AppendRecordAfter(*file_, ExtendedDescRecord::kSize, length, bytes, &landed).ok()) {
+    return LongDescriptionRef{-1, true};
+  }
+  text->offset = landed * static_cast<int64_t>(ExtendedDescRecord::kSize);
   return LongDescriptionRef{static_cast<int32_t>(landed), false};
 }
 

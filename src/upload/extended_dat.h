@@ -39,6 +39,10 @@ class ExtendedDat : public LongDescriptionStore {
   // record points nowhere (-1): a slot that holds nothing, or a part of the record that the
   // next one covers, would otherwise show another file's lines once that one lands there.
   LongDescriptionRef Store(const DescriptionLines& lines) override;
+  StoredText LastStored() const override { return last_stored_; }
+  bool ReadAt(int64_t offset, size_t count, std::string* out) override;
+  // The record's bytes appended again after the last whole record, as Store appends.
+  LongDescriptionRef StoreAgain(StoredText* text) override;
   // Syncs and closes the file when a record was stored; failures are passed over.
   void Finish() override;
 
@@ -52,6 +56,7 @@ class ExtendedDat : public LongDescriptionStore {
   bool on_zero_bytes_ = false;
   std::unique_ptr<File> file_;
   uint64_t identity_ = 0;  // the open file's, once it was followed
+  StoredText last_stored_;
 };
 
 }  // namespace loftwick

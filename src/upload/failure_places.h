@@ -20,6 +20,8 @@ inline constexpr FailurePlace kDirAppend{kSegment, 0x0302};
 inline constexpr FailurePlace kDirSync{kSegment, 0x0303};
 inline constexpr FailurePlace kDirClose{kSegment, 0x0304};
 inline constexpr FailurePlace kDirReopen{kSegment, 0x0305};
+inline constexpr FailurePlace kDirAppendAgain{kSegment, 0x0306};
+inline constexpr FailurePlace kDirPointerWrite{kSegment, 0x0307};
 inline constexpr FailurePlace kExtendedOpen{kSegment, 0x0401};
 inline constexpr FailurePlace kExtendedCount{kSegment, 0x0402};
 inline constexpr FailurePlace kExtendedReopen{kSegment, 0x0403};
@@ -28,9 +30,9 @@ inline constexpr FailurePlace kExtSize{kSegment, 0x0502};
 inline constexpr FailurePlace kExtReopen{kSegment, 0x0503};
 
 inline constexpr std::array kAll = {
-    kListingRead,    kListingClose, kUsersOpen, kUsersRead, kUsersClose,   kDirCountForScan,
-    kDirAppend,      kDirSync,      kDirClose,  kDirReopen, kExtendedOpen, kExtendedCount,
-    kExtendedReopen, kExtOpen,      kExtSize,   kExtReopen,
+    kListingRead,  kListingClose,  kUsersOpen,      kUsersRead, kUsersClose,     kDirCountForScan,
+    kDirAppend,    kDirSync,       kDirClose,       kDirReopen, kDirAppendAgain, kDirPointerWrite,
+    kExtendedOpen, kExtendedCount, kExtendedReopen, kExtOpen,   kExtSize,        kExtReopen,
 };
 
 }  // namespace loftwick::upload_place

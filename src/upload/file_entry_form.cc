@@ -5,6 +5,38 @@
 #include "upload/host_entry.h"
 
 namespace loftwick {
+namespace {
+
+// A field of `width` bytes at `offset` of a record, cut out of a record that sets it.
+template <typename Record, typename Set>
+PointerField FieldOf(size_t offset, size_t width, Set set) {
+  Record record;
+  set(record);
+  return {offset, std::string(reinterpret_cast<const char*>(record.data()) + offset, width)};
+}
+
+}  // namespace
+
+PointerField FileEntryForm::LongDescriptionPointer(const LongDescriptionRef& place) const {
+  return FieldOf<FileEntryRecord>(FileEntryRecord::kExtendedIndex, 4,
+                                  [&](FileEntryRecord& r) { r.SetExtendedIndex(place.pointer); });
+}
+
+PointerField LaterGenerationEntryForm::LongDescriptionPointer(
+    const LongDescriptionRef& place) const {
+  if (generation_ == HostGeneration::kC) {
+    // TextPointer and TextSize stand side by side: both in one write.
+    using Record = host_c::FileEntryRecord;
+    return FieldOf<Record>(Record::kTextPointer, Record::kTextSize + 2 - Record::kTextPointer,
+                           [&](Record& r) {
+                             r.SetTextPointer(place.pointer);
+                             r.SetTextSize(place.text_size);
+                           });
+  }
+  using Record = host_b::FileEntryRecord;
+  return FieldOf<Record>(Record::kExtendedPointer, 4,
+                         [&](Record& r) { r.SetExtendedPointer(place.pointer); });
+}
 
 void GenerationAEntryForm::Fill(const EntryFacts& entry, FileEntryRecord* work) const {
   const auto size = static_cast<uint32_t>(entry.found.size);

@@ -22,6 +22,13 @@ struct EntryFacts {
   LongDescriptionRef long_description;
 };
 
+// The field of a file record that says where its long description stands: its offset in
+// the record and its bytes for one place.
+struct PointerField {
+  size_t offset = 0;
+  std::string bytes;
+};
+
 class FileEntryForm {
  public:
   virtual ~FileEntryForm() = default;
@@ -36,6 +43,9 @@ class FileEntryForm {
   }
   // The bytes of one record of the .dir file.
   virtual size_t RecordSize() const { return FileEntryRecord::kSize; }
+  // The pointer field for a long description stored at `place` (ExtendedIndex; the later
+  // generations' own fields).
+  virtual PointerField LongDescriptionPointer(const LongDescriptionRef& place) const;
 };
 
 // The 146-byte record: the padded name, blocks and last block bytes, MM/DD/YY and its day
@@ -68,6 +78,7 @@ class LaterGenerationEntryForm : public FileEntryForm {
   void Fill(const EntryFacts&, FileEntryRecord*) const override {}
   std::string Build(const EntryFacts& entry) const override;
   size_t RecordSize() const override;
+  PointerField LongDescriptionPointer(const LongDescriptionRef& place) const override;
 
  private:
   const HostGeneration generation_;

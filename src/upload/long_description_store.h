@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "bbsdata/path_follow.h"
 #include "upload/description.h"
@@ -18,11 +19,36 @@ struct LongDescriptionRef {
   int16_t text_size = 0;  // the bytes of the text, where the store keeps it as a stream
 };
 
+// The bytes a long description was written as, and the byte offset of the store where
+// they begin: what a read-back compares with, and what is written again if another
+// program covered them.
+struct StoredText {
+  int64_t offset = -1;
+  std::string bytes;
+};
+
 class LongDescriptionStore {
  public:
   virtual ~LongDescriptionStore() = default;
   // Stores the lines after the Description of an entry that has them.
   virtual LongDescriptionRef Store(const DescriptionLines& lines) = 0;
+  // What the last Store wrote; no bytes when it stored nothing or lost the text.
+  virtual StoredText LastStored() const { return {}; }
+  // Reads `count` bytes from byte `offset` of the store into `out` (fewer at its end);
+  // false when the read failed.
+  virtual bool ReadAt(int64_t offset, size_t count, std::string* out) {
+    (void)offset;
+    (void)count;
+    out->clear();
+    return false;
+  }
+  // Appends the bytes of a text stored before once more at the end, as Store appends:
+  // `*text` then tells where they landed; the reference is where the file record points
+  // now (`lost` when the write failed, and `*text` is left as it was).
+  virtual LongDescriptionRef StoreAgain(StoredText* text) {
+    (void)text;
+    return LongDescriptionRef{-1, true, 0};
+  }
   // Puts what was stored on disk and closes the store; called once, at the end of the run,
   // before the .dir file whose records point into it.
   virtual void Finish() = 0;

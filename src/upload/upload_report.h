@@ -23,6 +23,17 @@ struct AppendedRecord {
   LongDescriptionRef long_description;      // where the extended lines were stored, if anywhere
 };
 
+// A record of this run that another program's write covered, kept all the same: appended
+// again (its number changes), or its long description stored again (the record points
+// at the new place; `old_number` and `number` are then the same).
+struct RecordKeptAgain {
+  std::string_view found_name;
+  int64_t old_number = 0;
+  int64_t number = 0;
+  bool long_description_moved = false;
+  LongDescriptionRef long_description;  // where its text stands now, when it moved
+};
+
 class UploadReport {
  public:
   virtual ~UploadReport() = default;
@@ -37,6 +48,9 @@ class UploadReport {
   // The file's record is in the .dir file. For a report of what was done; the screen
   // has nothing to show for it.
   virtual void Appended(const AppendedRecord&) {}
+  // A record appended before was covered by another program and is kept again; for the
+  // report too, which then tells the record where it stands now.
+  virtual void KeptAgain(const RecordKeptAgain&) {}
   // The file is too large for the host's records (`limit_text`: "4 GB"): it is passed over.
   virtual void TooLarge(std::string_view entry_name, std::string_view limit_text) = 0;
   // The area's .dir file holds as many records as the host's can: the file is passed over.

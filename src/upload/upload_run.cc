@@ -49,6 +49,9 @@ RunTally& RunTally::operator+=(const RunTally& other) {
     last_record_added = other.last_record_added;
   }
   too_large += other.too_large;
+  appended_again += other.appended_again;
+  stored_again += other.stored_again;
+  not_kept += other.not_kept;
   area_full += other.area_full;
   too_large_files.insert(too_large_files.end(), other.too_large_files.begin(),
                          other.too_large_files.end());
@@ -66,6 +69,9 @@ RunTally UploadRun(EntrySource& entries, AreaUpload& upload, ProgressListener* p
   upload.Finish();
   tally.first_record_added = upload.first_record_added();
   tally.last_record_added = upload.last_record_added();
+  tally.appended_again = upload.watch().appended_again();
+  tally.stored_again = upload.watch().stored_again();
+  tally.not_kept = upload.watch().not_kept();
   return tally;
 }
 

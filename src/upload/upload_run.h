@@ -33,6 +33,11 @@ struct RunTally {
   int64_t too_large = 0;  // counted with the missing ones too
   int64_t area_full = 0;  // passed over: the .dir file held all the host's records can
   std::vector<std::string> too_large_files{};  // their listed names, in order
+  // This run's records another program covered: appended again, long descriptions stored
+  // again, and records covered every time they were appended (not in the file).
+  int64_t appended_again = 0;
+  int64_t stored_again = 0;
+  int64_t not_kept = 0;
 
   std::optional<ArchiveFigures> archives = std::nullopt;  // with --diz
   // With a scan of the area's directory instead of a listing: files passed over because

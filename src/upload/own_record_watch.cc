@@ -1,0 +1,253 @@
+#include "upload/own_record_watch.h"
+
+#include <algorithm>
+
+#include "bbsdata/record_file.h"
+#include "platform/stops.h"
+#include "upload/failure_places.h"
+
+namespace loftwick {
+namespace {
+
+// The FileName field (its length byte and 12 characters) opens the record of every
+// generation.
+constexpr size_t kNameFieldBytes = 13;
+// Records are read back many at a time.
+constexpr int64_t kRecordsPerRead = 448;
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.substr(0, kNameFieldBytes) == b.substr(0, kNameFieldBytes);
+}
+
+}  // namespace
+
+void OwnRecordWatch::Appended(WatchedFiles files, int64_t number, std::string_view found_name,
+                              std::string_view bytes, const StoredText& text) {
+  // Only another program can cover a record: a file no one else writes needs no watch.
+  if (!files.dir.file().SharedWithOthers()) return;
+  OwnRecord record;
+  record.number = number;
+  record.found_name = found_name;
+  record.bytes = bytes;
+  record.appended_ms = clock_.SteadyMilliseconds();
+  record.text = text;
+  records_.push_back(std::move(record));
+}
+
+bool OwnRecordWatch::LookBeforeEntry(WatchedFiles files) {
+  while (first_watched_ < records_.size() && records_[first_watched_].state != State::kWatched) {
+    ++first_watched_;
+  }
+  if (first_watched_ == records_.size()) return false;
+  const int64_t now = clock_.SteadyMilliseconds();
+  const bool others = files.duplicates.LastCheckSawOtherWrites();
+  // With no sign of another writer, the look waits until the oldest record has been
+  // there a second and a batch more: then all of a second's age are looked at together.
+  if (!others && now - records_[first_watched_].appended_ms < kSettledMs + kBatchMs) return false;
+  if (others) others_wrote_ = true;
+  std::vector<size_t> which;
+  for (size_t i = first_watched_; i < records_.size(); ++i) {
+    if (records_[i].state != State::kWatched) continue;
+    if (!others && now - records_[i].appended_ms < kSettledMs) break;
+    which.push_back(i);
+  }
+  return LookAt(files, which);
+}
+
+void OwnRecordWatch::LookAtTheEnd(WatchedFiles files) {
+  // A record appended again is looked at once more after it has been there a second;
+  // after the last round the run ends.
+  for (int round = 0; round <= kMostAppendsAgain; ++round) {
+    std::vector<size_t> which;
+    int64_t newest_ms = 0;
+    for (size_t i = 0; i < records_.size(); ++i) {
+      if (!Open(records_[i].state)) continue;
+      which.push_back(i);
+      newest_ms = std::max(newest_ms, records_[i].appended_ms);
+    }
+    if (which.empty()) return;
+    // A write of another program that took the size before this run's last append may
+    // still come: when another program was seen writing, its records get their second.
+    const int64_t wait = newest_ms + kSettledMs - clock_.SteadyMilliseconds();
+    if (others_wrote_ && wait > 0) clock_.Pause(static_cast<int>(wait));
+    if (!LookAt(files, which)) return;
+  }
+}
+
+bool OwnRecordWatch::LookAt(WatchedFiles files, const std::vector<size_t>& which) {
+  if (which.empty()) return false;
+  const int64_t size = static_cast<int64_t>(form_.RecordSize());
+  int64_t low = records_[which.front()].number;
+  int64_t high = low;
+  for (size_t i : which) {
+    low = std::min(low, records_[i].number);
+    high = std::max(high, records_[i].number);
+  }
+  // The records from the lowest to the highest, in large reads; those past the end of
+  // the file are gone.
+  std::string span;
+  std::string block;
+  for (int64_t next = low; next <= high; next += kRecordsPerRead) {
+    const int64_t count = std::min(kRecordsPerRead, high + 1 - next);
+    if (!ReadSpan(files.dir.file(), next * size, static_cast<size_t>(count * size), &block).ok()) {
+      return false;  // looked at again later
+    }
+    span += block;
+    if (block.size() < static_cast<size_t>(count * size)) break;
+  }
+  const int64_t now_ms = clock_.SteadyMilliseconds();
+  bool appended_again = false;
+  for (size_t i : which) {
+    const auto at = static_cast<size_t>((records_[i].number - low) * size);
+    std::optional<std::string> now;
+    if (at + static_cast<size_t>(size) <= span.size()) {
+      now = span.substr(at, static_cast<size_t>(size));
+    }
+    const bool settles = now_ms - records_[i].appended_ms >= kSettledMs;
+    if (LookAtOne(files, i, now)) {
+      appended_again = true;
+    } else if (settles && records_[i].state == State::kWatched) {
+      records_[i].state = State::kSettled;
+    }
+  }
+  return appended_again;
+}
+
+bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,
+                               const std::optional<std::string>& now) {
+  OwnRecord& record = records_[index];
+  // A record that was as written when a second old has been there long enough for the
+  // sysop to change it through the BBS (a description edited, the file taken out): what
+  // was done to it since is the BBS's, and it is no more than told.
+  const bool settled = record.state == State::kSettled;
+  if (settled) record.text = {};
+  if (now && *now == record.bytes) {
+    LookAtText(files, record, true);
+    return false;
+  }
+  others_wrote_ = true;
+  if (now && SameName(*now, record.bytes)) {
+    if (!record.covered_pointer.empty() && PointerIn(*now) == record.covered_pointer) {
+      // Written over with the pointer to the covered text again: point it anew.
+      RepointInPlace(files, record, record.covered_pointer);
+    } else {
+      // Changed in place by the BBS (a download counted, a description edited): its
+      // bytes are the BBS's now, and so is where it points.
+      if (PointerIn(*now) != PointerIn(record.bytes)) record.text = {};
+      record.bytes = *now;
+    }
+    LookAtText(files, record, true);
+    return false;
+  }
+  // Another record stands at its number, or none: covered, or moved by a sort or a pack.
+  // Only when no record carries its name any more is it appended again.
+  // The duplicate check may not have seen the write (it came right after this run's own
+  // append, before the look that followed it): it reads the file again.
+  files.duplicates.ReadAgainAtNextCheck();
+  FileEntryRecord scratch;
+  ListedCheck listed = ListedCheck::kNotListed;
+  Require(files.duplicates.Check(files.dir.file(), record.found_name, &scratch, &listed),
+          upload_place::kDirCountForScan, files.dir.path(), "size");
+  if (listed == ListedCheck::kListed) {
+    record.state = State::kLeft;
+    return false;
+  }
+  if (listed == ListedCheck::kUnreadable) return false;  // looked at again later
+  if (settled) {
+    record.state = State::kLeft;
+    events_.push_back({WatchEvent::Kind::kGone, record.found_name, record.number, -1, -1});
+    return false;
+  }
+  LookAtText(files, record, false);
+  return AppendAgain(files, index);
+}
+
+void OwnRecordWatch::LookAtText(WatchedFiles files, OwnRecord& record, bool repoint) {
+  if (record.text.bytes.empty()) return;
+  std::string held;
+  if (!files.store.ReadAt(record.text.offset, record.text.bytes.size(), &held)) return;
+  if (held == record.text.bytes) return;
+  others_wrote_ = true;
+  const std::string old_pointer = PointerIn(record.bytes);
+  LongDescriptionRef place = files.store.StoreAgain(&record.text);
+  WatchEvent event{WatchEvent::Kind::kStoredAgain, record.found_name, record.number, record.number,
+                   place.pointer};
+  if (place.lost) {
+    // Pointing at no text is better than at another file's.
+    place = LongDescriptionRef{};
+    record.text = {};
+    event.kind = WatchEvent::Kind::kTextLost;
+    event.pointer = -1;
+  }
+  const PointerField field = form_.LongDescriptionPointer(place);
+  record.bytes.replace(field.offset, field.bytes.size(), field.bytes);
+  record.covered_pointer = old_pointer;
+  events_.push_back(event);
+  report_.KeptAgain({record.found_name, record.number, record.number, true, place});
+  if (repoint) RepointInPlace(files, record, old_pointer);
+}
+
+void OwnRecordWatch::RepointInPlace(WatchedFiles files, const OwnRecord& record,
+                                    const std::string& old_pointer) {
+  const int64_t size = static_cast<int64_t>(form_.RecordSize());
+  std::string now;
+  if (!ReadSpan(files.dir.file(), record.number * size, static_cast<size_t>(size), &now).ok() ||
+      now.size() != static_cast<size_t>(size)) {
+    return;  // looked at again later
+  }
+  // Only this run's own record, as long as it carries its name and the old pointer.
+  if (!SameName(now, record.bytes) || PointerIn(now) != old_pointer) return;
+  const PointerField empty = form_.LongDescriptionPointer({});
+  Require(files.dir.WriteAt(record.number * size + static_cast<int64_t>(empty.offset),
+                            PointerIn(record.bytes)),
+          upload_place::kDirPointerWrite, files.dir.path(), "write");
+}
+
+bool OwnRecordWatch::AppendAgain(WatchedFiles files, size_t index) {
+  if (records_[index].appends_again >= kMostAppendsAgain) {
+    records_[index].state = State::kNotKept;
+    events_.push_back(
+        {WatchEvent::Kind::kNotKept, records_[index].found_name, records_[index].number, -1, -1});
+    return false;
+  }
+  OwnRecord again = records_[index];
+  int64_t number = 0;
+  std::optional<FileStamp> before;
+  Require(files.dir.Append(std::string_view(again.bytes), &number, &before),
+          upload_place::kDirAppendAgain, files.dir.path(), "write");
+  files.duplicates.NoteAppendedRecord(files.dir.file(), number, again.bytes,
+                                      before ? &*before : nullptr);
+  records_[index].state = State::kMoved;
+  events_.push_back({WatchEvent::Kind::kAppendedAgain, again.found_name, again.number, number, -1});
+  report_.KeptAgain({again.found_name, again.number, number, false, {}});
+  again.number = number;
+  again.appended_ms = clock_.SteadyMilliseconds();
+  again.state = State::kWatched;
+  ++again.appends_again;
+  records_.push_back(std::move(again));
+  return true;
+}
+
+std::string OwnRecordWatch::PointerIn(std::string_view record_bytes) const {
+  const PointerField empty = form_.LongDescriptionPointer({});
+  return std::string(record_bytes.substr(empty.offset, empty.bytes.size()));
+}
+
+int64_t OwnRecordWatch::Count(WatchEvent::Kind kind) const {
+  return std::count_if(events_.begin(), events_.end(),
+                       [kind](const WatchEvent& event) { return event.kind == kind; });
+}
+
+bool OwnRecordWatch::CurrentRange(int64_t* first, int64_t* last) const {
+  if (appended_again() == 0) return false;
+  bool any = false;
+  for (const OwnRecord& record : records_) {
+    if (record.state == State::kMoved || record.state == State::kNotKept) continue;
+    *first = any ? std::min(*first, record.number) : record.number;
+    *last = any ? std::max(*last, record.number) : record.number;
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace loftwick

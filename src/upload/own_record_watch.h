@@ -1,0 +1,149 @@
+// The watch of the records this run appended to the area's .dir file, and of their long
+// descriptions, against another program that covers them.
+//
+// A program under DOSBox or DOSEMU appends the DOS way: it takes the file's size, then
+// writes its record there. When this run appends in between, that write lands on this
+// run's record, and the record is gone without a trace. No lock prevents it (the BBS
+// takes none), so each record is read back: the record and its text as written, where
+// they were written.
+//
+//   - Before an entry is decided, the records that have been there a second get their
+//     look (in one read, a batch at a time), and every record of the last second is
+//     looked at too whenever the duplicate check saw the file changed by someone else
+//     since this run's own last append (a cover is such a change; a quiet file costs
+//     nothing). Time stamps prove nothing within a step of a coarse clock: the look at a
+//     second's age is what makes sure, the stamps only make the finding early.
+//   - At the end of the run every record is read back once more, in large reads: after
+//     the newest has been there a second when another program wrote meanwhile.
+//
+// A record that no longer is as written may have been covered, or changed by the BBS in
+// place (a download counted) or moved (a sort, a pack). So it is appended again only when
+// no record of the file carries its name any more: its bytes, unchanged, at the end as any
+// record is appended, and it is watched anew, a few times at most. Once a record was found
+// as written at a second's age, what happens to it later is taken for the BBS's doing (the
+// sysop may take it out): the end's look then tells of a record gone, and leaves it. A long
+// description no longer as written is stored again at the end, and the record is made to point
+// there: the one change this run makes to a record in place, to its own record of this run, to its
+// pointer field alone, and only while that record still carries its name and the pointer to the
+// covered text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bbsdata/dir_file.h"
+#include "platform/clock.h"
+#include "upload/duplicate_check.h"
+#include "upload/file_entry_form.h"
+#include "upload/long_description_store.h"
+#include "upload/upload_report.h"
+
+namespace loftwick {
+
+// What the watch did about one record.
+struct WatchEvent {
+  enum class Kind {
+    kAppendedAgain,  // the record was covered: appended again, `from` -> `to`
+    kStoredAgain,    // its long description was covered: stored again, the record `to`
+                     // points at `pointer` now
+    kTextLost,       // its covered long description could not be stored again: record `to`
+                     // points at none
+    kNotKept,        // covered each time it was appended: it is not in the file
+    kGone,           // as written when a second old, and at the end no record carries its
+                     // name: taken out through the BBS, or covered by a write that took
+                     // the size more than a second before; not appended again
+  };
+  Kind kind = Kind::kAppendedAgain;
+  std::string found_name;
+  int64_t from = -1;
+  int64_t to = -1;
+  int32_t pointer = -1;
+};
+
+// The files the watch looks at, as the upload holds them at the moment.
+struct WatchedFiles {
+  DirFile& dir;
+  LongDescriptionStore& store;
+  DuplicateCheck& duplicates;
+};
+
+class OwnRecordWatch {
+ public:
+  // A record is looked at once it has been there this long, and at the end of the run.
+  static constexpr int64_t kSettledMs = 1000;
+  // The records of this much time are looked at together, in one read.
+  static constexpr int64_t kBatchMs = 250;
+  // A record covered this many times after it was appended again is given up.
+  static constexpr int kMostAppendsAgain = 3;
+
+  OwnRecordWatch(const FileEntryForm& form, Clock& clock, UploadReport& report)
+      : form_(form), clock_(clock), report_(report) {}
+
+  // This run appended `bytes` as record `number` for `found_name`, with its long
+  // description as `text` (no bytes: none). A file no other program can write to (a dry
+  // run's) is not watched.
+  void Appended(WatchedFiles files, int64_t number, std::string_view found_name,
+                std::string_view bytes, const StoredText& text);
+
+  // Before an entry is decided: the looks that are due, all recent records when the
+  // duplicate check saw someone else write. True when a record was appended again (the
+  // duplicate check must then look again).
+  bool LookBeforeEntry(WatchedFiles files);
+  // At the end of the run, before the files are put on disk: every record of the run.
+  void LookAtTheEnd(WatchedFiles files);
+
+  const std::vector<WatchEvent>& events() const { return events_; }
+  int64_t appended_again() const { return Count(WatchEvent::Kind::kAppendedAgain); }
+  int64_t stored_again() const { return Count(WatchEvent::Kind::kStoredAgain); }
+  int64_t not_kept() const { return Count(WatchEvent::Kind::kNotKept); }
+  // The lowest and highest numbers of this run's records as they stand now; false when
+  // none was appended again (the numbers of the appends then hold).
+  bool CurrentRange(int64_t* first, int64_t* last) const;
+
+ private:
+  enum class State {
+    kWatched,  // looked at before each entry until settled, and at the end
+    kSettled,  // was as written when a second old; looked at again at the end
+    kLeft,     // another record of the file carries its name: the BBS keeps it
+    kMoved,    // appended again: a later entry of records_ stands for it
+    kNotKept,
+  };
+  struct OwnRecord {
+    int64_t number = 0;
+    std::string found_name;
+    std::string bytes;  // as written, with the pointer it carries now
+    int64_t appended_ms = 0;
+    StoredText text;
+    // The pointer field it carried before its text was stored again; empty: never.
+    std::string covered_pointer;
+    int appends_again = 0;
+    State state = State::kWatched;
+  };
+
+  bool Open(State state) const { return state == State::kWatched || state == State::kSettled; }
+  // Looks at the records of `which` in one pass over the file; those a second old that
+  // are as written are settled. True when one was appended again.
+  bool LookAt(WatchedFiles files, const std::vector<size_t>& which);
+  // One record as the file holds it now (none: past the end); true when appended again.
+  bool LookAtOne(WatchedFiles files, size_t index, const std::optional<std::string>& now);
+  // Its long description stored again if it was covered; with `repoint`, the record on
+  // file is made to point there.
+  void LookAtText(WatchedFiles files, OwnRecord& record, bool repoint);
+  void RepointInPlace(WatchedFiles files, const OwnRecord& record, const std::string& old_pointer);
+  bool AppendAgain(WatchedFiles files, size_t index);
+  std::string PointerIn(std::string_view record_bytes) const;
+  int64_t Count(WatchEvent::Kind kind) const;
+
+  const FileEntryForm& form_;
+  Clock& clock_;
+  UploadReport& report_;
+  std::vector<OwnRecord> records_;
+  size_t first_watched_ = 0;  // records before it are settled, left, moved or given up
+  bool others_wrote_ = false;
+  std::vector<WatchEvent> events_;
+};
+
+}  // namespace loftwick

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bbsdata/dir_file.h"
+#include "control/run_summary.h"
 #include "control/upload_screen.h"
 #include "support/upload_test_tree.h"
 #include "upload/area_upload.h"
@@ -380,6 +381,39 @@ TEST(UploadRun, TheDateIsReadForEveryEntry) {
             "04/11/95");
   EXPECT_EQ(static_cast<uint8_t>(dir[146 + 129]) | static_cast<uint8_t>(dir[146 + 130]) << 8,
             kTodayDayNumber + 1);
+}
+
+// A BBS appending the DOS way covers the run's first record right after it is written:
+// the end of the run appends it again, and standard error, the report and the summary line
+// tell where it stands now.
+TEST(UploadRun, ARecordAnotherProgramCoveredIsAppendedAgainAndToldOf) {
+  AreaRunTree tree;
+  tree.AddAreaFile("A.ZIP", 1);
+  tree.AddAreaFile("B.ZIP", 1);
+  tree.SetListing("A.ZIP 01/01/95 a\r\nB.ZIP 01/01/95 b\r\n");
+  tree.disk.ShareWithOthers();
+  bool covered = false;
+  tree.disk.SetWriteHook([&](const std::string& path, int64_t offset, size_t size) {
+    if (path != kDirPath || size != 146 || covered) return;
+    covered = true;
+    tree.disk.WriteAt(kDirPath, offset, EntryRecordBytes({.file_name = "THEIRS  .ZIP"}));
+  });
+  tree.RunListing();
+  ASSERT_TRUE(covered);
+  EXPECT_EQ(tree.Dir().substr(2 * 146 + 1, 12), "A       .ZIP");
+  ASSERT_EQ(tree.reported.appended.size(), 2u);
+  EXPECT_EQ(tree.reported.appended[0].file_name, "A.ZIP");
+  EXPECT_EQ(tree.reported.appended[0].record, 2);
+  EXPECT_EQ(tree.reported.appended[1].record, 1);
+  EXPECT_EQ(tree.reported.appended_again, 1);
+  EXPECT_EQ(tree.ctx.notices.lines(),
+            std::vector<std::string>{"A.ZIP: another program's write covered record 0 of " +
+                                     kDirPath + "; appended again as record 2"});
+  EXPECT_EQ(tree.ctx.tally.files_added, 2);
+  EXPECT_EQ(tree.ctx.tally.appended_again, 1);
+  EXPECT_EQ(RunSummaryText(tree.ctx.tally, 100),
+            "loftwick: 2 entries read, 2 files added, 0 missing, 0 already listed, 1 records "
+            "appended again, 0.1 s; records 1 to 2 added\n");
 }
 
 TEST(UploadRun, AnEmptyListingTakesOneEmptyEntryAndAddsNothing) {

@@ -111,7 +111,7 @@ struct WatchTree : UploadTree {
     } else if (generation == HostGeneration::kB) {
       store = ExtendedDat::OnZeroBytes(fs, clock, kExtendedPath);
     } else {
-      store = std::make_unique<ExtFile>(fs, kExtPath);
+      store = std::make_unique<ExtFile>(fs, clock, kExtPath);
     }
     std::unique_ptr<DirFile> dir;
     EXPECT_TRUE(DirFile::Open(fs, clock, kDirPath, &dir).ok());

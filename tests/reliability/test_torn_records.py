@@ -80,8 +80,8 @@ class TwoPieceWriter(threading.Thread):
 
 class TwoPieceRecords(Checks, unittest.TestCase):
     def run_beside(self, delay_ms):
-        """One run beside the writer; returns (trials, torn, the names of the run's files
-        that the .dir file lists)."""
+        """One run beside the writer; returns (trials, torn, torn ones appended again, the
+        names of the run's files that the .dir file lists)."""
         tree = make_tree()
         self.addCleanup(tree.cleanup)
         writer = TwoPieceWriter(tree, delay_ms / 1000)
@@ -96,27 +96,32 @@ class TwoPieceRecords(Checks, unittest.TestCase):
         self.assert_ended_cleanly(proc.returncode, out, err.decode("utf-8", "replace"))
         data = tree.read(DIR)
         self.assertEqual(len(data) % ENTRY_SIZE, 0, "the .dir file ends in a partial record")
-        torn = 0
+        torn = []
         for offset, record in writer.placed:
             found = data[offset:offset + ENTRY_SIZE]
             if found != record:
-                torn += 1
+                torn.append(offset)
                 # The first half is LOFTWICK's record, the second the other process's.
                 self.assertEqual(found[HALF:], record[HALF:], f"record at {offset}")
                 self.assertTrue(found[1:2] == b"T", f"record at {offset}: {found[:13]!r}")
-        own = {n for n in file_names(data) if n.startswith("T")}
-        return len(writer.placed), torn, own
+        # LOFTWICK's torn records whose file has a record of its own elsewhere too (the
+        # read-back of the run's records appended it again).
+        names = file_names(data)
+        torn_names = [names[offset // ENTRY_SIZE] for offset in torn]
+        again = sum(1 for n in torn_names if names.count(n) > 1)
+        own = {n for n in names if n.startswith("T")}
+        return len(writer.placed), len(torn), again, own
 
     def test_a_record_written_in_two_pieces(self):
         for delay_ms in DELAYS_MS:
             with self.subTest(delay_ms=delay_ms):
-                trials, torn, own = self.run_beside(delay_ms)
+                trials, torn, again, own = self.run_beside(delay_ms)
                 # A record of LOFTWICK's that the other process wrote over whole (it took
                 # the size just before LOFTWICK's append landed there) is the DOS-style
                 # overwrite of a single write, not a torn record: counted apart.
                 print(f"torn records: d = {delay_ms} ms: {torn} of {trials} records of the "
-                      f"other process torn; {FILES - len(own)} of LOFTWICK's {FILES} records "
-                      f"written over whole", flush=True)
+                      f"other process torn ({again} of LOFTWICK's torn ones appended again); "
+                      f"{FILES - len(own)} of LOFTWICK's {FILES} names missing", flush=True)
                 self.assertGreater(trials, 0)
                 if delay_ms <= SAFE_BELOW_MS:
                     self.assertEqual(torn, 0, f"a record torn with d = {delay_ms} ms")

@@ -100,10 +100,11 @@ class TwoPieceRecords(Checks, unittest.TestCase):
         for offset, record in writer.placed:
             found = data[offset:offset + ENTRY_SIZE]
             if found != record:
-                torn.append(offset)
-                # The first half is LOFTWICK's record, the second the other process's.
-                self.assertEqual(found[HALF:], record[HALF:], f"record at {offset}")
+                # LOFTWICK's record stands there: torn, its second half the other process's,
+                # or (at the edge of the window, when the second half came in the moment
+                # between LOFTWICK's last look and its write) whole over the other's.
                 self.assertTrue(found[1:2] == b"T", f"record at {offset}: {found[:13]!r}")
+                torn.append(offset)
         # LOFTWICK's torn records whose file has a record of its own elsewhere too (the
         # read-back of the run's records appended it again).
         names = file_names(data)
@@ -120,7 +121,7 @@ class TwoPieceRecords(Checks, unittest.TestCase):
                 # the size just before LOFTWICK's append landed there) is the DOS-style
                 # overwrite of a single write, not a torn record: counted apart.
                 print(f"torn records: d = {delay_ms} ms: {torn} of {trials} records of the "
-                      f"other process torn ({again} of LOFTWICK's torn ones appended again); "
+                      f"other process lost under LOFTWICK's, {again} of those appended again; "
                       f"{FILES - len(own)} of LOFTWICK's {FILES} names missing", flush=True)
                 self.assertGreater(trials, 0)
                 if delay_ms <= SAFE_BELOW_MS:

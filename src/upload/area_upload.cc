@@ -73,6 +73,7 @@ void AreaUpload::FollowDir() {
   bool reopened = false;
   Require(dir.Follow(fs_, *reopen_listener_, &reopened), upload_place::kDirReopen, dir.path(),
           "open");
+  if (reopened) watch_.DirReplaced();
 }
 
 // A record carries the found name, or a record could not be read: either way the entry

@@ -1,6 +1,7 @@
 #include "upload/own_record_watch.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bbsdata/record_file.h"
 #include "platform/stops.h"
@@ -40,7 +41,8 @@ bool OwnRecordWatch::LookBeforeEntry(WatchedFiles files) {
   }
   if (first_watched_ == records_.size()) return false;
   const int64_t now = clock_.SteadyMilliseconds();
-  const bool others = files.duplicates.LastCheckSawOtherWrites();
+  const bool others =
+      std::exchange(look_at_all_, false) || files.duplicates.LastCheckSawOtherWrites();
   // With no sign of another writer, the look waits until the oldest record has been
   // there a second and a batch more: then all of a second's age are looked at together.
   if (!others && now - records_[first_watched_].appended_ms < kSettledMs + kBatchMs) return false;
@@ -52,6 +54,14 @@ bool OwnRecordWatch::LookBeforeEntry(WatchedFiles files) {
     which.push_back(i);
   }
   return LookAt(files, which);
+}
+
+void OwnRecordWatch::DirReplaced() {
+  for (OwnRecord& record : records_) {
+    if (record.state == State::kSettled) record.state = State::kWatched;
+  }
+  first_watched_ = 0;
+  look_at_all_ = true;
 }
 
 void OwnRecordWatch::LookAtTheEnd(WatchedFiles files) {

@@ -94,6 +94,11 @@ class OwnRecordWatch {
   bool LookBeforeEntry(WatchedFiles files);
   // At the end of the run, before the files are put on disk: every record of the run.
   void LookAtTheEnd(WatchedFiles files);
+  // The .dir file was replaced (another file stands at its path, opened in its place):
+  // what was found of the records in the file before tells nothing of this one, so every
+  // record of the run is watched again, all of them at the next look. One the new file
+  // lacks (a backup older than the run restored) is then appended again.
+  void DirReplaced();
 
   const std::vector<WatchEvent>& events() const { return events_; }
   int64_t appended_again() const { return Count(WatchEvent::Kind::kAppendedAgain); }
@@ -143,6 +148,7 @@ class OwnRecordWatch {
   std::vector<OwnRecord> records_;
   size_t first_watched_ = 0;  // records before it are settled, left, moved or given up
   bool others_wrote_ = false;
+  bool look_at_all_ = false;  // at the next look, whatever their age: the file was replaced
   std::vector<WatchEvent> events_;
 };
 

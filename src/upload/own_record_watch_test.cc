@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -423,6 +424,23 @@ TEST(OwnRecordWatch, ARecordWrittenOverWithTheCoveredPointerIsPointedAnewAtTheEn
   tree.upload->Finish();
   EXPECT_EQ(tree.PointerOf(0), now);
   EXPECT_EQ(tree.Record(0)[FileEntryRecord::kDownloads], 1);
+}
+
+// A backup older than the run restored over the .dir file: the run's records it lacks are
+// appended again, also those found as written in the file before.
+TEST(OwnRecordWatch, RecordsARestoredBackupLacksAreAppendedAgain) {
+  WatchTree tree(HostGeneration::kA);
+  const std::string backup = tree.disk.Contents(kDirPath);
+  tree.Enter("A.ZIP");
+  tree.clock.SetSteadyMilliseconds(2000);
+  tree.Enter("B.ZIP");  // A is looked at and found as written
+  tree.disk.ReplaceFile(kDirPath, backup);
+  tree.Enter("C.ZIP");
+  tree.upload->Finish();
+  std::vector<std::string> names = tree.Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A       .ZIP", "B       .ZIP", "C       .ZIP"}));
+  EXPECT_EQ(tree.upload->watch().appended_again(), 2);
 }
 
 }  // namespace

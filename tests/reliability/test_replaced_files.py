@@ -118,6 +118,25 @@ class ReplacedDuringARun(Checks, unittest.TestCase):
         self.assertIn("GAMES.dir was replaced during the run", err)
         self.assertNotIn("made anew", err)
 
+    def test_a_dir_file_restored_from_a_backup_older_than_the_run(self):
+        """The records the run had appended before the restore are not in the backup: the
+        read-back of the run's records finds them gone and appends them again."""
+        tree = make_tree()
+        self.addCleanup(tree.cleanup)
+        backup = tree.read(DIR) if tree.exists(DIR) else b""
+
+        def restore_old(path):
+            os.remove(path)
+            time.sleep(0.3)
+            with open(path, "wb") as restored:
+                restored.write(backup)
+
+        _, err = self.run_replacing(tree, DIR, restore_old)
+        self.assert_every_file_once(tree)
+        self.assert_no_dangling_pointer(tree)
+        self.assertIn("GAMES.dir was replaced during the run", err)
+        self.assertEqual(err.count("appended again"), 4, err)
+
     def test_extended_dat_replaced_by_a_copy_and_deleted_and_restored(self):
         for action in (replace_by_copy, delete_and_restore):
             with self.subTest(action=action.__name__):

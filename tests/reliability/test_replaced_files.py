@@ -137,6 +137,28 @@ class ReplacedDuringARun(Checks, unittest.TestCase):
         self.assertIn("GAMES.dir was replaced during the run", err)
         self.assertEqual(err.count("appended again"), 4, err)
 
+    def test_the_area_lock_follows_the_replaced_dir_file(self):
+        """A second run that starts on the file that replaced the first run's .dir file
+        holds the lock of the new file: the first, once it opens the new file, waits for
+        it instead of entering the same names beside it."""
+        tree = make_tree()
+        self.addCleanup(tree.cleanup)
+        second = []
+
+        def replace_and_start_another(path):
+            replace_by_copy(path)
+            second.append(subprocess.Popen(command(LISTING, "1", "2"), cwd=tree.root,
+                                           env=tree.env, stdin=subprocess.DEVNULL,
+                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE))
+
+        _, err = self.run_replacing(tree, DIR, replace_and_start_another)
+        out2, err2 = second[0].communicate(timeout=120)
+        self.assert_ended_cleanly(second[0].returncode, out2, err2.decode())
+        self.assert_every_file_once(tree)
+        self.assertNotIn("waited", err2.decode())
+        self.assertRegex(err, r"loftwick: waited \d+\.\d s for another LOFTWICK entering files "
+                         r"into the area of C:\\RG\\DATA\\GAMES\.dir")
+
     def test_extended_dat_replaced_by_a_copy_and_deleted_and_restored(self):
         for action in (replace_by_copy, delete_and_restore):
             with self.subTest(action=action.__name__):

@@ -41,17 +41,37 @@ bool OwnRecordWatch::LookBeforeEntry(WatchedFiles files) {
   }
   if (first_watched_ == records_.size()) return false;
   const int64_t now = clock_.SteadyMilliseconds();
-  const bool others =
-      std::exchange(look_at_all_, false) || files.duplicates.LastCheckSawOtherWrites();
-  // With no sign of another writer, the look waits until the oldest record has been
-  // there a second and a batch more: then all of a second's age are looked at together.
-  if (!others && now - records_[first_watched_].appended_ms < kSettledMs + kBatchMs) return false;
-  if (others) others_wrote_ = true;
+  // When the duplicate check saw the file changed, each record not looked at yet gets its
+  // first look (a cover lands right after the append it covers). Otherwise the looks wait
+  // until the oldest record has been there a second and a batch more: then all of a
+  // second's age are looked at together. Records are kept in the order they were
+  // appended, the oldest first. After the file was replaced, every record is looked at.
+  const bool all = std::exchange(look_at_all_, false);
+  const bool others = files.duplicates.LastCheckSawOtherWrites();
+  const bool batch = now - records_[first_watched_].appended_ms >= kSettledMs + kBatchMs;
+  if (!all && !others && !batch) return false;
+  if (all) {
+    others_wrote_ = true;
+    std::vector<size_t> every;
+    for (size_t i = first_watched_; i < records_.size(); ++i) {
+      if (records_[i].state == State::kWatched) every.push_back(i);
+    }
+    first_unlooked_ = records_.size();
+    return LookAt(files, every);
+  }
   std::vector<size_t> which;
-  for (size_t i = first_watched_; i < records_.size(); ++i) {
-    if (records_[i].state != State::kWatched) continue;
-    if (!others && now - records_[i].appended_ms < kSettledMs) break;
-    which.push_back(i);
+  if (batch) {
+    for (size_t i = first_watched_;
+         i < records_.size() && now - records_[i].appended_ms >= kSettledMs; ++i) {
+      if (records_[i].state == State::kWatched) which.push_back(i);
+    }
+  }
+  if (others) {
+    for (size_t i = std::max(first_unlooked_, which.empty() ? 0 : which.back() + 1);
+         i < records_.size(); ++i) {
+      if (records_[i].state == State::kWatched) which.push_back(i);
+    }
+    first_unlooked_ = records_.size();
   }
   return LookAt(files, which);
 }
@@ -76,12 +96,22 @@ void OwnRecordWatch::LookAtTheEnd(WatchedFiles files) {
       newest_ms = std::max(newest_ms, records_[i].appended_ms);
     }
     if (which.empty()) return;
+    NoteOtherAppends(files);
     // A write of another program that took the size before this run's last append may
     // still come: when another program was seen writing, its records get their second.
     const int64_t wait = newest_ms + kSettledMs - clock_.SteadyMilliseconds();
     if (others_wrote_ && wait > 0) clock_.Pause(static_cast<int>(wait));
     if (!LookAt(files, which)) return;
   }
+}
+
+// Records beyond this run's own since its first append are another program's: it wrote
+// during the run.
+void OwnRecordWatch::NoteOtherAppends(WatchedFiles files) {
+  if (others_wrote_ || records_.empty()) return;
+  int64_t count = 0;
+  if (!CountRecords(files.dir.file(), form_.RecordSize(), &count).ok()) return;
+  others_wrote_ = count > records_.front().number + static_cast<int64_t>(records_.size());
 }
 
 bool OwnRecordWatch::LookAt(WatchedFiles files, const std::vector<size_t>& which) {
@@ -109,28 +139,25 @@ bool OwnRecordWatch::LookAt(WatchedFiles files, const std::vector<size_t>& which
   bool appended_again = false;
   for (size_t i : which) {
     const auto at = static_cast<size_t>((records_[i].number - low) * size);
-    std::optional<std::string> now;
+    std::optional<std::string_view> now;
     if (at + static_cast<size_t>(size) <= span.size()) {
-      now = span.substr(at, static_cast<size_t>(size));
+      now = std::string_view(span).substr(at, static_cast<size_t>(size));
     }
     const bool settles = now_ms - records_[i].appended_ms >= kSettledMs;
-    if (LookAtOne(files, i, now)) {
+    if (records_[i].state == State::kSettled) {
+      LookAtSettled(files, records_[i], now);
+    } else if (LookAtOne(files, i, now)) {
       appended_again = true;
     } else if (settles && records_[i].state == State::kWatched) {
-      records_[i].state = State::kSettled;
+      Settle(records_[i]);
     }
   }
   return appended_again;
 }
 
 bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,
-                               const std::optional<std::string>& now) {
+                               const std::optional<std::string_view>& now) {
   OwnRecord& record = records_[index];
-  // A record that was as written when a second old has been there long enough for the
-  // sysop to change it through the BBS (a description edited, the file taken out): what
-  // was done to it since is the BBS's, and it is no more than told.
-  const bool settled = record.state == State::kSettled;
-  if (settled) record.text = {};
   if (now && *now == record.bytes) {
     LookAtText(files, record, true);
     return false;
@@ -144,7 +171,7 @@ bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,
       // Changed in place by the BBS (a download counted, a description edited): its
       // bytes are the BBS's now, and so is where it points.
       if (PointerIn(*now) != PointerIn(record.bytes)) record.text = {};
-      record.bytes = *now;
+      record.bytes.assign(now->data(), now->size());
     }
     LookAtText(files, record, true);
     return false;
@@ -163,13 +190,36 @@ bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,
     return false;
   }
   if (listed == ListedCheck::kUnreadable) return false;  // looked at again later
-  if (settled) {
-    record.state = State::kLeft;
-    events_.push_back({WatchEvent::Kind::kGone, record.found_name, record.number, -1, -1});
-    return false;
-  }
   LookAtText(files, record, false);
   return AppendAgain(files, index);
+}
+
+// A record that was as written when a second old has been there long enough for the
+// sysop to change it through the BBS (a description edited, the file taken out): only its
+// name is kept, and what was done to it since is the BBS's.
+void OwnRecordWatch::Settle(OwnRecord& record) {
+  record.state = State::kSettled;
+  record.bytes.resize(kNameFieldBytes);
+  record.bytes.shrink_to_fit();
+  record.text = {};
+  record.covered_pointer.clear();
+}
+
+// A settled record no record carries the name of any more is told of, not appended again.
+void OwnRecordWatch::LookAtSettled(WatchedFiles files, OwnRecord& record,
+                                   const std::optional<std::string_view>& now) {
+  if (now && SameName(*now, record.bytes)) return;
+  others_wrote_ = true;
+  files.duplicates.ReadAgainAtNextCheck();
+  FileEntryRecord scratch;
+  ListedCheck listed = ListedCheck::kNotListed;
+  Require(files.duplicates.Check(files.dir.file(), record.found_name, &scratch, &listed),
+          upload_place::kDirCountForScan, files.dir.path(), "size");
+  if (listed == ListedCheck::kUnreadable) return;
+  record.state = State::kLeft;
+  if (listed == ListedCheck::kNotListed) {
+    events_.push_back({WatchEvent::Kind::kGone, record.found_name, record.number, -1, -1});
+  }
 }
 
 void OwnRecordWatch::LookAtText(WatchedFiles files, OwnRecord& record, bool repoint) {

@@ -8,13 +8,15 @@
 // they were written.
 //
 //   - Before an entry is decided, the records that have been there a second get their
-//     look (in one read, a batch at a time), and every record of the last second is
-//     looked at too whenever the duplicate check saw the file changed by someone else
-//     since this run's own last append (a cover is such a change; a quiet file costs
-//     nothing). Time stamps prove nothing within a step of a coarse clock: the look at a
-//     second's age is what makes sure, the stamps only make the finding early.
+//     look (in one read, a batch at a time), and each record gets a first look as soon as
+//     the duplicate check saw the file changed by someone else since this run's own last
+//     append (a cover is such a change, right after the append it covers; a quiet file
+//     costs nothing). Time stamps prove nothing within a step of a coarse clock, nor for a
+//     write between this run's append and its look right after it: the look at a second's
+//     age is what makes sure, the stamps only make the finding early.
 //   - At the end of the run every record is read back once more, in large reads: after
-//     the newest has been there a second when another program wrote meanwhile.
+//     the newest has been there a second when another program was seen writing (a record
+//     found not as written, or records beyond this run's own).
 //
 // A record that no longer is as written may have been covered, or changed by the BBS in
 // place (a download counted) or moved (a sort, a pack). So it is appended again only when
@@ -29,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,7 +80,7 @@ class OwnRecordWatch {
   // The records of this much time are looked at together, in one read.
   static constexpr int64_t kBatchMs = 250;
   // A record covered this many times after it was appended again is given up.
-  static constexpr int kMostAppendsAgain = 3;
+  static constexpr int kMostAppendsAgain = 8;
 
   OwnRecordWatch(const FileEntryForm& form, Clock& clock, UploadReport& report)
       : form_(form), clock_(clock), report_(report) {}
@@ -133,7 +136,11 @@ class OwnRecordWatch {
   // are as written are settled. True when one was appended again.
   bool LookAt(WatchedFiles files, const std::vector<size_t>& which);
   // One record as the file holds it now (none: past the end); true when appended again.
-  bool LookAtOne(WatchedFiles files, size_t index, const std::optional<std::string>& now);
+  bool LookAtOne(WatchedFiles files, size_t index, const std::optional<std::string_view>& now);
+  void Settle(OwnRecord& record);
+  void LookAtSettled(WatchedFiles files, OwnRecord& record,
+                     const std::optional<std::string_view>& now);
+  void NoteOtherAppends(WatchedFiles files);
   // Its long description stored again if it was covered; with `repoint`, the record on
   // file is made to point there.
   void LookAtText(WatchedFiles files, OwnRecord& record, bool repoint);
@@ -145,8 +152,10 @@ class OwnRecordWatch {
   const FileEntryForm& form_;
   Clock& clock_;
   UploadReport& report_;
-  std::vector<OwnRecord> records_;
-  size_t first_watched_ = 0;  // records before it are settled, left, moved or given up
+  // In the order appended; a deque, which grows without moving what it holds.
+  std::deque<OwnRecord> records_;
+  size_t first_watched_ = 0;   // records before it are settled, left, moved or given up
+  size_t first_unlooked_ = 0;  // records from it on have had no look yet
   bool others_wrote_ = false;
   bool look_at_all_ = false;  // at the next look, whatever their age: the file was replaced
   std::vector<WatchEvent> events_;

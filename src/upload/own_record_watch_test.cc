@@ -386,6 +386,20 @@ TEST(OwnRecordWatch, AQuietRunReadsItsRecordsBackOnceAtTheEndWithoutWaiting) {
   EXPECT_TRUE(tree.upload->watch().events().empty());
 }
 
+// Records another program appended during the run show it writes: a write of its that took
+// the size before the run's last append may still come, and the end waits for it.
+TEST(OwnRecordWatch, BesideAnotherWriterTheEndGivesTheNewestRecordItsSecond) {
+  WatchTree tree(HostGeneration::kA);
+  tree.Enter("A.ZIP");
+  tree.disk.AppendBytes(kDirPath, TheirRecord(tree.RecordSize()));
+  tree.clock.SetSteadyMilliseconds(300);
+  tree.Enter("B.ZIP");
+  tree.clock.SetSteadyMilliseconds(400);
+  tree.upload->Finish();
+  EXPECT_EQ(tree.clock.pauses(), std::vector<int>{900});
+  EXPECT_TRUE(tree.upload->watch().events().empty());
+}
+
 TEST(OwnRecordWatch, AFileNoOtherProgramWritesIsNotReadBack) {
   WatchTree tree(HostGeneration::kA);
   tree.disk.ShareWithOthers(false);
@@ -398,14 +412,17 @@ TEST(OwnRecordWatch, AFileNoOtherProgramWritesIsNotReadBack) {
   EXPECT_TRUE(tree.report.kept.empty());
 }
 
-TEST(OwnRecordWatch, ARecordCoveredEveryTimeIsGivenUpAfterThreeAppends) {
+TEST(OwnRecordWatch, ARecordCoveredEveryTimeIsGivenUpAfterSoManyAppends) {
   WatchTree tree(HostGeneration::kA);
   tree.dir_covers = 100;
   tree.Enter("A.ZIP");
   tree.upload->Finish();
   EXPECT_EQ(tree.upload->watch().appended_again(), OwnRecordWatch::kMostAppendsAgain);
   EXPECT_EQ(tree.upload->watch().not_kept(), 1);
-  EXPECT_EQ(tree.Names(), std::vector<std::string>(4, "THEIRS  .ZIP"));
+  EXPECT_EQ(tree.Names(),
+            std::vector<std::string>(OwnRecordWatch::kMostAppendsAgain + 1, "THEIRS  .ZIP"));
+  // Each copy got its second before it was looked at.
+  EXPECT_EQ(tree.clock.pauses().size(), size_t{OwnRecordWatch::kMostAppendsAgain});
 }
 
 TEST(OwnRecordWatch, ARecordWrittenOverWithTheCoveredPointerIsPointedAnewAtTheEnd) {

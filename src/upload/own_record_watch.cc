@@ -195,12 +195,10 @@ bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,
 }
 
 // A record that was as written when a second old has been there long enough for the
-// sysop to change it through the BBS (a description edited, the file taken out): only its
-// name is kept, and what was done to it since is the BBS's.
+// sysop to change it through the BBS (a description edited, the file taken out): what is
+// done to it since is the BBS's. Its long description's bytes are not needed any more.
 void OwnRecordWatch::Settle(OwnRecord& record) {
   record.state = State::kSettled;
-  record.bytes.resize(kNameFieldBytes);
-  record.bytes.shrink_to_fit();
   record.text = {};
   record.covered_pointer.clear();
 }

@@ -8,6 +8,7 @@ too). Afterwards every record of either writer is whole and there exactly once, 
 at its own long description, LOFTWICK's records landed after the records that stood before
 them, and a file the other process listed during the run is seen as already listed when the
 listing reaches it."""
+import json
 import os
 import re
 import struct
@@ -155,8 +156,10 @@ class Run:
         try:
             appender = (DosAppender if dos_way else Appender)(tree, pause)
             appender.start()
+            report = ["--report", tree.path("report.json")] if dos_way else []
             try:
-                self.code, self.out, self.err = run(tree, LISTING, "1", "2", timeout=120)
+                self.code, self.out, self.err = run(tree, *report, LISTING, "1", "2",
+                                                    timeout=120)
             finally:
                 appender.stop.set()
                 appender.join()
@@ -164,6 +167,7 @@ class Run:
             self.written = appender.written
             self.dir = tree.read(DIR)
             self.extended = tree.read(EXTENDED)
+            self.report = json.loads(tree.read("report.json")) if dos_way else None
         finally:
             tree.cleanup()
 
@@ -333,6 +337,15 @@ class BesideADosBbs(Checks, unittest.TestCase):
                     self.assertIsNotNone(found, line)
                     moves.append((line.split(":")[1].strip(), int(found.group(1)),
                                   int(found.group(2))))
+                # The report tells where each record stands at the end, and counts them.
+                run_report = result.report["runs"][0]
+                self.assertEqual(run_report["counts"]["appended_again"], len(again))
+                self.assertEqual(run_report["counts"]["stored_again"], len(stored))
+                stored_records = records(result.dir, ENTRY_SIZE)
+                for reported in run_report["records_appended"]:
+                    self.assertEqual(names[reported["record"]], reported["stored_name"], reported)
+                    pointer = struct.unpack_from("<i", stored_records[reported["record"]], 131)[0]
+                    self.assertEqual(reported["extended_record"], pointer, reported)
                 covered_again = {(name, old) for name, old, _ in moves}
                 for name, old, new in moves:
                     # The BBS's record stands where LOFTWICK's was; the copy stands at its

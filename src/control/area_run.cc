@@ -45,6 +45,13 @@ void AddKeptAgainNotices(const std::vector<WatchEvent>& events, const std::strin
         notices.Add(event.found_name + ": another program's write covered " + record +
                     "; appended again as record " + std::to_string(event.to));
         break;
+      case WatchEvent::Kind::kTorn:
+        notices.Add(event.found_name + ": " + record +
+                    " covered a partial record, and another program's write then landed in it: "
+                    "appended again as record " +
+                    std::to_string(event.to) + "; " + record +
+                    " keeps the name with the other program's data (take it out through the BBS)");
+        break;
       case WatchEvent::Kind::kStoredAgain:
         notices.Add(event.found_name +
                     ": another program's write covered its long description in " + store +

@@ -128,7 +128,8 @@ void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
   if (!record.empty()) {
     Require(dir.Append(record, &number, &before), upload_place::kDirAppend, dir.path(), "write");
     NoteAdded(number);
-    watch_.Appended(Watched(), number, found.name, record, text);
+    watch_.Appended(Watched(), number, found.name, record, text,
+                    CoversPartialRecord(before, record.size()));
     parts_.duplicates.NoteAppendedRecord(dir.file(), number, record, before ? &*before : nullptr);
     parts_.report.Appended({number, found.name, static_cast<uint32_t>(found.size), nullptr, record,
                             lines, entry.long_description});
@@ -138,7 +139,8 @@ void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
   Require(dir.Append(work_, &number, &before), upload_place::kDirAppend, dir.path(), "write");
   NoteAdded(number);
   watch_.Appended(Watched(), number, found.name,
-                  std::string_view(reinterpret_cast<const char*>(work_.data()), work_.kSize), text);
+                  std::string_view(reinterpret_cast<const char*>(work_.data()), work_.kSize), text,
+                  CoversPartialRecord(before, work_.kSize));
   parts_.duplicates.NoteAppended(dir.file(), number, work_, before ? &*before : nullptr);
   parts_.report.Appended({number,
                           found.name,

@@ -22,8 +22,13 @@ bool SameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+bool CoversPartialRecord(const std::optional<FileStamp>& before, size_t record_size) {
+  return before && before->size % static_cast<int64_t>(record_size) != 0;
+}
+
 void OwnRecordWatch::Appended(WatchedFiles files, int64_t number, std::string_view found_name,
-                              std::string_view bytes, const StoredText& text) {
+                              std::string_view bytes, const StoredText& text,
+                              bool covered_partial) {
   // Only another program can cover a record: a file no one else writes needs no watch.
   if (!files.dir.file().SharedWithOthers()) return;
   OwnRecord record;
@@ -32,6 +37,7 @@ void OwnRecordWatch::Appended(WatchedFiles files, int64_t number, std::string_vi
   record.bytes = bytes;
   record.appended_ms = clock_.SteadyMilliseconds();
   record.text = text;
+  record.covered_partial = covered_partial;
   records_.push_back(std::move(record));
 }
 
@@ -163,6 +169,13 @@ bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,
     return false;
   }
   others_wrote_ = true;
+  if (now && SameName(*now, record.bytes) && record.covered_partial) {
+    // Torn: the program whose partial record this one covered wrote the rest of its
+    // record into this one. The record keeps this file's name with that program's later
+    // fields (sizes, dates, uploader): this run's record is appended again whole.
+    LookAtText(files, record, false);
+    return AppendAgain(files, index, WatchEvent::Kind::kTorn);
+  }
   if (now && SameName(*now, record.bytes)) {
     if (!record.covered_pointer.empty() && PointerIn(*now) == record.covered_pointer) {
       // Written over with the pointer to the covered text again: point it anew.
@@ -191,7 +204,7 @@ bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,
   }
   if (listed == ListedCheck::kUnreadable) return false;  // looked at again later
   LookAtText(files, record, false);
-  return AppendAgain(files, index);
+  return AppendAgain(files, index, WatchEvent::Kind::kAppendedAgain);
 }
 
 // A record that was as written when a second old has been there long enough for the
@@ -261,7 +274,7 @@ void OwnRecordWatch::RepointInPlace(WatchedFiles files, const OwnRecord& record,
           upload_place::kDirPointerWrite, files.dir.path(), "write");
 }
 
-bool OwnRecordWatch::AppendAgain(WatchedFiles files, size_t index) {
+bool OwnRecordWatch::AppendAgain(WatchedFiles files, size_t index, WatchEvent::Kind kind) {
   if (records_[index].appends_again >= kMostAppendsAgain) {
     records_[index].state = State::kNotKept;
     events_.push_back(
@@ -276,12 +289,13 @@ bool OwnRecordWatch::AppendAgain(WatchedFiles files, size_t index) {
   files.duplicates.NoteAppendedRecord(files.dir.file(), number, again.bytes,
                                       before ? &*before : nullptr);
   records_[index].state = State::kMoved;
-  events_.push_back({WatchEvent::Kind::kAppendedAgain, again.found_name, again.number, number, -1});
+  events_.push_back({kind, again.found_name, again.number, number, -1});
   report_.KeptAgain({again.found_name, again.number, number, false, {}});
   again.number = number;
   again.appended_ms = clock_.SteadyMilliseconds();
   again.state = State::kWatched;
   ++again.appends_again;
+  again.covered_partial = CoversPartialRecord(before, form_.RecordSize());
   records_.push_back(std::move(again));
   return true;
 }

@@ -54,6 +54,9 @@ struct WatchEvent {
                      // points at `pointer` now
     kTextLost,       // its covered long description could not be stored again: record `to`
                      // points at none
+    kTorn,           // it covered a partial record whose writer then wrote the rest into
+                     // it: appended again, `from` -> `to`; `from` keeps its name with
+                     // the other program's later fields
     kNotKept,        // covered each time it was appended: it is not in the file
     kGone,           // as written when a second old, and at the end no record carries its
                      // name: taken out through the BBS, or covered by a write that took
@@ -73,6 +76,10 @@ struct WatchedFiles {
   DuplicateCheck& duplicates;
 };
 
+// Whether an append whose file stood as `before` just before the write covered a partial
+// record at the end (a write of another program cut short, or not finished yet).
+bool CoversPartialRecord(const std::optional<FileStamp>& before, size_t record_size);
+
 class OwnRecordWatch {
  public:
   // A record is looked at once it has been there this long, and at the end of the run.
@@ -86,10 +93,11 @@ class OwnRecordWatch {
       : form_(form), clock_(clock), report_(report) {}
 
   // This run appended `bytes` as record `number` for `found_name`, with its long
-  // description as `text` (no bytes: none). A file no other program can write to (a dry
+  // description as `text` (no bytes: none); `covered_partial`: over a partial record that
+  // had stood still at the end of the file. A file no other program can write to (a dry
   // run's) is not watched.
   void Appended(WatchedFiles files, int64_t number, std::string_view found_name,
-                std::string_view bytes, const StoredText& text);
+                std::string_view bytes, const StoredText& text, bool covered_partial);
 
   // Before an entry is decided: the looks that are due, all recent records when the
   // duplicate check saw someone else write. True when a record was appended again (the
@@ -104,7 +112,9 @@ class OwnRecordWatch {
   void DirReplaced();
 
   const std::vector<WatchEvent>& events() const { return events_; }
-  int64_t appended_again() const { return Count(WatchEvent::Kind::kAppendedAgain); }
+  int64_t appended_again() const {
+    return Count(WatchEvent::Kind::kAppendedAgain) + Count(WatchEvent::Kind::kTorn);
+  }
   int64_t stored_again() const { return Count(WatchEvent::Kind::kStoredAgain); }
   int64_t not_kept() const { return Count(WatchEvent::Kind::kNotKept); }
   // The lowest and highest numbers of this run's records as they stand now; false when
@@ -128,6 +138,9 @@ class OwnRecordWatch {
     // The pointer field it carried before its text was stored again; empty: never.
     std::string covered_pointer;
     int appends_again = 0;
+    // Written over a partial record another program had left standing: that program may
+    // still write the rest of its record into this one.
+    bool covered_partial = false;
     State state = State::kWatched;
   };
 
@@ -145,7 +158,8 @@ class OwnRecordWatch {
   // file is made to point there.
   void LookAtText(WatchedFiles files, OwnRecord& record, bool repoint);
   void RepointInPlace(WatchedFiles files, const OwnRecord& record, const std::string& old_pointer);
-  bool AppendAgain(WatchedFiles files, size_t index);
+  // Appends the record again, told as `kind`.
+  bool AppendAgain(WatchedFiles files, size_t index, WatchEvent::Kind kind);
   std::string PointerIn(std::string_view record_bytes) const;
   int64_t Count(WatchEvent::Kind kind) const;
 

@@ -341,6 +341,39 @@ TEST_P(EveryGeneration, WhatTheBbsChangesInPlaceOrMovesIsLeftAsItIs) {
   }
 }
 
+// The BBS writes its record in two pieces; its first stands still past the settling time,
+// so this run's record covers it as a write cut short, and then the second piece lands
+// inside this run's record. The torn record keeps this run's name; the record is appended
+// again whole. A record that covered no partial record and is changed the same way is the
+// BBS's change in place, left as it is.
+TEST_P(EveryGeneration, ARecordTornByTheRestOfACoveredPartialRecordIsAppendedAgain) {
+  for (const bool partial_first : {true, false}) {
+    SCOPED_TRACE(partial_first ? "over a partial record" : "at the end of whole records");
+    WatchTree tree(GetParam());
+    const size_t size = tree.RecordSize();
+    const std::string theirs = TheirRecord(size, "OLD     .ZIP");
+    const size_t piece = size / 2;
+    tree.disk.AddFile(kDirPath, partial_first ? theirs.substr(0, piece) : std::string());
+    ASSERT_EQ(tree.Enter("A.ZIP"), EntryOutcome::kAdded);
+    const std::string as_written = tree.Record(0);
+    tree.disk.WriteAt(kDirPath, static_cast<int64_t>(piece), theirs.substr(piece));
+    ASSERT_EQ(tree.Enter("B.ZIP"), EntryOutcome::kAdded);
+    tree.upload->Finish();
+    if (partial_first) {
+      EXPECT_EQ(tree.Names(),
+                (std::vector<std::string>{"A       .ZIP", "A       .ZIP", "B       .ZIP"}));
+      EXPECT_EQ(tree.Record(1), as_written);
+      EXPECT_EQ(tree.report.kept, std::vector<std::string>{"A.ZIP 0->1"});
+      ASSERT_EQ(tree.upload->watch().events().size(), 1u);
+      EXPECT_EQ(tree.upload->watch().events()[0].kind, WatchEvent::Kind::kTorn);
+      EXPECT_EQ(tree.upload->watch().appended_again(), 1);
+    } else {
+      EXPECT_EQ(tree.Names(), (std::vector<std::string>{"A       .ZIP", "B       .ZIP"}));
+      EXPECT_TRUE(tree.report.kept.empty());
+    }
+  }
+}
+
 TEST(OwnRecordWatch, ACoverTheStampsMissedIsFoundOnceTheRecordIsASecondOld) {
   WatchTree tree(HostGeneration::kA, /*stamps_show_writes=*/false);
   tree.Enter("A.ZIP");

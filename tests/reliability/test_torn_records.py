@@ -4,9 +4,11 @@ writes the second half at its own offset (as a DOS program does, not O_APPEND), 
 again while an unattended run adds files. LOFTWICK takes a partial record at the end
 that stands still for its settling time (about 63 ms) for the remains of a cut write
 and covers it; when the second half comes later than that, it lands inside LOFTWICK's
-record: a torn record of mixed bytes, the other process's record lost.
+record: a torn record of mixed bytes, the other process's record lost. The read-back of
+the run's records then finds its record torn and appends it again whole.
 
-Well below the settling time no record may be torn, whatever the load; the figures for
+Well below the settling time no record may be torn, whatever the load; whatever d, every
+file of the run has a record, and every torn record's file one more, whole; the figures for
 every d are printed as "torn records:" lines (doc/reliability.md has them)."""
 import os
 import struct
@@ -24,7 +26,8 @@ FILES = int(os.environ.get("LOFTWICK_TORN_FILES", "300"))
 PAUSE_MS = 2
 HALF = ENTRY_SIZE // 2
 # Waits between the two halves, in milliseconds, across the settling time.
-DELAYS_MS = (5, 20, 40, 60, 65, 70, 80, 120)
+DELAYS_MS = tuple(int(d) for d in
+                  os.environ.get("LOFTWICK_TORN_DELAYS", "5,20,40,60,65,70,80,120").split(","))
 # Those well below it (a loaded machine may stretch the writer's wait by tens of
 # milliseconds, never by forty): no record may be torn there.
 SAFE_BELOW_MS = 20
@@ -81,7 +84,8 @@ class TwoPieceWriter(threading.Thread):
 class TwoPieceRecords(Checks, unittest.TestCase):
     def run_beside(self, delay_ms):
         """One run beside the writer; returns (trials, torn, torn ones appended again, the
-        names of the run's files that the .dir file lists)."""
+        names of the run's files that the .dir file lists, the names of torn records of
+        mixed bytes that no other record carries)."""
         tree = make_tree()
         self.addCleanup(tree.cleanup)
         writer = TwoPieceWriter(tree, delay_ms / 1000)
@@ -97,6 +101,7 @@ class TwoPieceRecords(Checks, unittest.TestCase):
         data = tree.read(DIR)
         self.assertEqual(len(data) % ENTRY_SIZE, 0, "the .dir file ends in a partial record")
         torn = []
+        mixed = []  # LOFTWICK's first half, the other process's second
         for offset, record in writer.placed:
             found = data[offset:offset + ENTRY_SIZE]
             if found != record:
@@ -105,25 +110,32 @@ class TwoPieceRecords(Checks, unittest.TestCase):
                 # between LOFTWICK's last look and its write) whole over the other's.
                 self.assertTrue(found[1:2] == b"T", f"record at {offset}: {found[:13]!r}")
                 torn.append(offset)
+                if found[HALF:] == record[HALF:]:
+                    mixed.append(offset)
         # LOFTWICK's torn records whose file has a record of its own elsewhere too (the
         # read-back of the run's records appended it again).
         names = file_names(data)
         torn_names = [names[offset // ENTRY_SIZE] for offset in torn]
         again = sum(1 for n in torn_names if names.count(n) > 1)
         own = {n for n in names if n.startswith("T")}
-        return len(writer.placed), len(torn), again, own
+        not_again = [names[offset // ENTRY_SIZE] for offset in mixed
+                     if names.count(names[offset // ENTRY_SIZE]) < 2]
+        return len(writer.placed), len(torn), again, own, not_again
 
     def test_a_record_written_in_two_pieces(self):
+        expected = {padded(f"T{i:05d}.ZIP") for i in range(FILES)}
         for delay_ms in DELAYS_MS:
             with self.subTest(delay_ms=delay_ms):
-                trials, torn, again, own = self.run_beside(delay_ms)
+                trials, torn, again, own, not_again = self.run_beside(delay_ms)
                 # A record of LOFTWICK's that the other process wrote over whole (it took
                 # the size just before LOFTWICK's append landed there) is the DOS-style
                 # overwrite of a single write, not a torn record: counted apart.
                 print(f"torn records: d = {delay_ms} ms: {torn} of {trials} records of the "
                       f"other process lost under LOFTWICK's, {again} of those appended again; "
-                      f"{FILES - len(own)} of LOFTWICK's {FILES} names missing", flush=True)
+                      f"{FILES - len(own & expected)} of LOFTWICK's {FILES} names missing", flush=True)
                 self.assertGreater(trials, 0)
+                self.assertEqual(not_again, [], "torn records not appended again")
+                self.assertEqual(expected - own, set(), "files of the run without a record")
                 if delay_ms <= SAFE_BELOW_MS:
                     self.assertEqual(torn, 0, f"a record torn with d = {delay_ms} ms")
 

@@ -1,11 +1,11 @@
 """A BBS that writes a record in two pieces, beside the real binary: the other process
-takes the .dir file's size, writes the first half of a record there, waits d, then
-writes the second half at its own offset (as a DOS program does, not O_APPEND), again and
-again while an unattended run adds files. LOFTWICK takes a partial record at the end
-that stands still for its settling time (about 63 ms) for the remains of a cut write
-and covers it; when the second half comes later than that, it lands inside LOFTWICK's
-record: a torn record of mixed bytes, the other process's record lost. The read-back of
-the run's records then finds its record torn and appends it again whole.
+takes the .dir file's size in whole records, writes the first half of a record there,
+waits d, then writes the second half at its own offset (as a DOS program does, not
+O_APPEND), again and again while an unattended run adds files. LOFTWICK takes a partial
+record at the end that stands still for its settling time (about 63 ms) for the remains of
+a cut write and covers it; when the second half comes later than that, it lands inside
+LOFTWICK's record: a torn record of mixed bytes, the other process's record lost. The
+read-back of the run's records then finds its record torn and appends it again whole.
 
 Well below the settling time no record may be torn, whatever the load; whatever d, every
 file of the run has a record, and every torn record's file one more, whole; the figures for
@@ -71,7 +71,11 @@ class TwoPieceWriter(threading.Thread):
         try:
             while not self.stop.is_set():
                 record = writer_record(len(self.placed))
-                offset = os.fstat(fd).st_size
+                # The size in whole records, as a BBS's record file gives it: a record of
+                # LOFTWICK's that landed behind a first half (its look came just before
+                # that half) would otherwise shift every later record of this writer by
+                # half a record, and the partial record at the end would never stand still.
+                offset = os.fstat(fd).st_size // ENTRY_SIZE * ENTRY_SIZE
                 assert os.pwrite(fd, record[:HALF], offset) == HALF
                 time.sleep(self.delay_s)
                 assert os.pwrite(fd, record[HALF:], offset + HALF) == ENTRY_SIZE - HALF

@@ -76,19 +76,11 @@ class Appender(threading.Thread):
             os.close(fd)
 
 
-class DosAppender(threading.Thread):
+class DosAppender(Appender):
     """Appends records the DOS way until told to stop (at most MOST_APPENDED), `pause`
     seconds apart: each a long description in extended.dat, then the record pointing at
     it, each at the size the file had a moment before (no O_APPEND). The first one lists
     LATE.ZIP, once LOFTWICK has begun its run."""
-
-    def __init__(self, tree, pause):
-        super().__init__(daemon=True)
-        self.tree = tree
-        self.pause = pause
-        self.stop = threading.Event()
-        self.written = 0
-        self.late_listed = False
 
     @staticmethod
     def append(fd, data):

@@ -221,7 +221,11 @@ Next PickArea(const StartupSettings& settings, Platform& platform,
     std::optional<int16_t> chosen = ChooseFromList(console, areas);
     if (!chosen) {
       areas.Close(control_place::kAreasCloseOnQuit);
-      return Next::NextCycle();
+      // Q goes back to the start of the cycle; where that start asks nothing (a listing
+      // from the command line, a scan), it would only bring the picker back, so Q ends
+      // the program there, as Q at the listing prompt does.
+      const bool cycle_asks_for_listing = settings.parameter1.empty() && !settings.scan;
+      return cycle_asks_for_listing ? Next::NextCycle() : Next::EndProgram(0);
     }
     area_number = *chosen;
   }

@@ -29,10 +29,11 @@ struct AreaChoice {
 };
 
 // Goes on with `*choice` set, fbases.dat closed and the screen cleared; or, when the
-// operator answers Q, begins the next cycle (fbases.dat closed). In the later host
-// generations the area's files are looked at before its .dir file is opened or created:
-// what the look finds goes to `*host_messages`, and a refusal ends the program with the
-// host-refusal exit code, nothing written.
+// operator answers Q, begins the next cycle (fbases.dat closed), or ends the program with
+// exit code 0 when the listing comes from the command line or a scan stands for it. In
+// the later host generations the area's files are looked at before its .dir file is
+// opened or created: what the look finds goes to `*host_messages`, and a refusal ends the
+// program with the host-refusal exit code, nothing written.
 Next PickArea(const StartupSettings& settings, Platform& platform,
               std::optional<AreaChoice>* choice, std::vector<std::string>* host_messages);
 

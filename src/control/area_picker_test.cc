@@ -126,7 +126,7 @@ std::string NumberedAreas(int count) {
   return bytes;
 }
 
-enum class Outcome { kTaken, kBack, kStillAsking };
+enum class Outcome { kTaken, kBack, kEnd, kStillAsking };
 
 class PickerTest : public ::testing::Test {
  protected:
@@ -140,7 +140,12 @@ class PickerTest : public ::testing::Test {
     if (on_prompt_) keys_->OnPrompt(on_prompt_);
     Platform platform{*console_, fs_, clock_};
     try {
-      return Taken(ctx_, platform) ? Outcome::kTaken : Outcome::kBack;
+      const Next next = PickArea(ctx_.settings, platform, &ctx_.choice, &ctx_.host_messages);
+      if (next.kind == Next::Kind::kEndProgram) {
+        exit_code_ = next.exit_code;
+        return Outcome::kEnd;
+      }
+      return next.go_on() ? Outcome::kTaken : Outcome::kBack;
     } catch (const KeyboardBreak&) {
       return Outcome::kStillAsking;
     }
@@ -167,6 +172,7 @@ class PickerTest : public ::testing::Test {
   std::optional<AnswerKeys> keys_;
   std::optional<Console> console_;
   std::function<void(size_t)> on_prompt_;
+  int exit_code_ = -1;  // of the end the picker asked for
 };
 
 TEST_F(PickerTest, PagesThroughTheAreasAndTakesAnAnswer) {
@@ -245,6 +251,35 @@ TEST_F(PickerTest, PagesThroughTheAreasAndTakesAnAnswer) {
     if (c.outcome != Outcome::kStillAsking) {
       EXPECT_EQ(LastAreaFileCall(), std::string("close ") + kAreasPath);
     }
+  }
+}
+
+// Q goes back to the start of the cycle. Only the interactive mode asks anything there;
+// with a listing from the command line or a scan, that start would bring the picker back
+// at once, so Q ends the program as the listing prompt's Q does.
+TEST_F(PickerTest, QuitEndsTheProgramWhereTheCycleAsksNothingElse) {
+  const struct {
+    const char* mode;
+    std::string parameter1;
+    bool scan;
+    Outcome outcome;
+  } cases[] = {
+      {"interactive", "", false, Outcome::kBack},
+      {"fixed listing", "D:\\FILES.BBS", false, Outcome::kEnd},
+      {"scan", "", true, Outcome::kEnd},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    fs_.AddFile(kAreasPath, NumberedAreas(3));
+    ctx_ = PickerState{};
+    ctx_.settings.data_path = kDataPath;
+    ctx_.settings.parameter1 = c.parameter1;
+    ctx_.settings.scan = c.scan;
+    exit_code_ = -1;
+    EXPECT_EQ(Pick({"Q"}), c.outcome);
+    EXPECT_EQ(exit_code_, c.outcome == Outcome::kEnd ? 0 : -1);
+    EXPECT_EQ(LastAreaFileCall(), std::string("close ") + kAreasPath);
+    EXPECT_FALSE(ctx_.dir_open());
   }
 }
 

@@ -229,13 +229,29 @@ class PickerInTerminal(ScreenTest):
             s.send_enter()
             g = s.wait_for("1             AREA1 ")
             self.assertIn("AREA17", g.text())
-            # Q goes back to the start of the cycle: with a fixed listing, the picker again.
+            # With a fixed listing the start of the cycle asks nothing: Q ends the program.
             s.send_text("Q")
             s.send_enter()
-            g = s.wait_for(">=Continue Listing :")
-            self.assertEqual(g.find("1             AREA1 "), (1, 7))
-            s.send_ctrl_c()
-            self.assertEqual(s.wait_exit(), 255)
+            self.assertEqual(s.wait_exit(), 0)
+            self.assertFalse(self.tree.exists("c/RG/DATA/AREA1.DIR"))
+
+    def test_q_in_the_interactive_mode_goes_back_to_the_listing_prompt(self):
+        self.tree = Tree(areas=areas(2))
+        self.tree.listing(["GAME.ZIP 01/12/94 A game"])
+        with Program([], self.tree.env, self.tree.root) as s:
+            s.wait_for("Path & Filename :")
+            s.send_text("D:\\FILES\\FILES.BBS")
+            s.send_enter()
+            s.wait_for("Fields BEFORE Description:")
+            s.send_text("2")
+            s.send_enter()
+            s.wait_for(">=Continue Listing :")
+            s.send_text("q")
+            s.send_enter()
+            s.wait_for("Path & Filename :")
+            s.send_text("q")
+            s.send_enter()
+            self.assertEqual(s.wait_exit(), 0)
 
 
 class InteractiveUploadInTerminal(ScreenTest):

@@ -52,18 +52,18 @@
 // (or says what was missing: an unmapped drive, a short write).
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-struct stat;
-
+#include "platform/directory_cache_posix.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
+#include "platform/link_policy_posix.h"
+
+struct stat;
 
 namespace loftwick {
 
@@ -94,47 +94,29 @@ class PosixFileSystem : public FileSystem {
   const std::set<std::string>& unmapped_drives() const { return unmapped_drives_; }
   // One line for each symbolic link the directory search did not follow out of its
   // directory, naming the link and where it leads.
-  const std::set<std::string>& refusals() const { return refusals_; }
+  const std::set<std::string>& refusals() const { return links_.refusals(); }
 
  private:
-  struct Listing;
-  // The names in a directory, read afresh when it changed; null when it cannot be read.
-  const Listing* ListingOf(const std::string& directory);
   bool TakeFound(const std::string& directory, const std::string& on_disk, const std::string& path,
                  FoundFile* found);
   bool FoundInKnownListing(const std::string& path, const std::string& mapped,
                            const std::string& name, FoundFile* found);
-  // The on-disk name in `directory` that matches `name` without regard to case, or "".
-  std::string MatchInDirectory(const std::string& directory, const std::string& name);
+  // The listing of the directory of `path`, whose last component is `name`, with the
+  // directory found in `*directory`.
+  IoStatus ListingForSearch(const std::string& path, const std::string& name,
+                            std::string* directory, const DirectoryListing** listing);
   // Maps a path and resolves the letter case of each of its components.
   IoStatus Map(const std::string& path, std::string* mapped);
   IoStatus Locate(const std::string& path, std::string* native);
-  std::string ResolveCase(const std::string& native);
-  std::string ResolveCached(const std::string& native);
-  // Ok when `fd` is a regular file; else error 5, with a message that names its kind.
-  IoStatus CheckRegular(int fd) const;
-  // Ok unless `native`, opened as `fd`, is a symbolic link that leads to no regular file
-  // in the BBS's tree (error 5).
-  IoStatus CheckLinkInTree(const std::string& native, int fd) const;
-  // For the symbolic link `link` found in `directory`: true, with `info` of its target,
-  // when the target lies inside; else false, with the link noted when it leads outside.
-  bool FollowLinkInside(const std::string& directory, const std::string& link,
-                        const std::string& path, struct stat* info);
+  // A stat of the path asked, through the path of this machine it was last found at.
+  IoStatus StatPath(const std::string& path, struct stat* info);
 
   DriveMap drives_;
-  std::map<std::string, std::unique_ptr<Listing>> listings_;
-  // Directories of paths (as mapped, ending in "/") and what they resolved to.
-  std::unordered_map<std::string, std::string> resolved_directories_;
-  // Files opened (paths as mapped) and the on-disk name they were opened by: a run opens
-  // the same few files again and again, extended.dat once for every long description.
-  std::unordered_map<std::string, std::string> opened_files_;
+  CaseResolvingDirectories names_;
+  LinkPolicy links_;
   // Paths asked of StampOf (as given) and the path of this machine they were found at.
   std::unordered_map<std::string, std::string> stamped_paths_;
   std::set<std::string> unmapped_drives_;
-  std::set<std::string> refusals_;
-  // The BBS's tree as a real path ("" when its drive is not mapped: no link leads there).
-  std::string bbs_tree_;
-  bool tree_set_ = false;
 };
 
 }  // namespace loftwick

@@ -1,0 +1,159 @@
+#include "platform/directory_cache_posix.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "platform/file_stamps_posix.h"
+#include "platform/native_path_posix.h"
+
+namespace loftwick {
+namespace {
+
+// A directory whose last change is more recent than this may change again without its
+// modification time moving (file times are coarse; FAT keeps them to two seconds), so
+// its listing is read again at every look until its last change is older.
+constexpr int64_t kUntrustedChangeNs = 3'000'000'000;
+
+// The names in the directory `key`, sorted, without "." and ".."; false when it cannot be
+// read.
+bool ReadNames(const std::string& key, std::vector<std::string>* names) {
+  DIR* dir = opendir(key.c_str());
+  if (dir == nullptr) return false;
+  while (const struct dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names->push_back(std::move(name));
+  }
+  closedir(dir);
+  // Two names that differ only in case: the same one is taken every time.
+  std::sort(names->begin(), names->end());
+  return true;
+}
+
+bool ExistsAsWritten(const std::string& candidate, const std::string& name) {
+  struct stat info {};
+  return name == "." || name == ".." || lstat(candidate.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+const DirectoryListing* CaseResolvingDirectories::ListingOf(const std::string& directory) {
+  std::string key = DirectoryKey(directory);
+  struct stat info {};
+  if (stat(key.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+  std::unique_ptr<DirectoryListing>& slot = listings_[key];
+  int64_t modified = Nanoseconds(info.st_mtim);
+  if (slot && slot->trusted && slot->device == info.st_dev && slot->inode == info.st_ino &&
+      slot->modified_ns == modified) {
+    return slot.get();
+  }
+  int64_t read_at = FileTimeNow();
+  std::vector<std::string> names;
+  if (!ReadNames(key, &names)) {
+    listings_.erase(key);
+    return nullptr;
+  }
+  auto listing = std::make_unique<DirectoryListing>();
+  listing->device = info.st_dev;
+  listing->inode = info.st_ino;
+  listing->modified_ns = modified;
+  listing->trusted = modified < read_at - kUntrustedChangeNs;
+  for (std::string& name : names) listing->by_upper.emplace(DosUpper(name), std::move(name));
+  slot = std::move(listing);
+  return slot.get();
+}
+
+std::string CaseResolvingDirectories::MatchInDirectory(const std::string& directory,
+                                                       const std::string& name) {
+  const DirectoryListing* listing = ListingOf(directory);
+  if (listing == nullptr) return "";
+  auto it = listing->by_upper.find(DosUpper(name));
+  return it == listing->by_upper.end() ? "" : it->second;
+}
+
+std::string CaseResolvingDirectories::ResolveCase(const std::string& native) {
+  if (native.empty()) return native;
+  std::string resolved = native.front() == '/' ? "/" : "";
+  bool missing = false;  // once a component is missing, the rest is taken as written
+  size_t start = 0;
+  while (start < native.size()) {
+    size_t end = native.find('/', start);
+    if (end == std::string::npos) end = native.size();
+    std::string name = native.substr(start, end - start);
+    start = end + 1;
+    if (name.empty()) continue;
+    std::string candidate = Join(resolved, name);
+    if (!missing && !ExistsAsWritten(candidate, name)) {
+      std::string match = MatchInDirectory(resolved, name);
+      if (match.empty()) {
+        missing = true;
+      } else {
+        candidate = Join(resolved, match);
+      }
+    }
+    resolved = candidate;
+  }
+  if (native.back() == '/' && resolved.back() != '/') resolved += '/';
+  return resolved;
+}
+
+std::string CaseResolvingDirectories::Resolve(const std::string& native) {
+  size_t slash = native.rfind('/');
+  if (slash == std::string::npos) return ResolveCase(native);
+  // The directories of a path are resolved once and remembered while they are there:
+  // a run looks up every file of a listing in the same one or two directories.
+  std::string directory = native.substr(0, slash + 1);
+  std::string name = native.substr(slash + 1);
+  std::string resolved;
+  auto known = resolved_directories_.find(directory);
+  if (known != resolved_directories_.end()) {
+    resolved = known->second;
+  } else {
+    resolved = ResolveCase(directory);
+    if (IsDirectory(resolved)) resolved_directories_.emplace(directory, resolved);
+  }
+  if (name.empty()) return resolved;
+  std::string candidate = Join(resolved, name);
+  if (!ExistsAsWritten(candidate, name)) {
+    std::string match = MatchInDirectory(resolved, name);
+    if (!match.empty()) candidate = Join(resolved, match);
+  }
+  return candidate;
+}
+
+std::string CaseResolvingDirectories::ResolveFile(const std::string& mapped) {
+  auto opened = opened_files_.find(mapped);
+  return opened != opened_files_.end() ? opened->second : Resolve(mapped);
+}
+
+void CaseResolvingDirectories::NoteOpened(const std::string& mapped, const std::string& native) {
+  opened_files_[mapped] = native;
+}
+
+bool CaseResolvingDirectories::MayBeStale(const std::string& mapped) const {
+  return opened_files_.count(mapped) != 0 || !resolved_directories_.empty();
+}
+
+const DirectoryListing* CaseResolvingDirectories::KnownTrustedListing(
+    const std::string& mapped_directory, std::string* directory) const {
+  auto known = resolved_directories_.find(mapped_directory);
+  if (known == resolved_directories_.end()) return nullptr;
+  *directory = DirectoryKey(known->second);
+  auto listing = listings_.find(*directory);
+  if (listing == listings_.end() || !listing->second || !listing->second->trusted) return nullptr;
+  return listing->second.get();
+}
+
+void CaseResolvingDirectories::ForgetNames() {
+  opened_files_.clear();
+  resolved_directories_.clear();
+}
+
+void CaseResolvingDirectories::ForgetListing(const std::string& directory) {
+  listings_.erase(DirectoryKey(directory));
+}
+
+}  // namespace loftwick

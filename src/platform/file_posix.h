@@ -1,0 +1,60 @@
+// One open file of this machine, and the checks an open makes of what it opened.
+//
+// Reads and writes go to the position the file keeps (pread, pwrite); in kLogAppend every
+// write lands at the end. AppendAtEnd has the kernel find the end and write there in one
+// step. A file used after Close is error 6; a write, append or truncate of a file opened
+// kReadOnly is error 5.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/stamp_clock.h"
+
+namespace loftwick {
+
+// open(2), tried again while a signal interrupts it.
+int OpenRetrying(const std::string& path, int flags, mode_t mode = 0);
+
+// Opened without blocking (a FIFO must not hang the open); a directory is refused. The
+// flag means nothing for an ordinary file, so only other kinds have it taken off.
+IoStatus CheckOpened(int fd);
+
+// Ok when `fd` is a regular file; else error 5, with a message that names its kind.
+IoStatus CheckRegular(int fd);
+
+class PosixFile : public File {
+ public:
+  PosixFile(int fd, OpenMode mode) : fd_(fd), mode_(mode) {}
+  ~PosixFile() override { Close(); }
+
+  IoStatus Seek(int64_t offset) override;
+  IoStatus Read(void* buffer, size_t size, size_t* got) override;
+  // One write call, so a record lands whole or, on a full disk, as one short piece.
+  IoStatus Write(const void* buffer, size_t size, size_t* written) override;
+  IoStatus AppendAtEnd(const void* buffer, size_t size, size_t* written, int64_t* offset) override;
+  bool SharedWithOthers() const override { return true; }
+  IoStatus Size(int64_t* size) override;
+  IoStatus Truncate(int64_t size) override;
+  IoStatus Stamp(FileStamp* stamp) override;
+  IoStatus Sync() override;
+  IoStatus Close() override;
+
+ private:
+  ssize_t AppendWrite(const void* buffer, size_t size);
+  bool LaterChangesShowIn(const FileStamp& stamp);
+
+  int fd_;
+  OpenMode mode_;
+  int64_t position_ = 0;
+  bool stamp_clock_known_ = false;
+  StampClock stamp_clock_;
+  StampEvidence stamp_evidence_;
+  std::optional<int64_t> settled_change_ns_;
+};
+
+}  // namespace loftwick

@@ -38,8 +38,8 @@ class ArchiveDescriptionSource : public DescriptionSource {
 };
 
 // True when the entry line holds text after its leading fields: more blank-separated
-// words than `fields_before_description`. A line with fewer fields than asked, whose last
-// field the description rules would take as its description, gives none here.
+// words than `fields_before_description`, as the description rules read it: a line of no
+// more fields than that gives none.
 bool ListingGivesDescription(std::string_view entry_line, int fields_before_description);
 
 }  // namespace loftwick

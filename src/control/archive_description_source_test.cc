@@ -63,9 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "Cool Game v1.0 Shoot them all!", 1},
                     UseCase{"NoDizKeepsTheListingsText", ArchiveDescriptions::kAlways,
                             "PLAIN.ZIP 01/12/94 From the listing", kPlain, "From the listing", 0},
-                    UseCase{"NoDizAndNoTextGivesWhatTheRulesGive",
-                            ArchiveDescriptions::kWhenNoneGiven, "PLAIN.ZIP 01/12/94", kPlain,
-                            "01/12/94", 0}),
+                    UseCase{"NoDizAndNoTextGivesNone", ArchiveDescriptions::kWhenNoneGiven,
+                            "PLAIN.ZIP 01/12/94", kPlain, "", 0}),
     [](const testing::TestParamInfo<UseCase>& info) { return info.param.what; });
 
 TEST_F(ArchiveDescriptionSourceTest, LongDizGoesThroughTheSameCuts) {
@@ -85,7 +84,7 @@ TEST_F(ArchiveDescriptionSourceTest, LongDizGoesThroughTheSameCuts) {
 
 TEST_F(ArchiveDescriptionSourceTest, UnreadFormatsCounted) {
   ArchiveDescriptionSource source(2, ArchiveDescriptions::kWhenNoneGiven, listing_, reader_);
-  EXPECT_EQ(source.Describe("OLD.ARJ 01/12/94", kArj).description, "01/12/94");
+  EXPECT_EQ(source.Describe("OLD.ARJ 01/12/94", kArj).description, "");
   EXPECT_EQ(source.Describe("OLD.ARJ 01/12/94 Listed", kArj).description, "Listed");
   EXPECT_EQ(source.format_not_read(), 1);
   EXPECT_EQ(source.taken(), 0);

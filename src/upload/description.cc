@@ -11,12 +11,16 @@ size_t FirstBlank(std::string_view text) {
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
-// Each repetition deletes up to and including the first blank, then the blanks after it;
-// a text without a blank is left as it is.
+// Each repetition deletes up to and including the first blank, then the blanks after it.
+// A text without a blank is the last field itself, with nothing after it: it goes too, so
+// that a date or a size is never taken for the description.
 void RemoveLeadingFields(std::string& text, int fields) {
   for (int i = 0; i < fields; ++i) {
     size_t blank = text.find(' ');
-    if (blank == std::string::npos) return;
+    if (blank == std::string::npos) {
+      text.clear();
+      return;
+    }
     text.erase(0, blank + 1);
     EraseLeadingBlanks(text);
   }

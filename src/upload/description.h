@@ -30,7 +30,8 @@ struct DescriptionLines {
 std::string FillLine(std::string& text);
 
 // Removes `fields_before_description` blank-separated fields from the front of
-// `entry_line` (on a line with fewer fields the last one stays), keeps the first 235
+// `entry_line` (a line that holds no more than its fields has an empty description, also
+// when it has fewer fields than asked), keeps the first 235
 // characters, collapses every run of blanks to one and fills the five lines.
 DescriptionLines SplitDescription(std::string_view entry_line, int fields_before_description);
 

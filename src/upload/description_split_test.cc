@@ -123,9 +123,14 @@ TEST(SplitDescription, LeadingFields) {
   };
   const Case cases[] = {
       {"GAME.ZIP 01/12/94 A game  with sound", 2, "A game with sound"},
-      {"GAME.ZIP 01/12/94", 2, "01/12/94"},  // fewer fields: the last one stays
-      {"GAME.ZIP 01/12/94 ", 2, ""},         // the blank after the date ends a field
-      {"GAME.ZIP", 3, "GAME.ZIP"},
+      // A line of no more than its fields has no description, with or without a blank
+      // after its last field and with fewer fields than asked.
+      {"GAME.ZIP 01/12/94", 2, ""},
+      {"GAME.ZIP 01/12/94 ", 2, ""},
+      {"EPICPIN.ZIP 990000 06-06-94", 3, ""},
+      {"NODIZ.ZIP 01/02/95", 3, ""},
+      {"README", 1, ""},
+      {"GAME.ZIP", 3, ""},
       {"GAME.ZIP    01/12/94    Text", 2, "Text"},  // blanks between fields go with them
       {"GAME.ZIP 01/12/94 Text", 1, "01/12/94 Text"},
       {"GAME.ZIP Text", 0, "GAME.ZIP Text"},

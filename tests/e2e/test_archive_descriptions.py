@@ -198,8 +198,8 @@ class ArchiveDescriptions(unittest.TestCase):
             from_archive = ARCHIVE_TEXT[name]
             if from_archive and (prefer or not listed):
                 texts.append((name, from_archive))
-            else:  # the rules on the listing's line: its date when it has no text
-                texts.append((name, listed or rest))
+            else:  # the listing's text after its fields, none when it has none
+                texts.append((name, listed))
         return texts
 
     def test_diz_fills_the_descriptions_the_listing_leaves_empty(self):
@@ -217,7 +217,8 @@ class ArchiveDescriptions(unittest.TestCase):
                                     r"not read, [0-9.]+ s; records 0 to 9 added$")
 
     def test_without_the_option_the_listing_alone(self):
-        texts = [(line.split(" ")[0], line.split(" ", 2)[-1]) for line in LISTING]
+        texts = [(line.split(" ")[0], line.split(" ", 2)[2:] and line.split(" ", 2)[2] or "")
+                 for line in LISTING]
         lines = self.check_run(texts, "D:\\FILES\\FILES.BBS", "1", "2")
         self.assertRegex(lines[-1], r"^loftwick: 10 entries read, 10 files added, 0 missing, "
                                     r"0 already listed, [0-9.]+ s; records 0 to 9 added$")

@@ -69,10 +69,11 @@ else()
 endif()
 include(CPack)
 
-# Builds the package from a fresh release build, installs it into an empty root and runs
-# what it installed.
+# Packs this build tree (a release build: the sanitizer build leaves the test out), installs
+# the package into an empty root and runs what it installed.
 if(LOFTWICK_TESTS)
   add_test(NAME package
-           COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/test_package.sh ${PROJECT_SOURCE_DIR})
-  set_tests_properties(package PROPERTIES LABELS slow TIMEOUT 900)
+           COMMAND ${PROJECT_SOURCE_DIR}/tests/e2e/test_package.sh ${PROJECT_SOURCE_DIR}
+                   ${PROJECT_BINARY_DIR})
+  set_tests_properties(package PROPERTIES LABELS slow TIMEOUT 300)
 endif()

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# The Debian package as a sysop gets it: builds a fresh release build, packs it with
-# `cpack -G DEB`, unpacks the package into an empty root and runs what it installed —
-# both programs' --version and --help, the manual pages, the viewer on a hand-made
-# file, and the installed loftwick on the sample BBS, unattended, with the viewer on
-# what that run added.
+# The Debian package as a sysop gets it: packs a release build with `cpack -G DEB`,
+# unpacks the package into an empty root and runs what it installed — both programs'
+# --version and --help, the manual pages, the viewer on a hand-made file, and the installed
+# loftwick on the sample BBS, unattended, with the viewer on what that run added.
 #
-#   test_package.sh [SOURCE_DIR]
+#   test_package.sh [SOURCE_DIR [BUILD_DIR]]
+#
+# BUILD_DIR is a release build already built (ctest passes its own): the package is packed
+# from it, into a directory of this test's, and nothing in it is built again. Without it, a
+# fresh release build without the tests is made and packed.
 set -euo pipefail
 
 source_dir=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
+build_dir=${2:+$(cd "$2" && pwd)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -24,13 +28,20 @@ check_eq() {  # what, got, expected
 version=$(sed -n 's/^project(loftwick VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 [ -n "$version" ] || { echo "FAIL: no project version in CMakeLists.txt" >&2; exit 1; }
 
-echo "== build and pack $version"
-cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DLOFTWICK_TESTS=OFF >"$work/configure.log" || { cat "$work/configure.log"; exit 1; }
-cmake --build "$work/build" >"$work/build.log" || { cat "$work/build.log"; exit 1; }
-(cd "$work/build" && cpack -G DEB) >"$work/cpack.log" || { cat "$work/cpack.log"; exit 1; }
-deb="$work/build/loftwick_${version}_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || { echo "FAIL: no package $deb" >&2; ls "$work/build" >&2; exit 1; }
+if [ -z "$build_dir" ]; then
+  echo "== build $version"
+  build_dir="$work/build"
+  cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DLOFTWICK_TESTS=OFF >"$work/configure.log" || { cat "$work/configure.log"; exit 1; }
+  cmake --build "$build_dir" >"$work/build.log" || { cat "$work/build.log"; exit 1; }
+fi
+check_eq "build type of $build_dir" \
+  "$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build_dir/CMakeCache.txt")" Release
+echo "== pack $version from $build_dir"
+cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" ||
+  { cat "$work/cpack.log"; exit 1; }
+deb="$work/package/loftwick_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || { echo "FAIL: no package $deb" >&2; ls "$work/package" >&2; exit 1; }
 
 echo "== package fields and contents"
 check_eq "Package" "$(dpkg-deb -f "$deb" Package)" loftwick

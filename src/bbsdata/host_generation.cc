@@ -1,6 +1,8 @@
 #include "bbsdata/host_generation.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "bbsdata/host_dates.h"
 #include "bbsdata/record_from_bytes.h"
@@ -101,10 +103,24 @@ SoftFields SoftFieldsOf(HostGeneration generation, const std::string& record) {
   return {r.LastDate(), r.DataPath()};
 }
 
+// A third-generation file of the size whose builds differ in the log's form: some never
+// stamp a line, the later ones stamp every line. The lines go unstamped, and the sysop is
+// told so.
+std::optional<std::string> UnsureLogForm(std::string_view path, HostGeneration generation,
+                                         int64_t file_size) {
+  if (generation != HostGeneration::kC || file_size != host_c::ConfigRecord::kUnsureLogFormSize) {
+    return std::nullopt;
+  }
+  return std::string(path) + ": " + std::to_string(file_size) +
+         " bytes, a build that may or may not stamp its log lines; sysop.log lines are "
+         "written without a time stamp";
+}
+
 std::vector<std::string> SoftWarnings(std::string_view path, HostGeneration generation,
-                                      const std::string& record,
+                                      int64_t file_size, const std::string& record,
                                       const std::function<bool(const std::string&)>& exists) {
   std::vector<std::string> warnings;
+  if (auto unsure = UnsureLogForm(path, generation, file_size)) warnings.push_back(*unsure);
   const SoftFields fields = SoftFieldsOf(generation, record);
   if (!fields.last_date.empty() && !ParseDashedDate(fields.last_date)) {
     warnings.push_back(std::string(path) + ": LastDate \"" + fields.last_date +
@@ -191,7 +207,8 @@ ConfigDetection DetectGeneration(std::string_view path, int64_t file_size, std::
                                             std::to_string(file_size) + " bytes), its " + *bad);
     return result;
   }
-  result.check.warnings = SoftWarnings(path, config.generation, config.record, directory_exists);
+  result.check.warnings =
+      SoftWarnings(path, config.generation, file_size, config.record, directory_exists);
   return result;
 }
 

@@ -168,6 +168,13 @@ TEST(DetectGeneration, SoftChecksWarnWithoutRefusing) {
        no_directory,
        {"DataPath C:\\RG\\DATA\\ names no directory"}},
       {"A is not looked at", ConfigBytes(9471).Text(5891, "junk").bytes, no_directory, {}},
+      // The one size whose builds differ in whether they stamp the log.
+      {"C 11422 bytes",
+       GoodC(11422).bytes,
+       any_directory,
+       {"11422 bytes, a build that may or may not stamp its log lines"}},
+      {"C 11392 bytes", GoodC(11392).bytes, any_directory, {}},
+      {"C 11471 bytes", GoodC(11471).bytes, any_directory, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

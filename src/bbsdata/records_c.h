@@ -83,6 +83,9 @@ struct ConfigRecord : RecordBytes<11473> {
   static constexpr int64_t kSizes[] = {11392, 11422, 11471, 11473};
   // TimeStampLogs exists in files of this size and more.
   static constexpr int64_t kTimeStampSize = 11471;
+  // The size of the snapshots whose earlier builds never stamp a log line and whose later
+  // ones always do: the file does not tell which it is.
+  static constexpr int64_t kUnsureLogFormSize = 11422;
 
   std::string ForgotPasswordQuestion() const {
     return Text(kForgotPasswordQuestion, kForgotPasswordQuestionWidth);

@@ -274,6 +274,9 @@ class SoftWarnings(unittest.TestCase):
             ("B, DataPath names a file", "B", b_config("C:\\RG\\FILE\\", logs),
              ["DataPath C:\\RG\\FILE\\ names no directory"]),
             ("C, a sound file", "C", c_config(data, logs, last_date="12-23-2026"), []),
+            ("C, 11422 bytes", "C", c_config(data, logs, size=11422, last_date="12-23-2026"),
+             ["11422 bytes, a build that may or may not stamp its log lines; sysop.log lines "
+              "are written without a time stamp"]),
         ]
         for what, generation, config, warnings in cases:
             for args in (("D:\\FILES\\FILES.BBS", "1", "2"), ("--cd", "D:\\", "2")):

@@ -416,6 +416,27 @@ TEST(UploadRun, ARecordAnotherProgramCoveredIsAppendedAgainAndToldOf) {
             "appended again, 0.1 s; records 1 to 2 added\n");
 }
 
+// Comments and rules are passed over with nothing shown and no wait; only the missing
+// file waits. Their indented lines go with them.
+TEST(UploadRun, CommentsAndRulesPassWithoutAWait) {
+  AreaRunTree tree;
+  tree.SetListing(
+      "; GAMES directory\r\n"
+      "   written 1994\r\n"
+      "=========\r\n"
+      "NOPE.ZIP 01/01/94 Not there\r\n");
+  tree.RunListing();
+  EXPECT_EQ(tree.clock.pauses(), std::vector<int>{500});
+  EXPECT_EQ(tree.ctx.tally.entries_read, 3);
+  EXPECT_EQ(tree.ctx.tally.not_file_lines, 2);
+  EXPECT_EQ(tree.ctx.tally.files_missing, 1);
+  EXPECT_EQ(tree.reported.missing, std::vector<std::string>{"NOPE.ZIP"});
+  EXPECT_EQ(tree.Log(), kHeader);
+  EXPECT_EQ(RunSummaryText(tree.ctx.tally, 100),
+            "loftwick: 3 entries read, 0 files added, 1 missing, 0 already listed, 2 not a file "
+            "line, 0.1 s\n");
+}
+
 TEST(UploadRun, AnEmptyListingTakesOneEmptyEntryAndAddsNothing) {
   AreaRunTree tree;
   tree.SetListing("");

@@ -156,6 +156,7 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
   RunTally run = RunUploadIntoArea(ctx, *area, log, platform, entries, *duplicates, reported);
   if (scan) run.names_not_dos = directory->names_not_dos();
   reported.entries_read = run.entries_read;
+  reported.not_file_lines = run.not_file_lines;
   if (run.archives) {
     reported.descriptions_from_archives = run.archives->descriptions_taken;
     reported.archives_not_read = run.archives->format_not_read;

@@ -53,6 +53,7 @@ Json CountsJson(const ReportedRun& run) {
           {"already_listed", static_cast<int64_t>(run.already_listed.size())},
           {"too_large", static_cast<int64_t>(run.too_large.size())},
           {"area_full", static_cast<int64_t>(run.area_full.size())},
+          {"not_file_lines", run.not_file_lines},
           {"descriptions_from_archives", run.descriptions_from_archives},
           {"archives_not_read", run.archives_not_read},
           {"names_not_8_3", run.names_not_8_3},

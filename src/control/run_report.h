@@ -61,6 +61,7 @@ struct ReportedRun {
   ListingState listing_state = ListingState::kRead;
   int fields_before_description = 0;
   int64_t entries_read = 0;
+  int64_t not_file_lines = 0;  // comments and rules passed over, among the entries read
   std::vector<ReportedRecord> appended;
   std::vector<std::string> missing;         // not in the area's directory
   std::vector<std::string> already_listed;  // in the .dir file already

@@ -34,7 +34,8 @@ ProgramReport ExampleReport() {
   run.dir_file = "C:\\RG\\DATA\\GAMES.DIR";
   run.listing = "D:\\GAMES\\FILES.BBS";
   run.fields_before_description = 2;
-  run.entries_read = 4;
+  run.entries_read = 5;
+  run.not_file_lines = 1;
   run.appended = {
       {1200,
        "DOOM.ZIP",
@@ -89,8 +90,9 @@ TEST(RunReport, TotalsAddUpTheRuns) {
   second.stored_again = 1;
   report.runs.front().descriptions_from_archives = 1;
   const Json totals = ReportJson(report)["totals"];
-  EXPECT_EQ(totals, Json::parse(R"({"runs": 2, "entries_read": 8, "added": 4, "missing": 1,
+  EXPECT_EQ(totals, Json::parse(R"({"runs": 2, "entries_read": 10, "added": 4, "missing": 1,
                                     "already_listed": 2, "too_large": 0, "area_full": 1,
+                                    "not_file_lines": 2,
                                     "descriptions_from_archives": 4, "archives_not_read": 1,
                                     "names_not_8_3": 2, "appended_again": 2,
                                     "stored_again": 1})"));

@@ -46,8 +46,10 @@ std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms, bool dry_r
   // passed over in a full area are told only when there were any.
   const std::string too_large =
       tally.too_large > 0 ? " (" + std::to_string(tally.too_large) + " too large)" : "";
-  const std::string area_full =
+  std::string area_full =
       tally.area_full > 0 ? Count(tally.area_full, "passed over: area full") : "";
+  // Comments and rules of the listing, told only when there were any.
+  if (tally.not_file_lines > 0) area_full += Count(tally.not_file_lines, "not a file line");
   char counts[240];
   std::snprintf(
       counts, sizeof counts,

@@ -5,6 +5,7 @@
 #include "bbsdata/record_file.h"
 #include "platform/stops.h"
 #include "upload/failure_places.h"
+#include "upload/file_line.h"
 
 namespace loftwick {
 namespace {
@@ -40,6 +41,10 @@ void AreaUpload::SetReopenListener(ReopenListener& listener) {
 }
 
 EntryOutcome AreaUpload::Enter(std::string_view entry_line) {
+  if (!IsFileLine(entry_line)) {
+    parts_.report.NotAFileLine(entry_line);
+    return EntryOutcome::kNotAFileLine;
+  }
   const std::string entry_name = EntryNameOf(entry_line);
   parts_.report.Found(entry_name);
   FoundFile found;

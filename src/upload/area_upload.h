@@ -40,8 +40,9 @@ enum class EntryOutcome {
   kAlreadyListed,  // a record of the .dir file carries the name
   kUnreadable,     // a record the duplicate check reaches could not be read: not added
   kAdded,
-  kTooLarge,  // the file is too large for the host's records
-  kAreaFull,  // the .dir file holds as many records as the host's can
+  kTooLarge,      // the file is too large for the host's records
+  kAreaFull,      // the .dir file holds as many records as the host's can
+  kNotAFileLine,  // a comment or a rule (IsFileLine): passed over, nothing looked for
 };
 
 // What the run is made of, each given by whoever builds it.
@@ -66,6 +67,7 @@ class AreaUpload {
   void SetReopenListener(ReopenListener& listener);
 
   // Takes one non-empty entry line through the checks and, when they pass, adds the file.
+  // A line that cannot name a file is passed over at once.
   // Before the duplicate check the .dir file is followed by its path, so that the check
   // reads, and the record goes into, the file the path names at that moment.
   // Failures of the .dir file's reopen, count and append end the program (IoFailureStop).

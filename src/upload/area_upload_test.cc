@@ -40,6 +40,9 @@ class RecordedReport : public UploadReport {
   void AreaFull(std::string_view name, int64_t limit) override {
     calls.push_back("full " + std::string(name) + " " + std::to_string(limit));
   }
+  void NotAFileLine(std::string_view line) override {
+    calls.push_back("not a file line " + std::string(line));
+  }
   std::vector<std::string> calls;
 };
 
@@ -80,6 +83,24 @@ TEST(AreaUpload, ReportsEachDecisionAndReturnsIt) {
   EXPECT_EQ(tree.report.calls, calls);
   EXPECT_EQ(tree.LogAfterHeader(), "   ^3Upload \"NEW.ZIP\" to Games (0k)\r\n");
   EXPECT_TRUE(tree.clock.pauses().empty());  // the engine never waits: the screen does
+}
+
+// A comment or a rule is passed over before anything is looked for: no search of the
+// area's directory, no read of the .dir file, nothing in sysop.log.
+TEST(AreaUpload, ALineThatCannotNameAFileIsPassedOverUnlooked) {
+  EngineTree tree;
+  tree.AddAreaFile("A.ZIP", 1);
+  tree.disk.AddFile(kDirPath, EntryRecordBytes({.file_name = "OLD     .ZIP"}));
+  const size_t calls_before = tree.disk.log().size();
+  EXPECT_EQ(tree.upload->Enter("; GAMES directory"), EntryOutcome::kNotAFileLine);
+  EXPECT_EQ(tree.upload->Enter("----------"), EntryOutcome::kNotAFileLine);
+  EXPECT_EQ(tree.disk.log().size(), calls_before);
+  EXPECT_EQ(tree.upload->Enter("A.ZIP 01/01/95 a"), EntryOutcome::kAdded);
+  const std::vector<std::string> calls = {"not a file line ; GAMES directory",
+                                          "not a file line ----------", "found A.ZIP",
+                                          "uploading A.ZIP"};
+  EXPECT_EQ(tree.report.calls, calls);
+  EXPECT_EQ(tree.LogAfterHeader(), "   ^3Upload \"A.ZIP\" to Games (0k)\r\n");
 }
 
 TEST(AreaUpload, AnUnreadableRecordIsNeitherReportedNorAdded) {

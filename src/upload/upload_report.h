@@ -51,6 +51,9 @@ class UploadReport {
   // A record appended before was covered by another program and is kept again; for the
   // report too, which then tells the record where it stands now.
   virtual void KeptAgain(const RecordKeptAgain&) {}
+  // The line cannot name a file (a comment, a rule): it is passed over. Nothing is shown
+  // for it and nothing waits.
+  virtual void NotAFileLine(std::string_view /*entry_line*/) {}
   // The file is too large for the host's records (`limit_text`: "4 GB"): it is passed over.
   virtual void TooLarge(std::string_view entry_name, std::string_view limit_text) = 0;
   // The area's .dir file holds as many records as the host's can: the file is passed over.

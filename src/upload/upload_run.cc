@@ -25,6 +25,9 @@ void Count(EntryOutcome outcome, std::string_view entry_line, RunTally* tally) {
     case EntryOutcome::kAdded:
       ++tally->files_added;
       break;
+    case EntryOutcome::kNotAFileLine:
+      ++tally->not_file_lines;
+      break;
     case EntryOutcome::kUnreadable:
       break;
   }
@@ -38,6 +41,7 @@ RunTally& RunTally::operator+=(const RunTally& other) {
   files_added += other.files_added;
   files_missing += other.files_missing;
   already_listed += other.already_listed;
+  not_file_lines += other.not_file_lines;
   if (other.archives) {
     if (!archives) archives.emplace();
     archives->descriptions_taken += other.archives->descriptions_taken;

@@ -26,6 +26,7 @@ struct RunTally {
   int64_t files_added = 0;
   int64_t files_missing = 0;
   int64_t already_listed = 0;
+  int64_t not_file_lines = 0;  // comments and rules, passed over (counted as entries read)
   // The first and last record numbers the run appended to the .dir file; -1 for none. A
   // sum of runs keeps those of the last run that added any.
   int64_t first_record_added = -1;

@@ -1,5 +1,6 @@
 """Whole unattended runs of the real binary: the .dir, extended.dat and sysop.log bytes,
 built here from the record layouts, and a second run that adds nothing."""
+import json
 import re
 import unittest
 
@@ -183,6 +184,51 @@ class UnattendedRun(unittest.TestCase):
         self.assertEqual(code, 2)
         self.assertEqual(self.tree.read("c/RG/DATA/GAMES.DIR"), self.existing)
         self.assertFalse(self.tree.exists("c/RG/LOGS/SYSOP.LOG"))
+
+
+class CommentsAndRules(unittest.TestCase):
+    """A listing that opens with a comment and is ruled off: those lines are passed over,
+    counted as not a file line, and the first one is still the sample line."""
+
+    LISTING = [
+        "; GAMES directory of the Shareware CD",
+        "\xcd" * 30,
+        "*** New this month ***",
+        "GAME.ZIP 01/12/94 A game",
+        "----------",
+        "NOPE.ZIP 01/12/94 Not on the CD",
+    ]
+
+    def setUp(self):
+        self.tree = Tree()
+        self.tree.cd_file("GAME.ZIP", 5000)
+        self.tree.listing([line.encode("latin-1").decode("cp437") for line in self.LISTING])
+
+    def tearDown(self):
+        self.tree.cleanup()
+
+    def test_unattended_run_passes_them_over_and_counts_them(self):
+        report = self.tree.path("report.json")
+        code, out, err = self.tree.run("--report", report, "D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual((code, err), (0, ""))
+        self.assertNotIn("GAMES directory", out)
+        self.assertNotIn("***", out)
+        self.assertEqual(out.count("does not exist in"), 1)  # NOPE.ZIP alone
+        self.assertIn("loftwick: 6 entries read, 1 files added, 1 missing, 0 already listed, "
+                      "4 not a file line, ", out)
+        with open(report) as f:
+            run = json.load(f)["runs"][0]
+        self.assertEqual((run["counts"]["not_file_lines"], run["missing"]), (4, ["NOPE.ZIP"]))
+        self.assertEqual(len(self.tree.read("c/RG/DATA/GAMES.DIR")), ENTRY_SIZE)
+        self.assertEqual(self.tree.read("c/RG/LOGS/SYSOP.LOG").count(b"Upload"), 1)
+
+    def test_the_comment_is_still_the_sample_line(self):
+        code, out, _ = self.tree.run(stdin=b"D:\\FILES\\FILES.BBS\r\n2\r\n1\r\n\r\nq\r\n")
+        self.assertEqual(code, 0)
+        lines = out.splitlines()
+        sample = lines.index("; GAMES directory of the Shareware CD")
+        self.assertTrue(lines[sample + 1].startswith("By checking the above line"))
+        self.assertIn("A total of 1 files were Uploaded to Games...", out)
 
 
 if __name__ == "__main__":

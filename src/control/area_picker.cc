@@ -177,6 +177,20 @@ std::optional<HostRefusal> LookAtAreaFiles(const StartupSettings& settings, Plat
   return look.check.refusal;
 }
 
+// sysop.log and the area's long-description store are written through a symbolic link only
+// when it leads to a regular file in the BBS's tree (as the .dir file, whose open looks):
+// both are looked at before anything of the area is created or written.
+void RequireWrittenFilesInTree(const StartupSettings& settings, FileSystem& fs,
+                               const HostArea& area) {
+  if (settings.host.writes_log) {
+    const std::string log_path = settings.logs_path + "sysop.log";
+    Require(fs.CheckWritableLink(log_path), control_place::kLogLinkLook, log_path, "open");
+  }
+  const std::string store_path =
+      LongDescriptionPathOf(settings.generation, settings.data_path, area);
+  Require(fs.CheckWritableLink(store_path), control_place::kStoreLinkLook, store_path, "open");
+}
+
 // Loads the chosen area's record, closes fbases.dat and opens the area's .dir file, made
 // empty when it is missing.
 Next TakeArea(const StartupSettings& settings, Platform& platform, AreaFile& areas,
@@ -190,6 +204,7 @@ Next TakeArea(const StartupSettings& settings, Platform& platform, AreaFile& are
           LookAtAreaFiles(settings, platform, choice.area, host_messages)) {
     return Next::EndProgram(RefuseHost(platform.console, *refusal, host_messages));
   }
+  RequireWrittenFilesInTree(settings, platform.fs, choice.area);
   const std::string dir_path = DirPathOf(settings.generation, settings.data_path, choice.area);
   Require(DirFile::Open(platform.fs, platform.clock, dir_path, &choice.dir),
           control_place::kDirOpen, dir_path, "open");

@@ -35,6 +35,8 @@ inline constexpr FailurePlace kAreasReadChosen{kAreaPickerSegment, 0x0013};
 inline constexpr FailurePlace kAreasCloseOnQuit{kAreaPickerSegment, 0x0014};
 inline constexpr FailurePlace kAreasCloseOnTake{kAreaPickerSegment, 0x0015};
 inline constexpr FailurePlace kDirOpen{kAreaPickerSegment, 0x0016};
+inline constexpr FailurePlace kLogLinkLook{kAreaPickerSegment, 0x0017};
+inline constexpr FailurePlace kStoreLinkLook{kAreaPickerSegment, 0x0018};
 inline constexpr FailurePlace kDirStampForLock{kSegment, 0x0050};
 
 inline constexpr std::array kAll = {
@@ -45,7 +47,8 @@ inline constexpr std::array kAll = {
     kDiscAreasCount,  kDiscAreasRead,    kDiscAreasClose,
     kAreasOpen,       kAreasCount,       kAreasReadForList,
     kAreasReadChosen, kAreasCloseOnQuit, kAreasCloseOnTake,
-    kDirOpen,         kDirStampForLock,
+    kDirOpen,         kDirStampForLock,  kLogLinkLook,
+    kStoreLinkLook,
 };
 
 }  // namespace loftwick::control_place

@@ -50,6 +50,9 @@ class DryRunFileSystem : public FileSystem {
   IoStatus StampOf(const std::string& path, FileStamp* stamp) override;
   std::string NativePath(const std::string& path) override;
   void SetBbsTree(const std::string& bbs_home_path) override { base_.SetBbsTree(bbs_home_path); }
+  IoStatus CheckWritableLink(const std::string& path) override {
+    return base_.CheckWritableLink(path);
+  }
   IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) override;
 
   // The overlay of the file at `path`, when the run changed it.

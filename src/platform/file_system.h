@@ -20,7 +20,9 @@ namespace loftwick {
 enum class OpenMode {
   kRecordShared,  // read and write, deny-none sharing (DOS mode 66): no lock is taken
   kReadOnly,      // text files: loftwick.cfg, the listing
-  kLogAppend,     // read and write, every write lands at the end; never created
+  // Read and write, every write lands at the end; never created. One that is a symbolic
+  // link is opened only as kAppendedRecords is.
+  kLogAppend,
   // As kRecordShared, for the files records are appended to (an area's .dir file,
   // extended.dat): one that is a symbolic link is opened only when it leads to a regular
   // file in the BBS's tree (see SetBbsTree); any other is error 5.
@@ -101,6 +103,15 @@ class FileSystem {
   // path of this machine, BbsHomePath itself. A symbolic link opened as kAppendedRecords
   // (or met by Create) must lead into it. Until it is set, such links are followed.
   virtual void SetBbsTree(const std::string& bbs_home_path) { (void)bbs_home_path; }
+  // Whether the file at `path` may be written: ok unless it is a symbolic link that leads
+  // to no regular file in the BBS's tree (error 5, as its open as kAppendedRecords gives;
+  // a link that leads nowhere too). A missing file is ok. A run looks at every file it will
+  // write before it writes any, so that a link out of the tree stops it with nothing
+  // written. This default knows no links.
+  virtual IoStatus CheckWritableLink(const std::string& path) {
+    (void)path;
+    return IoStatus::Ok();
+  }
   // The machine's own path for a DOS path, for messages; the path itself when unmapped.
   virtual std::string NativePath(const std::string& path) = 0;
   // The stamp of the file `path` names now, without opening it: what File::Stamp of a file

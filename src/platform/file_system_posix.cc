@@ -83,7 +83,7 @@ IoStatus PosixFileSystem::Open(const std::string& path, OpenMode mode,
   });
   if (fd < 0) return errno == ENOENT ? Missing(native) : FromErrno(errno);
   status = CheckOpened(fd);
-  if (status.ok() && mode == OpenMode::kAppendedRecords) {
+  if (status.ok() && (mode == OpenMode::kAppendedRecords || mode == OpenMode::kLogAppend)) {
     status = links_.CheckOpenedLink(native, fd);
   }
   if (status.ok() && mode == OpenMode::kReadOnly) status = CheckRegular(fd);
@@ -169,6 +169,12 @@ void PosixFileSystem::SetBbsTree(const std::string& bbs_home_path) {
     tree = names_.ResolveCase(bbs_home_path);
   }
   links_.SetTree(tree.empty() ? "" : RealPath(tree));
+}
+
+IoStatus PosixFileSystem::CheckWritableLink(const std::string& path) {
+  std::string native;
+  if (!Locate(path, &native).ok()) return IoStatus::Ok();
+  return links_.CheckLinkAt(native);
 }
 
 // The file the listing names `on_disk` in `directory`, when it is an ordinary file (a

@@ -10,12 +10,12 @@
 // open never creates a file and never falls back to reading only: a read-only .dir file
 // is error 5, not a file that then fails at its first append. A directory is error 5.
 //
-// A file records are appended to (kAppendedRecords, and every file Create opens) that is
-// a symbolic link is opened only when the link leads to a regular file in the BBS's tree:
-// below the real path of the directory LOFTWICK_DRIVES gives BbsHomePath's drive (or of
-// BbsHomePath itself, when it is a path of this machine). A link that leads anywhere else
-// (GAMES.DIR -> /etc/passwd, or onto another drive) is error 5: records are never
-// written through it.
+// A file records are appended to (kAppendedRecords, and every file Create opens) or a log
+// is appended to (kLogAppend) that is a symbolic link is opened only when the link leads to a
+// regular file in the BBS's tree: below the real path of the directory LOFTWICK_DRIVES gives
+// BbsHomePath's drive (or of BbsHomePath itself, when it is a path of this machine). A link that
+// leads anywhere else (GAMES.DIR -> /etc/passwd, or onto another drive) is error 5: records are
+// never written through it.
 //
 // Create names the new file in upper case in its directory and never empties a file:
 // when the name exists already (another program made it meanwhile) that file is opened.
@@ -82,6 +82,7 @@ class PosixFileSystem : public FileSystem {
   // follows it).
   IoStatus StampOf(const std::string& path, FileStamp* stamp) override;
   void SetBbsTree(const std::string& bbs_home_path) override;
+  IoStatus CheckWritableLink(const std::string& path) override;
   // The mapped path, with its letter case as the files on disk have it.
   std::string NativePath(const std::string& path) override;
   // Ordinary files, a symlink counting as what it points to; not the names that begin with

@@ -29,6 +29,9 @@ class FileUseLog : public FileSystem {
     return base_.StampOf(path, stamp);
   }
   void SetBbsTree(const std::string& bbs_home_path) override { base_.SetBbsTree(bbs_home_path); }
+  IoStatus CheckWritableLink(const std::string& path) override {
+    return base_.CheckWritableLink(path);
+  }
   IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) override;
 
   // The files opened or created with success, each once.

@@ -1,7 +1,13 @@
 #include "platform/link_policy_posix.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+
+#include "platform/dos_error_posix.h"
+#include "platform/file_posix.h"
 #include "platform/native_path_posix.h"
 
 namespace loftwick {
@@ -27,6 +33,22 @@ IoStatus LinkPolicy::CheckOpenedLink(const std::string& native, int fd) const {
                                                (target.empty() ? "an unknown place" : target) +
                                                ", which is no regular file in the BBS's tree " +
                                                (bbs_tree_.empty() ? "(unmapped)" : bbs_tree_));
+}
+
+IoStatus LinkPolicy::CheckLinkAt(const std::string& native) const {
+  struct stat link {};
+  if (!tree_set_ || lstat(native.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+    return IoStatus::Ok();
+  }
+  const int fd = OpenRetrying(native, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    return IoStatus::Error(kDosAccessDenied, "a symbolic link that leads to no file (" +
+                                                 ErrnoText(errno) +
+                                                 "), which is no regular file in the BBS's tree");
+  }
+  const IoStatus status = CheckOpenedLink(native, fd);
+  close(fd);
+  return status;
 }
 
 bool LinkPolicy::FollowInside(const std::string& directory, const std::string& link,

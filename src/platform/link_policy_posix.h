@@ -1,6 +1,6 @@
 // Which symbolic links the file system follows.
 //
-// A file records are appended to that is a symbolic link is opened only when the link
+// A file records or log lines are appended to that is a symbolic link is opened only when the link
 // leads to a regular file in the BBS's tree: a link that leads anywhere else (GAMES.DIR ->
 // /etc/passwd, or onto another drive) is error 5, and records are never written through
 // it. Until the tree is set, such links are followed.
@@ -27,6 +27,9 @@ class LinkPolicy {
   // Ok unless `native`, opened as `fd`, is a symbolic link that leads to no regular file
   // in the BBS's tree (error 5).
   IoStatus CheckOpenedLink(const std::string& native, int fd) const;
+  // The same for the file at `native` before it is opened: ok when it is no symbolic link
+  // or is missing; a link that leads to nothing is error 5 too.
+  IoStatus CheckLinkAt(const std::string& native) const;
 
   // For the symbolic link `link` found in `directory`: true, with `info` of its target,
   // when the target lies inside; else false, with the link noted (as `path`, the name

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "control/program_options.h"
 #include "control/run_context.h"
 
 namespace loftwick {
@@ -16,6 +17,13 @@ namespace loftwick {
 // `*problem` saying so.
 bool ReadCommandLine(const std::vector<std::string>& args, StartupSettings& settings,
                      std::string* problem);
+
+// Why a number of the command line cannot be taken, or "": checked before anything is read.
+// An AreaNumber that begins as a number and is none ("3x", "1.5") is a mistyped number, not
+// text that asks for the area. FieldsBeforeDescription must be a number in the unattended
+// mode and as --cd's FIELDS, where no one is there to be shown what became of it. Numbers
+// out of their range are the driver's to refuse, as the other modes refuse them.
+std::string ParameterNumberProblem(const ProgramOptions& options);
 
 // A problem text for a number outside its field's range, for the message screen.
 std::string OutOfRangeText(const std::string& item, const std::string& value, long low, long high);

@@ -11,6 +11,7 @@
 #include "control/command_line.h"
 #include "control/config.h"
 #include "control/failure_places.h"
+#include "control/fields_before_description.h"
 #include "control/listing_prompt.h"
 #include "control/stage.h"
 #include "control/whole_disc_plan.h"
@@ -37,9 +38,11 @@ class ProgramPieces : public RunPieces {
   }
 };
 
-// Ends the program over a number it must not use.
-int RefuseNumber(Platform& platform, const std::string& problem) {
+// Ends the program over a number it must not use: the screen says why, and standard error
+// says it again for whoever reads the run's output (cron mails standard error only).
+int RefuseNumber(Platform& platform, Notices& notices, const std::string& problem) {
   MessageScreen(platform.console, problem);
+  notices.Add(problem);
   return kOutOfRangeExitCode;
 }
 
@@ -48,12 +51,11 @@ Next TakeListingAndFields(RunContext& ctx, Platform& platform) {
   const StartupSettings& settings = ctx.settings;
   if (settings.parameter1.empty()) return RunListingPrompt(ctx.cycle, platform, ctx.notices);
   ctx.cycle.list_path = settings.parameter1;
-  bool in_range = true;
-  ctx.cycle.fields_before_description =
-      static_cast<int16_t>(NumberInRange(settings.parameter3, kInt16Low, kInt16High, &in_range));
-  if (!in_range) {
+  const FieldsReading fields = ReadFieldsBeforeDescription(settings.parameter3);
+  ctx.cycle.fields_before_description = fields.count;
+  if (fields.form == FieldsReading::Form::kOutOfRange) {
     return Next::EndProgram(RefuseNumber(
-        platform,
+        platform, ctx.notices,
         OutOfRangeText("FieldsBeforeDescription", settings.parameter3, kInt16Low, kInt16High)));
   }
   return Next::GoOn();
@@ -205,10 +207,12 @@ void ShowCompletion(int64_t files_added, std::string_view area_name, bool dry_ru
 int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform) {
   std::string problem;
   StartupSettings& settings = ctx.settings;
-  if (!ReadCommandLine(args, settings, &problem)) return RefuseNumber(platform, problem);
+  if (!ReadCommandLine(args, settings, &problem)) {
+    return RefuseNumber(platform, ctx.notices, problem);
+  }
   BeginScreen(platform.console);
   if (!ReadConfigFile(settings, platform, ctx.notices, &problem)) {
-    return RefuseNumber(platform, problem);
+    return RefuseNumber(platform, ctx.notices, problem);
   }
   platform.fs.SetBbsTree(settings.bbs_home_path);
   HostCheck host = ReadBbsConfig(settings, platform);
@@ -227,7 +231,7 @@ Next StartUp(RunContext& ctx, Platform& platform) {
   std::string problem;
   BeginScreen(platform.console);
   if (!ReadConfigFile(ctx.settings, platform, ctx.notices, &problem)) {
-    return Next::EndProgram(RefuseNumber(platform, problem));
+    return Next::EndProgram(RefuseNumber(platform, ctx.notices, problem));
   }
   platform.fs.SetBbsTree(ctx.settings.bbs_home_path);
   HostCheck host = ReadBbsConfig(ctx.settings, platform);

@@ -21,7 +21,9 @@ inline constexpr std::array kExitCodes{
     ExitCodeRow{"0",
                 "the program's own end: the run finished, or a quit answer, a missing "
                 "listing, a field count of 0 or less"},
-    ExitCodeRow{"1", "a number on the command line or in loftwick.cfg outside its range"},
+    ExitCodeRow{"1",
+                "a number on the command line or in loftwick.cfg outside its range; standard "
+                "error names it"},
     ExitCodeRow{"2, 3, 4, 5",
                 "runtime error: file not found, path not found, too many open files, access "
                 "denied"},
@@ -40,8 +42,10 @@ inline constexpr std::array kExitCodes{
                 "a whole-disc run (--cd) where one or more areas had no listing, or their "
                 "listing was missing; the other areas were entered"},
     ExitCodeRow{"64",
-                "options that cannot be taken: a value missing, an option given twice, or "
-                "options that do not go together; standard error says why"},
+                "a command line that cannot be taken: an unknown option, a word after the last "
+                "parameter, a value missing, an option given twice, options that do not go "
+                "together, or a mistyped number where nothing is asked; nothing was read; "
+                "standard error says why"},
     ExitCodeRow{"74",
                 "the run ended well but its --report file could not be written; standard error "
                 "says why"},

@@ -35,7 +35,7 @@ Modes:
                          unattended (AREA greater than 0): no prompt, no key
                          wait, one area, then the program ends
 
-Options (before the parameters; -- ends them):
+Options (before the parameters, never after them; -- ends them):
   --diz                  an entry whose listing line has nothing after its
                          fields takes its description from the FILE_ID.DIZ
                          (else DESC.SDI, else FILE_ID.ANS) in its archive,

@@ -1,9 +1,9 @@
 #include "control/listing_prompt.h"
 
 #include "control/failure_places.h"
+#include "control/fields_before_description.h"
 #include "platform/dos_error.h"
 #include "platform/line_source.h"
-#include "shared/number_rules.h"
 #include "shared/screens.h"
 
 namespace loftwick {
@@ -94,8 +94,7 @@ Next RunListingPrompt(CycleInputs& cycle, Platform& platform, Notices& notices) 
   }
   ShowExplanation(console, FindSampleLine(*cycle.listing->Lines()));
   // A typed number outside the field's range counts as no number at all.
-  cycle.fields_before_description =
-      static_cast<int16_t>(NumberInRange(console.ReadLine(), kInt16Low, kInt16High));
+  cycle.fields_before_description = ReadFieldsBeforeDescription(console.ReadLine()).count;
   return Next::GoOn();
 }
 

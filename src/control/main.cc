@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/area_lock_wait.h"
+#include "control/command_line.h"
 #include "control/driver.h"
 #include "control/dry_run_listing.h"
 #include "control/failure_report.h"
@@ -200,13 +201,16 @@ int RunCommandLine(const std::vector<std::string>& args) {
   if (parsed.options) {
     std::string report_problem;
     const std::optional<std::string>& report_path = parsed.options->report_path;
-    if (report_path && !CanReplaceFile(*report_path, &report_problem)) {
-      parsed.error = "--report " + ReportText(*report_path) + ": " + ReportText(report_problem);
+    if (std::string problem = ParameterNumberProblem(*parsed.options); !problem.empty()) {
+      parsed.error = UsageLine(problem);
+    } else if (report_path && !CanReplaceFile(*report_path, &report_problem)) {
+      parsed.error = UsageLine("--report " + *report_path + ": " + report_problem);
     } else {
       return Run(*parsed.options, args);
     }
   }
-  std::cerr << "loftwick: " << parsed.error << "; see loftwick --help\n" << std::flush;
+  // The words are the caller's: a byte of them that acts on a terminal is escaped.
+  std::cerr << "loftwick: " << ReportText(parsed.error) << "\n" << std::flush;
   return kUsageExitCode;
 }
 

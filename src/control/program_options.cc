@@ -4,6 +4,7 @@
 #include <map>
 #include <string_view>
 
+#include "control/nearest_option.h"
 #include "platform/dos_path.h"
 
 namespace loftwick {
@@ -17,6 +18,8 @@ constexpr std::string_view kReport = "--report";
 constexpr std::string_view kDiz = "--diz";
 constexpr std::string_view kDizPrefer = "--diz=prefer";
 constexpr std::string_view kScan = "--scan";
+constexpr std::string_view kHelp = "--help";
+constexpr std::string_view kVersion = "--version";
 
 constexpr std::array<std::string_view, 7> kOptionNames = {kDryRun, kWholeDisc, kListing, kReport,
                                                           kDiz,    kDizPrefer, kScan};
@@ -32,6 +35,27 @@ bool IsOptionName(std::string_view word) {
 // next option, and that must not become a file name.
 bool IsOptionWord(std::string_view word) {
   return word == kEndOfOptions || IsOptionName(word);
+}
+
+// Every option as --help names it, for the nearest one to a word that is none.
+const std::vector<KnownOption>& KnownOptions() {
+  static const std::vector<KnownOption> known = {
+      {kDryRun, ""},      {kWholeDisc, "ROOT FIELDS"},
+      {kListing, "NAME"}, {kReport, "FILE"},
+      {kDiz, ""},         {kDizPrefer, ""},
+      {kScan, ""},        {kHelp, ""},
+      {kVersion, ""},
+  };
+  return known;
+}
+
+// The refusal of a word that begins as an option does and names none.
+std::string UnknownOptionLine(std::string_view word) {
+  std::string line = "unknown option " + std::string(word);
+  if (std::optional<std::string> nearest = NearestOption(word, KnownOptions())) {
+    line += " (did you mean " + *nearest + "?)";
+  }
+  return line + "; loftwick --help lists them";
 }
 
 // Reads the options off the front of the words, one at a time.
@@ -50,6 +74,10 @@ class OptionReader {
       } else if (IsOptionName(word)) {
         ++at_;
         TakeOption(word);
+      } else if (word == kHelp || word == kVersion) {
+        error_ = UsageLine(word + " stands alone, with no other word");
+      } else if (word.starts_with(kEndOfOptions)) {
+        error_ = UnknownOptionLine(word);
       } else {
         break;
       }
@@ -66,13 +94,12 @@ class OptionReader {
     // --diz and --diz=prefer are two values of one setting.
     const std::string_view setting = word == kDizPrefer ? kDiz : word;
     if (auto [earlier, fresh] = seen_.emplace(setting, word); !fresh) {
-      error_ = earlier->second == word
-                   ? std::string(word) + " is given twice"
-                   : std::string(earlier->second) + " and " + std::string(word) +
-                         " exclude each other: give one of them";
+      error_ = UsageLine(earlier->second == word
+                             ? std::string(word) + " is given twice"
+                             : std::string(earlier->second) + " and " + std::string(word) +
+                                   " exclude each other: give one of them");
       return;
     }
-    options_.any_option = true;
     if (word == kDryRun) {
       options_.dry_run = true;
     } else if (word == kScan) {
@@ -94,7 +121,7 @@ class OptionReader {
   // over, so that an unset variable in a script cannot shift the next word into its place.
   void TakeValue(std::string_view option, std::string_view name, std::string* value) {
     if (at_ >= args_.size() || args_[at_].empty() || IsOptionWord(args_[at_])) {
-      error_ = std::string(option) + " needs " + std::string(name);
+      error_ = UsageLine(std::string(option) + " needs " + std::string(name));
       return;
     }
     *value = args_[at_++];
@@ -104,7 +131,8 @@ class OptionReader {
   void TakeListingName() {
     TakeValue(kListing, "NAME", &options_.listing_name.emplace());
     if (error_.empty() && !IsSearchableName(*options_.listing_name)) {
-      error_ = "--listing NAME must be a file name of the DOS 8.3 form, without a directory";
+      error_ =
+          UsageLine("--listing NAME must be a file name of the DOS 8.3 form, without a directory");
     }
   }
 
@@ -115,7 +143,7 @@ class OptionReader {
     TakeValue(kWholeDisc, "ROOT and FIELDS", &disc.root);
     if (!error_.empty() || at_ >= args_.size() || IsOptionWord(args_[at_])) return;
     if (args_[at_].empty()) {
-      error_ = "--cd ROOT needs FIELDS";
+      error_ = UsageLine("--cd ROOT needs FIELDS");
       return;
     }
     disc.fields = args_[at_++];
@@ -128,9 +156,37 @@ class OptionReader {
   std::string error_;
 };
 
-// The positional parameters of the three modes: ListPath, AreaNumber,
-// FieldsBeforeDescription.
-constexpr size_t kModeParameters = 3;
+// The parameters a mode takes, in their order.
+std::vector<std::string_view> ParameterNames(const ProgramOptions& options) {
+  if (options.whole_disc) return {};
+  if (options.scan) return {"AreaNumber"};
+  return {"ListPath", "AreaNumber", "FieldsBeforeDescription"};
+}
+
+// Why a parameter stands where no parameter of the mode does, or "": a word after the last
+// one, or an option after the first (the first may be a ListPath that begins with "--"
+// after "--"). Such a word is refused rather than passed over, since the sysop who typed
+// it meant it: a trailing --dry-run passed over would make a real run.
+std::string MisplacedWordProblem(const ProgramOptions& options) {
+  const std::vector<std::string_view> names = ParameterNames(options);
+  const std::vector<std::string>& words = options.parameters;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i >= names.size() && options.whole_disc) {
+      return words[i] +
+             " stands after --cd ROOT FIELDS: --cd takes no ListPath, AreaNumber or "
+             "FieldsBeforeDescription, and options go before ROOT";
+    }
+    if (i >= names.size()) {
+      return words[i] + " stands after " + std::string(names.back()) +
+             ", the last parameter: options go before the parameters";
+    }
+    if (i > 0 && words[i].starts_with(kEndOfOptions)) {
+      return words[i] + " stands after " + std::string(names[i - 1]) +
+             ": options go before the parameters";
+    }
+  }
+  return "";
+}
 
 // Why the options cannot go together, or "" when they can.
 std::string CombinationProblem(const ProgramOptions& options) {
@@ -144,30 +200,27 @@ std::string CombinationProblem(const ProgramOptions& options) {
       return "--scan --cd ROOT takes no FIELDS, since there is no listing";
     }
     if (!options.scan && disc->fields.empty()) return "--cd ROOT needs FIELDS";
-    if (!options.parameters.empty()) {
-      return "--cd takes no ListPath, AreaNumber or FieldsBeforeDescription after it";
-    }
     return "";
   }
-  if (options.scan && options.parameters.size() != 1) {
+  if (options.scan && options.parameters.empty()) {
     return "--scan takes exactly one parameter, the AREA number";
-  }
-  // Without options the host's rule stands: words after the third are not looked at.
-  if (options.any_option && options.parameters.size() > kModeParameters) {
-    return "more than three parameters after the options (ListPath AreaNumber "
-           "FieldsBeforeDescription)";
   }
   return "";
 }
 
 }  // namespace
 
+std::string UsageLine(std::string_view problem) {
+  return std::string(problem) + "; see loftwick --help";
+}
+
 ParsedProgramOptions ParseProgramOptions(const std::vector<std::string>& args) {
   ParsedProgramOptions parsed = OptionReader(args).Read();
   if (!parsed.options) return parsed;
   std::string problem = CombinationProblem(*parsed.options);
+  if (problem.empty()) problem = MisplacedWordProblem(*parsed.options);
   if (problem.empty()) return parsed;
-  return {std::nullopt, std::move(problem)};
+  return {std::nullopt, UsageLine(problem)};
 }
 
 }  // namespace loftwick

@@ -11,9 +11,12 @@
 //   --scan               no listing: the area's files that are not yet listed
 //
 // An option is taken only by its exact name and only before the first parameter; "--" ends
-// the options. Any other word ends them too and is the first parameter, so a ListPath that
-// begins with "-" works as it always has. Empty words are dropped, as the host's split of
-// its command tail never yields one.
+// the options. A word that begins with "--" and names no option is refused, with the
+// nearest option named; any other word ends the options and is the first parameter, so a
+// ListPath that begins with a single "-" works as it always has. A word after the last
+// parameter a mode takes, and a word beginning with "--" after the first parameter, is
+// refused: options go before the parameters. Empty words are dropped, as the host's split
+// of its command tail never yields one.
 //
 // The parse decides only the form of the command line; what a value means (the area
 // number, FIELDS, whether ROOT exists) is checked where it is used, by the rules the modes
@@ -22,6 +25,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace loftwick {
@@ -53,14 +57,16 @@ struct ProgramOptions {
   // What follows the options: the positional parameters, without empty words. With --scan
   // alone it is the one area number.
   std::vector<std::string> parameters;
-  // True when a word before the parameters was taken as an option.
-  bool any_option = false;
 };
 
 struct ParsedProgramOptions {
   std::optional<ProgramOptions> options;
-  std::string error;  // one line saying why the command line was refused
+  // One line saying why the command line was refused and where the options are told.
+  std::string error;
 };
+
+// The line of a refused command line: the problem, then where to look.
+std::string UsageLine(std::string_view problem);
 
 // `args` are the words after the program's name.
 ParsedProgramOptions ParseProgramOptions(const std::vector<std::string>& args);

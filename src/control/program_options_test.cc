@@ -26,16 +26,14 @@ TEST(ProgramOptionsTest, TheModesCommandLinesAreParametersAsBefore) {
   const std::vector<Words> cases = {
       {},
       {"D:\\GAMES\\FILES.BBS", "3", "2"},
-      {"-x", "3", "2"},              // a ListPath beginning with "-"
-      {"--dry-run=yes", "3", "2"},   // not an exact option name
-      {"--DRY-RUN", "3", "2"},       // names are matched exactly
-      {"--help", "extra"},           // the informational options only stand alone
-      {"LIST", "3", "2", "4", "5"},  // without options, words after the third are ignored
+      {"-x", "3", "2"},       // a ListPath beginning with a single "-"
+      {"-", "0", "2"},        // and one that is "-"
+      {"LIST", "3x", "two"},  // the parameters' numbers are judged after the parse
+      {"LIST"},
   };
   for (const Words& args : cases) {
     const ProgramOptions options = Parsed(args);
     EXPECT_EQ(options.parameters, args);
-    EXPECT_FALSE(options.any_option);
     EXPECT_FALSE(options.dry_run);
   }
 }
@@ -50,7 +48,6 @@ TEST(ProgramOptionsTest, EmptyWordsAreDroppedAsTheHostsSplitDoes) {
 TEST(ProgramOptionsTest, EveryOptionIsTakenBeforeTheParameters) {
   const ProgramOptions options =
       Parsed({"--dry-run", "--report", "/tmp/run.json", "--diz", "LIST", "3", "2"});
-  EXPECT_TRUE(options.any_option);
   EXPECT_TRUE(options.dry_run);
   EXPECT_EQ(options.report_path, "/tmp/run.json");
   EXPECT_EQ(options.archive_descriptions, ArchiveDescriptions::kWhenNoneGiven);
@@ -62,9 +59,74 @@ TEST(ProgramOptionsTest, EveryOptionIsTakenBeforeTheParameters) {
 }
 
 TEST(ProgramOptionsTest, TheFirstParameterEndsTheOptions) {
-  const ProgramOptions options = Parsed({"--dry-run", "LIST", "--report", "x"});
+  // An option name after the first parameter is the first parameter's for the host's
+  // three-parameter modes only after "--".
+  const ProgramOptions options = Parsed({"--dry-run", "--", "--report", "3", "2"});
   EXPECT_FALSE(options.report_path);
-  EXPECT_EQ(options.parameters, (Words{"LIST", "--report", "x"}));
+  EXPECT_EQ(options.parameters, (Words{"--report", "3", "2"}));
+}
+
+// A word where the mode takes no more, or an option after the first parameter, would be
+// passed over and the run made without it: it is refused, naming the word.
+TEST(ProgramOptionsTest, AWordAfterTheParametersIsRefusedNamingIt) {
+  struct Case {
+    Words args;
+    std::string error;
+  };
+  const std::string before = ": options go before the parameters";
+  const std::vector<Case> cases = {
+      {{"D:\\GAMES\\FILES.BBS", "3", "3", "--dry-run"},
+       "--dry-run stands after FieldsBeforeDescription, the last parameter" + before},
+      {{"LIST", "3", "2", "4"},
+       "4 stands after FieldsBeforeDescription, the last parameter" + before},
+      {{"--dry-run", "LIST", "3", "2", "--report"},
+       "--report stands after FieldsBeforeDescription, the last parameter" + before},
+      {{"LIST", "--dry-run", "3", "2"}, "--dry-run stands after ListPath" + before},
+      {{"LIST", "3", "--scan"}, "--scan stands after AreaNumber" + before},
+      {{"LIST", "3", "--dryrun"}, "--dryrun stands after AreaNumber" + before},
+      {{"--", "-x", "3", "--"}, "-- stands after AreaNumber" + before},
+      {{"--scan", "3", "--dry-run"},
+       "--dry-run stands after AreaNumber, the last parameter" + before},
+      {{"--scan", "LIST", "3", "2"}, "3 stands after AreaNumber, the last parameter" + before},
+      {{"--cd", "D:\\", "2", "LIST"},
+       "LIST stands after --cd ROOT FIELDS: --cd takes no ListPath, AreaNumber or "
+       "FieldsBeforeDescription, and options go before ROOT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(Refusal(c.args), c.error + "; see loftwick --help");
+  }
+}
+
+TEST(ProgramOptionsTest, AnUnknownOptionIsRefusedWithTheNearestKnownOne) {
+  struct Case {
+    Words args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--dryrun", "LIST", "3", "2"}, "unknown option --dryrun (did you mean --dry-run?)"},
+      {{"--diz=prefered", "LIST", "3", "2"},
+       "unknown option --diz=prefered (did you mean --diz=prefer?)"},
+      {{"--scna", "3"}, "unknown option --scna (did you mean --scan?)"},
+      {{"--DRY-RUN", "LIST", "3", "2"}, "unknown option --DRY-RUN (did you mean --dry-run?)"},
+      {{"--dry-run=yes", "LIST", "3", "2"},
+       "unknown option --dry-run=yes (did you mean --dry-run?)"},
+      {{"--report=run.json", "LIST", "3", "2"},
+       "unknown option --report=run.json (did you mean --report FILE?)"},
+      {{"--dry-run", "--list", "X", "--cd", "D:\\", "2"},
+       "unknown option --list (did you mean --listing NAME?)"},
+      {{"--verbose", "LIST", "3", "2"}, "unknown option --verbose"},
+      {{"---", "LIST", "3", "2"}, "unknown option ---"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(Refusal(c.args), c.error + "; loftwick --help lists them");
+  }
+  // The informational options stand alone; with other words they are no ListPath either.
+  EXPECT_EQ(Refusal({"--help", "1", "2"}),
+            "--help stands alone, with no other word; see loftwick --help");
+  EXPECT_EQ(Refusal({"--dry-run", "--version"}),
+            "--version stands alone, with no other word; see loftwick --help");
 }
 
 TEST(ProgramOptionsTest, DoubleDashEndsTheOptionsForAListPathThatIsAnOptionName) {
@@ -126,21 +188,15 @@ TEST(ProgramOptionsTest, WrongCommandLinesAreRefusedWithTheReason) {
        "--diz and --diz=prefer exclude each other: give one of them"},
       {{"--listing", "FILES.BBS", "LIST", "3", "2"},
        "--listing NAME goes only with --cd ROOT FIELDS"},
-      {{"--cd", "D:\\", "2", "LIST"},
-       "--cd takes no ListPath, AreaNumber or FieldsBeforeDescription after it"},
       {{"--scan", "--cd", "D:\\", "2"},
        "--scan --cd ROOT takes no FIELDS, since there is no listing"},
       {{"--scan", "--cd", "D:\\", "--listing", "X"},
        "--scan reads no listing, so --listing does not go with it"},
       {{"--scan"}, "--scan takes exactly one parameter, the AREA number"},
-      {{"--scan", "LIST", "3", "2"}, "--scan takes exactly one parameter, the AREA number"},
-      {{"--dry-run", "LIST", "3", "2", "--report"},
-       "more than three parameters after the options (ListPath AreaNumber "
-       "FieldsBeforeDescription)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
-    EXPECT_EQ(Refusal(c.args), c.error);
+    EXPECT_EQ(Refusal(c.args), c.error + "; see loftwick --help");
   }
 }
 

@@ -117,9 +117,11 @@ class StartupWithoutTerminal(unittest.TestCase):
         code, out, _ = self.tree.run("-x.bbs", "1", "2")
         self.assertEqual(code, 0)
         self.assertIn("NOPE.ZIP does not exist in D:\\FILES\\", out.splitlines())
-        code, out, _ = self.tree.run("--help", "1", "2")
-        self.assertEqual(code, 0)
-        self.assertIn("--help DOES NOT exist!!!", out.splitlines())
+        # With other words they are refused, as no ListPath.
+        code, out, err = self.tree.run("--help", "1", "2")
+        self.assertEqual(code, 64)
+        self.assertEqual(err, "loftwick: --help stands alone, with no other word; "
+                              "see loftwick --help\n")
 
     def test_a_refused_command_line_is_one_line_and_the_usage_exit(self):
         cases = [

@@ -281,6 +281,9 @@ int RunWholeDisc(const WholeDisc& disc, const std::optional<std::string>& listin
       continue;
     }
     TakeAreaAsCommandLine(area, disc.fields, ctx.settings);
+    // Each area starts from empty work records, as a single run does: what one area's
+    // last record left must not reach the next area's bytes.
+    ctx.work = WorkRecords{};
     BeginScreen(runs_platform.console);  // as a single run's start-up shows it
     ctx.area_under_way = area.area_number;
     const Next next = RunCycle(ctx, runs_platform);

@@ -50,9 +50,10 @@ Options (before the parameters, never after them; -- ends them):
                          say "Would upload", and the records the run would
                          append are listed after the summary
   --cd ROOT FIELDS       a whole disc: every area whose directory is ROOT or
-                         below it, in area order, each entered unattended
-                         from the FILES.BBS in its directory; the plan first,
-                         one summary at the end
+                         below it, in area order, each entered from the
+                         FILES.BBS in its directory byte for byte as its own
+                         unattended run would enter it; the plan first, one
+                         summary at the end with each area's records added
   --listing NAME         with --cd: each area's listing is NAME (8.3)
   --report FILE          write a JSON account of the run to FILE when it
                          ends, also after a runtime error

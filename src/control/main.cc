@@ -95,7 +95,9 @@ void WriteClosingOutput(const std::string& report, RunSummary& summary, const Ru
     }
   }
   if (!to_terminal && ctx.tally.upload_runs > 0) {
-    std::cout << summary.Text(ctx.tally, ctx.settings.dry_run);
+    std::cout << summary.Text(
+        ctx.tally, ctx.settings.dry_run,
+        options.whole_disc ? AddedRecordsShown::kPerArea : AddedRecordsShown::kOnTheLine);
   }
   if (!to_terminal && ctx.settings.dry_run && !options.whole_disc) {
     const char* host = HostSetting();

@@ -41,7 +41,8 @@ std::string AddedRecords(const RunTally& tally, bool dry_run) {
 
 }  // namespace
 
-std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms, bool dry_run) {
+std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms, bool dry_run,
+                           AddedRecordsShown records) {
   // The files too large for the host's records are among the missing ones; the files
   // passed over in a full area are told only when there were any.
   const std::string too_large =
@@ -65,11 +66,11 @@ std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms, bool dry_r
                 static_cast<long long>(elapsed_ms / 1000),
                 static_cast<long long>(elapsed_ms % 1000 / 100));
   return counts + KeptAgainFigures(tally) + OptionFigures(tally) + elapsed +
-         AddedRecords(tally, dry_run) + "\n";
+         (records == AddedRecordsShown::kOnTheLine ? AddedRecords(tally, dry_run) : "") + "\n";
 }
 
-std::string RunSummary::Text(const RunTally& tally, bool dry_run) {
-  return RunSummaryText(tally, ElapsedMilliseconds(), dry_run);
+std::string RunSummary::Text(const RunTally& tally, bool dry_run, AddedRecordsShown records) {
+  return RunSummaryText(tally, ElapsedMilliseconds(), dry_run, records);
 }
 
 }  // namespace loftwick

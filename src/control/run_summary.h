@@ -11,11 +11,17 @@
 
 namespace loftwick {
 
+// Where the numbers of the records added are told: at the end of the line, or (a whole
+// disc, whose areas' .dir files each count from their own first record) in the per-area
+// table, and then not on the line.
+enum class AddedRecordsShown { kOnTheLine, kPerArea };
+
 class RunSummary {
  public:
   explicit RunSummary(Clock& clock) : clock_(clock), start_ms_(clock.SteadyMilliseconds()) {}
   // In a dry run the line says so, and that the files would be added.
-  std::string Text(const RunTally& tally, bool dry_run = false);
+  std::string Text(const RunTally& tally, bool dry_run = false,
+                   AddedRecordsShown records = AddedRecordsShown::kOnTheLine);
   int64_t ElapsedMilliseconds() { return clock_.SteadyMilliseconds() - start_ms_; }
 
  private:
@@ -24,6 +30,7 @@ class RunSummary {
 };
 
 // The line itself, for a tally and an elapsed time in milliseconds.
-std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms, bool dry_run = false);
+std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms, bool dry_run = false,
+                           AddedRecordsShown records = AddedRecordsShown::kOnTheLine);
 
 }  // namespace loftwick

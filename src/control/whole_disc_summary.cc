@@ -1,5 +1,6 @@
 #include "control/whole_disc_summary.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace loftwick {
@@ -28,6 +29,18 @@ std::string Figures(const ReportedRun& run) {
   return Figures(run.entries_read, static_cast<int64_t>(run.appended.size()),
                  static_cast<int64_t>(run.missing.size()),
                  static_cast<int64_t>(run.already_listed.size()));
+}
+
+// "  12 to 20": the first and last record numbers the area's run added, as loftwick-view
+// --from takes them; nothing when it added none.
+std::string RecordRange(const ReportedRun& run) {
+  if (run.appended.empty()) return "";
+  int64_t first = run.appended.front().record, last = first;
+  for (const ReportedRecord& record : run.appended) {
+    first = std::min(first, record.record);
+    last = std::max(last, record.record);
+  }
+  return "  " + std::to_string(first) + " to " + std::to_string(last);
 }
 
 const ReportedRun* RunOf(const PlannedArea& area, const std::vector<ReportedRun>& runs) {
@@ -64,7 +77,7 @@ std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
       rows.push_back(row + (scan ? "directory missing" : "listing missing"));
     } else {
       ++with_listing;
-      rows.push_back(row + Figures(*run));
+      rows.push_back(row + Figures(*run) + RecordRange(*run));
       read += run->entries_read;
       added += static_cast<int64_t>(run->appended.size());
       missing += static_cast<int64_t>(run->missing.size());
@@ -77,7 +90,8 @@ std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
           std::to_string(static_cast<int64_t>(plan.size()) - with_listing) +
           (scan ? " not scanned" : " without a listing"),
       AreaColumns(0, "").replace(0, 4, "Area").replace(6, 4, "Name") + "  " +
-          (dry_run ? "  Read   Would  Missing  Listed" : "  Read   Added  Missing  Listed")};
+          (dry_run ? "  Read   Would  Missing  Listed  Records"
+                   : "  Read   Added  Missing  Listed  Records")};
   lines.insert(lines.end(), rows.begin(), rows.end());
   lines.push_back(std::string(6, ' ') + std::string("Total") + std::string(kNameWidth - 5, ' ') +
                   "  " + Figures(read, added, missing, listed));

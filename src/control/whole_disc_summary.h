@@ -1,7 +1,8 @@
 // The texts a --cd run shows around its runs: the plan before the first (every area under
 // ROOT with its listing, or "no listing") and the combined summary after the last (per
-// area the entries read, files added, missing and already listed, then the totals). The
-// lines are code page 437 text, as the area names are.
+// area the entries read, files added, missing and already listed and the numbers of the
+// first and last record added, then the totals). The lines are code page 437 text, as the
+// area names are.
 #pragma once
 
 #include <string>

@@ -12,11 +12,14 @@ std::vector<PlannedArea> Plan() {
           {7, "Gone", "D:\\GONE\\", "D:\\GONE\\FILES.BBS"}};
 }
 
-ReportedRun AreaRun(int area, int64_t read, int added, int missing, int listed) {
+// The run of an area whose .dir file held `first_record` records before it.
+ReportedRun AreaRun(int area, int64_t read, int added, int missing, int listed,
+                    int64_t first_record = 0) {
   ReportedRun run;
   run.area_number = area;
   run.entries_read = read;
   run.appended.resize(added);
+  for (int i = 0; i < added; ++i) run.appended[i].record = first_record + i;
   run.missing.resize(missing);
   run.already_listed.resize(listed);
   return run;
@@ -36,20 +39,24 @@ TEST(WholeDiscSummary, ThePlanNamesEachAreasListingOrNone) {
 TEST(WholeDiscSummary, PerAreaFiguresAndTheirTotals) {
   ReportedRun gone = AreaRun(7, 0, 0, 0, 0);
   gone.listing_state = ListingState::kMissing;
-  const std::vector<ReportedRun> runs = {AreaRun(2, 10, 6, 1, 3), AreaRun(5, 1200, 1000, 0, 200),
-                                         gone};
+  const std::vector<ReportedRun> runs = {AreaRun(2, 10, 6, 1, 3, 12),
+                                         AreaRun(5, 1200, 1000, 0, 200), gone};
   EXPECT_EQ(WholeDiscSummaryLines("D:\\", Plan(), runs, false, false),
             (std::vector<std::string>{
                 "Whole disc D:\\: 4 areas, 2 listings read, 2 without a listing",
-                "Area  Name                              Read   Added  Missing  Listed",
-                "   2  Games                               10       6        1       3",
+                "Area  Name                              Read   Added  Missing  Listed  Records",
+                "   2  Games                               10       6        1       3  12 to 17",
                 "   3  Empty                           no listing",
-                "   5  Tools                             1200    1000        0     200",
+                "   5  Tools                             1200    1000        0     200  0 to 999",
                 "   7  Gone                            listing missing",
                 "      Total                             1210    1006        1     203",
             }));
   EXPECT_EQ(WholeDiscSummaryLines("D:\\", Plan(), runs, true, false)[1],
-            "Area  Name                              Read   Would  Missing  Listed");
+            "Area  Name                              Read   Would  Missing  Listed  Records");
+  // An area that added nothing names no records.
+  const std::vector<ReportedRun> nothing_added = {AreaRun(2, 3, 0, 0, 3)};
+  EXPECT_EQ(WholeDiscSummaryLines("D:\\", Plan(), nothing_added, false, false)[2],
+            "   2  Games                                3       0        0       3");
   // A scan reads directories: every area of the plan has a run, or its directory is missing.
   const std::vector<std::string> scanned = WholeDiscSummaryLines("D:\\", Plan(), runs, false, true);
   EXPECT_EQ(scanned[0], "Whole disc D:\\: 4 areas, 2 directories scanned, 2 not scanned");

@@ -5,6 +5,7 @@ import unittest
 
 import disc_tree
 import report_schema
+from bbstree import Tree
 
 
 def single_runs(tree):
@@ -70,8 +71,8 @@ class WholeDisc(unittest.TestCase):
         self.assertIn("  13  Area 13                         d:\\dir13\\FILES.BBS", lines[:plan_at + 23])
         summary_at = lines.index("Whole disc D:\\: 22 areas, 18 listings read, 4 without a listing")
         self.assertEqual(lines[summary_at + 1],
-                         "Area  Name                              Read   Added  Missing  Listed")
-        self.assertIn("   1  Area 1                               5       3        1       1",
+                         "Area  Name                              Read   Added  Missing  Listed  Records")
+        self.assertIn("   1  Area 1                               5       3        1       1  1 to 3",
                       lines[summary_at:])
         self.assertIn("   6  Area 6                          no listing", lines[summary_at:])
         self.assertIn("      Total                               90      54       18      18",
@@ -107,6 +108,51 @@ class WholeDisc(unittest.TestCase):
                          [1, 2, 4, 5, 7, 8])
         self.assertEqual(document["exit_code"], code)
         self.assertEqual(len(self.tree.read("c/RG/DATA/AREA12.DIR")), 146)
+
+
+class AreasOfDifferentDescriptions(unittest.TestCase):
+    """Areas whose .dir files start empty and whose descriptions differ in length from area
+    to area: each area's files are those of one fresh unattended run of it, to the bytes
+    past each text's length, and the summary gives each area's records."""
+    WITH_LISTING = (1, 2, 4, 8, 11, 14)
+
+    def build(self):
+        tree = Tree(areas=[("Area %d" % n, "AREA%02d" % n, "D:\\DIR%02d\\" % n)
+                           for n in range(1, 15)])
+        for number in range(1, 15):
+            os.makedirs(os.path.join(tree.cd, "DIR%02d" % number))
+        for number in self.WITH_LISTING:
+            lines = []
+            for k in range(1, 4):
+                name = "F%02d%d.ZIP" % (number, k)
+                tree.write("cdrom/DIR%02d/%s" % (number, name), b"x" * (100 * k + number))
+                words = " with some words" * ((number + k) % 4) + " and more" * (number % 3)
+                if number == 8 and k == 3:  # one long enough for extended.dat
+                    words += " going on" * 12
+                lines.append("%s 01/02/95 File %d of AREA%02d%s" % (name, k, number, words))
+            tree.write("cdrom/DIR%02d/FILES.BBS" % number, ("\r\n".join(lines) + "\r\n").encode())
+        return tree
+
+    def test_each_area_as_one_fresh_run(self):
+        tree, twin = self.build(), None
+        self.addCleanup(tree.cleanup)
+        twin = disc_tree.copy(tree)
+        self.addCleanup(twin.cleanup)
+        code, out, err = tree.run("--cd", "D:\\", "2")
+        self.assertEqual(code, 42, err)
+        for number in self.WITH_LISTING:
+            code, _, err = twin.run("D:\\DIR%02d\\FILES.BBS" % number, str(number), "2")
+            self.assertEqual(code, 0, err)
+        mine, theirs = disc_tree.files_of(tree), disc_tree.files_of(twin)
+        self.assertEqual(sorted(mine), sorted(theirs))
+        for name in mine:
+            self.assertEqual(mine[name], theirs[name], name)
+        lines = out.splitlines()
+        at = lines.index("Area  Name                              Read   Added  Missing  Listed  Records")
+        self.assertEqual(lines[at + 2], "   2  Area 2                               3       3        0       0  0 to 2")
+        self.assertEqual(lines[at + 3], "   3  Area 3                          no listing")
+        # The one-line summary adds up the areas and names no area's records.
+        self.assertRegex(lines[-1], r"^loftwick: 18 entries read, 18 files added, .*, [0-9.]+ s$")
 
 
 if __name__ == "__main__":

@@ -195,13 +195,14 @@ void RequireWrittenFilesInTree(const StartupSettings& settings, FileSystem& fs,
 // empty when it is missing.
 Next TakeArea(const StartupSettings& settings, Platform& platform, AreaFile& areas,
               int16_t area_number, std::optional<AreaChoice>* chosen,
-              std::vector<std::string>* host_messages) {
+              std::vector<std::string>* host_messages, std::optional<HostRefusal>* refused) {
   AreaChoice choice;
   choice.area = areas.ReadChosen(area_number);
   areas.Close(control_place::kAreasCloseOnTake);
   choice.area_number = area_number;
   if (std::optional<HostRefusal> refusal =
           LookAtAreaFiles(settings, platform, choice.area, host_messages)) {
+    *refused = refusal;
     return Next::EndProgram(RefuseHost(platform.console, *refusal, host_messages));
   }
   RequireWrittenFilesInTree(settings, platform.fs, choice.area);
@@ -223,7 +224,8 @@ int RefuseHost(Console& console, const HostRefusal& refusal,
 }
 
 Next PickArea(const StartupSettings& settings, Platform& platform,
-              std::optional<AreaChoice>* choice, std::vector<std::string>* host_messages) {
+              std::optional<AreaChoice>* choice, std::vector<std::string>* host_messages,
+              std::optional<HostRefusal>* refused) {
   Console& console = platform.console;
   console.Clear();
   AreaFile areas(platform.fs, settings.generation,
@@ -245,7 +247,7 @@ Next PickArea(const StartupSettings& settings, Platform& platform,
     area_number = *chosen;
   }
   console.Clear();
-  return TakeArea(settings, platform, areas, area_number, choice, host_messages);
+  return TakeArea(settings, platform, areas, area_number, choice, host_messages, refused);
 }
 
 }  // namespace loftwick

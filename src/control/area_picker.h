@@ -32,10 +32,11 @@ struct AreaChoice {
 // operator answers Q, begins the next cycle (fbases.dat closed), or ends the program with
 // exit code 0 when the listing comes from the command line or a scan stands for it. In
 // the later host generations the area's files are looked at before its .dir file is
-// opened or created: what the look finds goes to `*host_messages`, and a refusal ends the
-// program with the host-refusal exit code, nothing written.
+// opened or created: what the look finds goes to `*host_messages`, and a refusal (in
+// `*refused`) ends the program with the host-refusal exit code, nothing written.
 Next PickArea(const StartupSettings& settings, Platform& platform,
-              std::optional<AreaChoice>* choice, std::vector<std::string>* host_messages);
+              std::optional<AreaChoice>* choice, std::vector<std::string>* host_messages,
+              std::optional<HostRefusal>* refused);
 
 // The exit code of a run refused because the host's files are not of a generation
 // LOFTWICK knows, or do not fit it.

@@ -29,12 +29,14 @@ struct PickerState {
   StartupSettings settings;
   std::optional<AreaChoice> choice;
   std::vector<std::string> host_messages;
+  std::optional<HostRefusal> refused;
   bool dir_open() const { return choice && choice->dir; }
 };
 
 // True when the picker took an area; false when it begins the next cycle.
 bool Taken(PickerState& state, Platform& platform) {
-  return PickArea(state.settings, platform, &state.choice, &state.host_messages).go_on();
+  return PickArea(state.settings, platform, &state.choice, &state.host_messages, &state.refused)
+      .go_on();
 }
 
 // Types each answer followed by Enter, and keeps the screen as it stands when the
@@ -140,7 +142,8 @@ class PickerTest : public ::testing::Test {
     if (on_prompt_) keys_->OnPrompt(on_prompt_);
     Platform platform{*console_, fs_, clock_};
     try {
-      const Next next = PickArea(ctx_.settings, platform, &ctx_.choice, &ctx_.host_messages);
+      const Next next =
+          PickArea(ctx_.settings, platform, &ctx_.choice, &ctx_.host_messages, &ctx_.refused);
       if (next.kind == Next::Kind::kEndProgram) {
         exit_code_ = next.exit_code;
         return Outcome::kEnd;

@@ -126,7 +126,9 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
     return Next::EndProgram(0);
   }
   std::optional<AreaChoice> area;
-  if (Next next = PickArea(ctx.settings, platform, &area, &ctx.host_messages); !next.go_on()) {
+  if (Next next =
+          PickArea(ctx.settings, platform, &area, &ctx.host_messages, &ctx.cycle.area_refused);
+      !next.go_on()) {
     return next;
   }
   const int64_t started_ms = platform.clock.SteadyMilliseconds();
@@ -261,6 +263,38 @@ void TakeAreaAsCommandLine(const PlannedArea& area, const std::string& fields,
   settings.unattended_mode = true;
 }
 
+// An area whose host files were refused is that area's result: its run names the
+// refusal, the first refusal is the report's failure, and the disc goes on.
+void RecordRefusedArea(const PlannedArea& area, const HostRefusal& refusal, RunContext& ctx,
+                       FileSystem& fs) {
+  ReportedRun& run = ctx.runs.emplace_back();
+  run.area_number = area.area_number;
+  run.area_name = area.area_name;
+  run.area_path = area.area_path;
+  run.listing = area.listing.value_or("");
+  run.listing_state = ListingState::kNotRead;
+  run.fields_before_description = ctx.cycle.fields_before_description;
+  run.refused = refusal.Line();
+  run.refused_file = refusal.file;
+  run.exit_code = kHostRefusedExitCode;
+  run.finished = true;
+  if (!ctx.area_refusal) {
+    ctx.area_refusal = ReportedFailure{kHostRefusedExitCode,
+                                       refusal.Line(),
+                                       "check",
+                                       refusal.file,
+                                       fs.NativePath(refusal.file),
+                                       "",
+                                       area.area_number};
+  }
+}
+
+// How a whole disc ends: a refused area first, then an area without its listing.
+int WholeDiscExitCode(const RunContext& ctx, bool every_listing_read) {
+  if (ctx.area_refusal) return kAreaRefusedExitCode;
+  return every_listing_read ? 0 : kNoListingExitCode;
+}
+
 }  // namespace
 
 int RunWholeDisc(const WholeDisc& disc, const std::optional<std::string>& listing_name,
@@ -288,13 +322,17 @@ int RunWholeDisc(const WholeDisc& disc, const std::optional<std::string>& listin
     ctx.area_under_way = area.area_number;
     const Next next = RunCycle(ctx, runs_platform);
     ctx.area_under_way = 0;
+    if (ctx.cycle.area_refused) {
+      RecordRefusedArea(area, *ctx.cycle.area_refused, ctx, runs_platform.fs);
+      continue;
+    }
     // A field count that a single run refuses ends the whole disc as it ends that run.
     if (ctx.runs.empty() || ctx.runs.back().area_number != area.area_number) {
       return next.exit_code;
     }
     if (ctx.runs.back().listing_state == ListingState::kMissing) every_listing_read = false;
   }
-  return every_listing_read ? 0 : kNoListingExitCode;
+  return WholeDiscExitCode(ctx, every_listing_read);
 }
 
 }  // namespace loftwick

@@ -26,11 +26,17 @@ int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& 
 // The exit code of a whole disc on which one or more areas had no listing, or lost it.
 inline constexpr int kNoListingExitCode = 42;
 
+// The exit code of a whole disc on which the host files of one or more areas were
+// refused; the other areas were entered.
+inline constexpr int kAreaRefusedExitCode = 43;
+
 // A whole disc (--cd ROOT FIELDS): the start-up, the plan (every file area at or below
 // ROOT, in ctx.plan, shown on `platform`), then for each area with a listing one
 // unattended cycle, exactly as "loftwick LISTING AREA FIELDS" runs it, on `runs_platform`
-// (in a dry run one whose screen shows nothing). Ends with 0 when every area's listing was
-// read, kNoListingExitCode when not, or as a single run ends on the same FIELDS.
+// (in a dry run one whose screen shows nothing). An area whose host files are refused is
+// passed over, its refusal its result. Ends with kAreaRefusedExitCode when an area was
+// refused, else 0 when every area's listing was read, kNoListingExitCode when not, or as a
+// single run ends on the same FIELDS.
 int RunWholeDisc(const WholeDisc& disc, const std::optional<std::string>& listing_name,
                  RunContext& ctx, Platform& platform, Platform& runs_platform);
 

@@ -41,6 +41,10 @@ inline constexpr std::array kExitCodes{
     ExitCodeRow{"42",
                 "a whole-disc run (--cd) where one or more areas had no listing, or their "
                 "listing was missing; the other areas were entered"},
+    ExitCodeRow{"43",
+                "a whole-disc run (--cd) where the host files of one or more areas did not fit "
+                "their generation: nothing was written to those areas, the other areas were "
+                "entered; standard error names each file"},
     ExitCodeRow{"64",
                 "a command line that cannot be taken: an unknown option, a word after the last "
                 "parameter, a value missing, an option given twice, options that do not go "

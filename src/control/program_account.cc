@@ -99,6 +99,8 @@ void CompleteReport(const RunContext& ctx, const std::vector<FileUse>& files, co
     if (!report->runs.empty() && !report->runs.back().finished) {
       report->runs.back().exit_code = end.failure->code;
     }
+  } else if (ctx.area_refusal) {
+    report->failure = ctx.area_refusal;
   }
   report->elapsed_ms = end.elapsed_ms;
   report->exit_code = end.exit_code;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bbsdata/host_check.h"
 #include "bbsdata/host_generation.h"
 #include "bbsdata/records.h"
 #include "control/notices.h"
@@ -66,6 +67,8 @@ struct CycleInputs {
   std::string list_path;
   int16_t fields_before_description = 0;
   std::optional<ListingFile> listing;  // read once, by the prompt or after the area choice
+  // The look at the chosen area's files refused them: nothing of the cycle was written.
+  std::optional<HostRefusal> area_refused;
 };
 
 // The two work records: every new record is built over what the previous one left, from
@@ -94,6 +97,8 @@ struct RunContext {
   std::vector<ReportedRun> runs;  // what each upload run did, for the report
   std::vector<PlannedArea> plan;  // --cd: the areas under ROOT
   int area_under_way = 0;         // --cd: the area whose cycle runs now, 0 between
+  // --cd: the first area whose host files were refused, as the report's failure names it.
+  std::optional<ReportedFailure> area_refusal;
   // Lines for standard error at the end: what the looks at the host's files found, and
   // the files too large for the host's records.
   std::vector<std::string> host_messages;

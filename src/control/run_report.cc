@@ -61,6 +61,18 @@ Json CountsJson(const ReportedRun& run) {
           {"stored_again", run.stored_again}};
 }
 
+const char* ListingStateText(ListingState state) {
+  switch (state) {
+    case ListingState::kRead:
+      return "read";
+    case ListingState::kMissing:
+      return "missing";
+    case ListingState::kNotRead:
+      return "not read";
+  }
+  return "read";
+}
+
 Json RunJson(const ReportedRun& run) {
   Json records = Json::array();
   for (const ReportedRecord& record : run.appended) records.push_back(RecordJson(record));
@@ -69,7 +81,7 @@ Json RunJson(const ReportedRun& run) {
           {"area_path", JsonText(run.area_path)},
           {"dir_file", JsonText(run.dir_file)},
           {"listing", JsonText(run.listing)},
-          {"listing_state", run.listing_state == ListingState::kRead ? "read" : "missing"},
+          {"listing_state", ListingStateText(run.listing_state)},
           {"fields_before_description", run.fields_before_description},
           {"counts", CountsJson(run)},
           {"records_appended", records},
@@ -78,6 +90,7 @@ Json RunJson(const ReportedRun& run) {
           {"too_large", Texts(run.too_large)},
           {"area_full", Texts(run.area_full)},
           {"elapsed_ms", run.elapsed_ms},
+          {"refused", TextOrNull(run.refused)},
           {"exit_code", run.exit_code}};
 }
 

@@ -49,6 +49,7 @@ struct ReportedRecord {
 enum class ListingState {
   kRead,     // opened and read
   kMissing,  // named (on the command line, or as FILES.BBS or --listing in the area) but absent
+  kNotRead,  // the area's host files were refused before its listing was read
 };
 
 // One upload run: one area, one listing.
@@ -77,6 +78,10 @@ struct ReportedRun {
   int64_t appended_again = 0;
   int64_t stored_again = 0;
   int64_t elapsed_ms = 0;
+  // Why the area's host files were refused, on a whole disc, and the file refused: the
+  // area was passed over, nothing of it written.
+  std::optional<std::string> refused;
+  std::string refused_file;
   int exit_code = 0;      // what the run on its own would have ended with
   bool finished = false;  // false: a runtime error stopped it
 };
@@ -89,11 +94,12 @@ struct PlannedArea {
   std::optional<std::string> listing;  // none: the area has no listing and is passed over
 };
 
-// The IoFailureStop that ended the program.
+// The IoFailureStop that ended the program; or on a whole disc the first refusal of an
+// area's host files, when no stop came.
 struct ReportedFailure {
   int code = 0;
-  std::string report;  // "Runtime error 101 at 0004:0012."
-  std::string operation;
+  std::string report;     // "Runtime error 101 at 0004:0012.", or the refusal's line
+  std::string operation;  // "check" for a refusal
   std::string path;
   std::string native_path;
   std::string os_message;

@@ -66,13 +66,16 @@ std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
                                                const std::vector<PlannedArea>& plan,
                                                const std::vector<ReportedRun>& runs, bool dry_run,
                                                bool scan) {
-  int64_t read = 0, added = 0, missing = 0, listed = 0, with_listing = 0;
+  int64_t read = 0, added = 0, missing = 0, listed = 0, with_listing = 0, refused = 0;
   std::vector<std::string> rows;
   for (const PlannedArea& area : plan) {
     const ReportedRun* run = RunOf(area, runs);
     std::string row = AreaColumns(area.area_number, area.area_name) + "  ";
     if (!run) {
       rows.push_back(row + "no listing");
+    } else if (run->refused) {
+      ++refused;
+      rows.push_back(row + "refused: " + run->refused_file + " (standard error says why)");
     } else if (run->listing_state == ListingState::kMissing) {
       rows.push_back(row + (scan ? "directory missing" : "listing missing"));
     } else {
@@ -87,8 +90,9 @@ std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
   std::vector<std::string> lines = {
       "Whole disc " + root + ": " + std::to_string(plan.size()) + " areas, " +
           std::to_string(with_listing) + (scan ? " directories scanned, " : " listings read, ") +
-          std::to_string(static_cast<int64_t>(plan.size()) - with_listing) +
-          (scan ? " not scanned" : " without a listing"),
+          std::to_string(static_cast<int64_t>(plan.size()) - with_listing - refused) +
+          (scan ? " not scanned" : " without a listing") +
+          (refused > 0 ? ", " + std::to_string(refused) + " refused" : ""),
       AreaColumns(0, "").replace(0, 4, "Area").replace(6, 4, "Name") + "  " +
           (dry_run ? "  Read   Would  Missing  Listed  Records"
                    : "  Read   Added  Missing  Listed  Records")};

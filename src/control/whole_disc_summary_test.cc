@@ -63,5 +63,18 @@ TEST(WholeDiscSummary, PerAreaFiguresAndTheirTotals) {
   EXPECT_EQ(scanned[5], "   7  Gone                            directory missing");
 }
 
+TEST(WholeDiscSummary, ARefusedAreaIsNamedAndCountedApart) {
+  ReportedRun refused = AreaRun(5, 0, 0, 0, 0);
+  refused.refused = "C:\\RG\\DATA\\TOOLS.DIR: it is 146 bytes long; LOFTWICK knows 148";
+  refused.refused_file = "C:\\RG\\DATA\\TOOLS.DIR";
+  const std::vector<std::string> lines =
+      WholeDiscSummaryLines("D:\\", Plan(), {AreaRun(2, 10, 6, 1, 3), refused}, false, false);
+  EXPECT_EQ(lines[0], "Whole disc D:\\: 4 areas, 1 listings read, 2 without a listing, 1 refused");
+  EXPECT_EQ(lines[4],
+            "   5  Tools                           refused: C:\\RG\\DATA\\TOOLS.DIR (standard "
+            "error says why)");
+  EXPECT_EQ(lines.back(), "      Total                               10       6        1       3");
+}
+
 }  // namespace
 }  // namespace loftwick

@@ -260,6 +260,47 @@ class Refusal(unittest.TestCase):
         self.assertEqual(len(tree.read("c/RG/DATA/GAMES.DIR")), 148)
 
 
+class WholeDiscRefusal(unittest.TestCase):
+    """On a whole disc, an area whose host files do not fit is that area's result: it is
+    passed over with nothing written to it, named in the summary, the report and on
+    standard error, and the other areas go on."""
+
+    def test_a_refused_area_is_passed_over_and_the_others_entered(self):
+        areas = [("Area %d" % n, "AREA%d" % n, "D:\\DIR%d\\" % n) for n in (1, 2, 3, 4)]
+        tree = HostTree("B", areas=areas)
+        self.addCleanup(tree.cleanup)
+        for n in (1, 2, 3, 4):
+            tree.write("cdrom/DIR%d/GAME%d.ZIP" % (n, n), b"x" * 500)
+            tree.write("cdrom/DIR%d/FILES.BBS" % n, b"GAME%d.ZIP 01/12/94 A game\r\n" % n)
+        tree.write("c/RG/DATA/AREA3.DIR", bytes(146))  # a .DIR of the first generation
+        report = tree.path("disc.json")
+        code, out, err = tree.run_at_now("--report", report, "--cd", "D:\\", "2")
+        self.assertEqual(code, 43, out + err)
+        for n in (1, 2, 4):
+            self.assertEqual(len(tree.read("c/RG/DATA/AREA%d.DIR" % n)), 148, n)
+        self.assertEqual(tree.read("c/RG/DATA/AREA3.DIR"), bytes(146))
+        self.assertIn("Whole disc D:\\: 4 areas, 3 listings read, 0 without a listing, "
+                      "1 refused", out)
+        self.assertIn("   3  Area 3                          refused: C:\\RG\\DATA\\AREA3.DIR"
+                      " (standard error says why)", out.splitlines())
+        refusals = [line for line in err.splitlines() if "AREA3.DIR: " in line]
+        self.assertEqual(len(refusals), 1, err)
+        self.assertIn("146 bytes long", refusals[0])
+        document = report_schema.load_report(report)
+        self.assertEqual(report_schema.problems(document), [])
+        self.assertEqual([run["area_number"] for run in document["runs"]], [1, 2, 3, 4])
+        refused = document["runs"][2]
+        self.assertEqual((refused["listing_state"], refused["exit_code"]), ("not read", 40))
+        self.assertEqual(refused["counts"]["added"], 0)
+        self.assertIn("146 bytes long", refused["refused"])
+        self.assertEqual([run["refused"] for run in document["runs"][::3]], [None, None])
+        failure = document["failure"]
+        self.assertEqual((failure["code"], failure["operation"], failure["area_number"]),
+                         (40, "check", 3))
+        self.assertTrue(failure["native_path"].endswith("/c/RG/DATA/AREA3.DIR"), failure)
+        self.assertEqual(document["exit_code"], 43)
+
+
 class SoftWarnings(unittest.TestCase):
     """Values the host would not write but that harm nothing: one standard-error line each,
     and the run goes on. The same on a whole disc."""

@@ -183,7 +183,7 @@ DryRunFileSystem::~DryRunFileSystem() = default;
 
 // One file, however its path is written: as this machine names it, without regard to case.
 std::string DryRunFileSystem::Key(const std::string& path) {
-  return DosUpper(base_.NativePath(path));
+  return DosUpper(inner().NativePath(path));
 }
 
 IoStatus DryRunFileSystem::Open(const std::string& path, OpenMode mode,
@@ -192,7 +192,7 @@ IoStatus DryRunFileSystem::Open(const std::string& path, OpenMode mode,
   if (!overlay) overlay = std::make_shared<Overlay>();
   std::unique_ptr<File> base;
   if (!overlay->changed || !overlay->change.created) {
-    IoStatus status = base_.Open(path, OpenMode::kReadOnly, &base);
+    IoStatus status = inner().Open(path, OpenMode::kReadOnly, &base);
     if (!status.ok()) return status;
     FileStamp below;
     if (overlay->changed && base->Stamp(&below).ok() && below.identity != overlay->base_identity) {
@@ -228,22 +228,9 @@ IoStatus DryRunFileSystem::StampOf(const std::string& path, FileStamp* stamp) {
     overlay->Apply(stamp);
     return IoStatus::Ok();
   }
-  IoStatus status = base_.StampOf(path, stamp);
+  IoStatus status = inner().StampOf(path, stamp);
   if (status.ok() && overlay && stamp->identity == overlay->base_identity) overlay->Apply(stamp);
   return status;
-}
-
-IoStatus DryRunFileSystem::FindFile(const std::string& path, FoundFile* found) {
-  return base_.FindFile(path, found);
-}
-
-IoStatus DryRunFileSystem::ListFiles(const std::string& directory,
-                                     std::vector<std::string>* names) {
-  return base_.ListFiles(directory, names);
-}
-
-std::string DryRunFileSystem::NativePath(const std::string& path) {
-  return base_.NativePath(path);
 }
 
 const DryRunChange* DryRunFileSystem::ChangeOf(const std::string& path) {

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/forwarding_file_system.h"
 
 namespace loftwick {
 
@@ -37,23 +37,16 @@ struct DryRunChange {
   int64_t size() const { return kept + static_cast<int64_t>(written.size()); }
 };
 
-class DryRunFileSystem : public FileSystem {
+class DryRunFileSystem : public ForwardingFileSystem {
  public:
-  explicit DryRunFileSystem(FileSystem& base) : base_(base) {}
+  explicit DryRunFileSystem(FileSystem& base) : ForwardingFileSystem(base) {}
   ~DryRunFileSystem() override;
 
   IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
   IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
-  IoStatus FindFile(const std::string& path, FoundFile* found) override;
   // The stamp an open handle of the file would give: the changes of this run's count in
   // it, as long as the file below is still the one they were made to.
   IoStatus StampOf(const std::string& path, FileStamp* stamp) override;
-  std::string NativePath(const std::string& path) override;
-  void SetBbsTree(const std::string& bbs_home_path) override { base_.SetBbsTree(bbs_home_path); }
-  IoStatus CheckWritableLink(const std::string& path) override {
-    return base_.CheckWritableLink(path);
-  }
-  IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) override;
 
   // The overlay of the file at `path`, when the run changed it.
   const DryRunChange* ChangeOf(const std::string& path);
@@ -63,7 +56,6 @@ class DryRunFileSystem : public FileSystem {
  private:
   std::string Key(const std::string& path);
 
-  FileSystem& base_;
   std::map<std::string, std::shared_ptr<Overlay>> overlays_;  // by Key
   uint64_t created_ = 0;                                      // files created here
 };

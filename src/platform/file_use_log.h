@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/forwarding_file_system.h"
 
 namespace loftwick {
 
@@ -17,22 +17,12 @@ struct FileUse {
   bool created = false;     // the first use created it
 };
 
-class FileUseLog : public FileSystem {
+class FileUseLog : public ForwardingFileSystem {
  public:
-  explicit FileUseLog(FileSystem& base) : base_(base) {}
+  explicit FileUseLog(FileSystem& base) : ForwardingFileSystem(base) {}
 
   IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
   IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
-  IoStatus FindFile(const std::string& path, FoundFile* found) override;
-  std::string NativePath(const std::string& path) override;
-  IoStatus StampOf(const std::string& path, FileStamp* stamp) override {
-    return base_.StampOf(path, stamp);
-  }
-  void SetBbsTree(const std::string& bbs_home_path) override { base_.SetBbsTree(bbs_home_path); }
-  IoStatus CheckWritableLink(const std::string& path) override {
-    return base_.CheckWritableLink(path);
-  }
-  IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) override;
 
   // The files opened or created with success, each once.
   const std::vector<FileUse>& uses() const { return uses_; }
@@ -40,7 +30,6 @@ class FileUseLog : public FileSystem {
  private:
   void Note(const std::string& path, bool created);
 
-  FileSystem& base_;
   std::vector<FileUse> uses_;
 };
 

@@ -13,32 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/forwarding_file_system.h"
 
 namespace loftwick {
 
-class ReadOnlyFileSystem : public FileSystem {
+class ReadOnlyFileSystem : public ForwardingFileSystem {
  public:
-  explicit ReadOnlyFileSystem(FileSystem& base) : base_(base) {}
+  explicit ReadOnlyFileSystem(FileSystem& base) : ForwardingFileSystem(base) {}
 
   IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
   IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
-  IoStatus FindFile(const std::string& path, FoundFile* found) override;
-  std::string NativePath(const std::string& path) override;
-  IoStatus StampOf(const std::string& path, FileStamp* stamp) override {
-    return base_.StampOf(path, stamp);
-  }
-  void SetBbsTree(const std::string& bbs_home_path) override { base_.SetBbsTree(bbs_home_path); }
-  IoStatus CheckWritableLink(const std::string& path) override {
-    return base_.CheckWritableLink(path);
-  }
-  IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) override;
 
   // Each refused call, as "create PATH", "write PATH" and the like, in order.
   const std::vector<std::string>& refused() const { return *refused_; }
 
  private:
-  FileSystem& base_;
   std::shared_ptr<std::vector<std::string>> refused_ = std::make_shared<std::vector<std::string>>();
 };
 

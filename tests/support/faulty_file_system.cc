@@ -42,58 +42,60 @@ IoStatus Injected(const Fault& fault) {
   return IoStatus::Error(fault.code, what + " (" + FsCallName(fault.kind) + ")");
 }
 
-class FaultyFile : public File {
+class FaultyFile : public ForwardingFile {
  public:
   FaultyFile(std::unique_ptr<File> inner, std::string path, std::shared_ptr<State> state)
-      : inner_(std::move(inner)), path_(std::move(path)), state_(std::move(state)) {}
+      : ForwardingFile(std::move(inner)), path_(std::move(path)), state_(std::move(state)) {}
 
   IoStatus Seek(int64_t offset) override {
     if (const Fault* fault = Check(FsCall::kSeek)) return Injected(*fault);
-    return inner_->Seek(offset);
+    return inner().Seek(offset);
   }
   IoStatus Read(void* buffer, size_t size, size_t* got) override {
     *got = 0;
     if (const Fault* fault = Check(FsCall::kRead)) return Injected(*fault);
-    return inner_->Read(buffer, size, got);
+    return inner().Read(buffer, size, got);
   }
   IoStatus Write(const void* buffer, size_t size, size_t* written) override {
     *written = 0;
     const Fault* fault = Check(FsCall::kWrite);
-    if (fault == nullptr) return inner_->Write(buffer, size, written);
+    if (fault == nullptr) return inner().Write(buffer, size, written);
     if (fault->short_write) {
-      IoStatus partial = inner_->Write(buffer, std::min(size, *fault->short_write), written);
+      IoStatus partial = inner().Write(buffer, std::min(size, *fault->short_write), written);
       if (!partial.ok()) return partial;
     }
     return Injected(*fault);
   }
+  // Taken as the size, a seek and a write, each of which can be failed.
+  IoStatus AppendAtEnd(const void* buffer, size_t size, size_t* written, int64_t* offset) override {
+    return File::AppendAtEnd(buffer, size, written, offset);
+  }
   IoStatus Size(int64_t* size) override {
     *size = 0;
     if (const Fault* fault = Check(FsCall::kSize)) return Injected(*fault);
-    return inner_->Size(size);
+    return inner().Size(size);
   }
   IoStatus Truncate(int64_t size) override {
     if (const Fault* fault = Check(FsCall::kTruncate)) return Injected(*fault);
-    return inner_->Truncate(size);
+    return inner().Truncate(size);
   }
   IoStatus Stamp(FileStamp* stamp) override {
     if (const Fault* fault = Check(FsCall::kStamp)) return Injected(*fault);
-    return inner_->Stamp(stamp);
+    return inner().Stamp(stamp);
   }
-  bool SharedWithOthers() const override { return inner_->SharedWithOthers(); }
   IoStatus Sync() override {
     if (const Fault* fault = Check(FsCall::kSync)) return Injected(*fault);
-    return inner_->Sync();
+    return inner().Sync();
   }
   IoStatus Close() override {
     const Fault* fault = Check(FsCall::kClose);
-    IoStatus closed = inner_->Close();
+    IoStatus closed = inner().Close();
     return fault != nullptr ? Injected(*fault) : closed;
   }
 
  private:
   const Fault* Check(FsCall kind) { return state_->Check(kind, path_); }
 
-  std::unique_ptr<File> inner_;
   std::string path_;
   std::shared_ptr<State> state_;
 };
@@ -108,7 +110,7 @@ const char* FsCallName(FsCall kind) {
 }
 
 FaultyFileSystem::FaultyFileSystem(FileSystem& inner)
-    : inner_(inner), state_(std::make_shared<State>()) {}
+    : ForwardingFileSystem(inner), state_(std::make_shared<State>()) {}
 
 FaultyFileSystem::~FaultyFileSystem() = default;
 
@@ -131,28 +133,28 @@ int64_t FaultyFileSystem::injected() const {
 IoStatus FaultyFileSystem::Open(const std::string& path, OpenMode mode,
                                 std::unique_ptr<File>* file) {
   if (const Fault* fault = state_->Check(FsCall::kOpen, path)) return Injected(*fault);
-  std::unique_ptr<File> inner;
-  IoStatus status = inner_.Open(path, mode, &inner);
-  if (status.ok()) *file = std::make_unique<FaultyFile>(std::move(inner), path, state_);
+  std::unique_ptr<File> opened;
+  IoStatus status = inner().Open(path, mode, &opened);
+  if (status.ok()) *file = std::make_unique<FaultyFile>(std::move(opened), path, state_);
   return status;
 }
 
 IoStatus FaultyFileSystem::Create(const std::string& path, std::unique_ptr<File>* file) {
   if (const Fault* fault = state_->Check(FsCall::kCreate, path)) return Injected(*fault);
-  std::unique_ptr<File> inner;
-  IoStatus status = inner_.Create(path, &inner);
-  if (status.ok()) *file = std::make_unique<FaultyFile>(std::move(inner), path, state_);
+  std::unique_ptr<File> opened;
+  IoStatus status = inner().Create(path, &opened);
+  if (status.ok()) *file = std::make_unique<FaultyFile>(std::move(opened), path, state_);
   return status;
 }
 
 IoStatus FaultyFileSystem::FindFile(const std::string& path, FoundFile* found) {
   if (const Fault* fault = state_->Check(FsCall::kFind, path)) return Injected(*fault);
-  return inner_.FindFile(path, found);
+  return inner().FindFile(path, found);
 }
 
 IoStatus FaultyFileSystem::StampOf(const std::string& path, FileStamp* stamp) {
   if (const Fault* fault = state_->Check(FsCall::kStamp, path)) return Injected(*fault);
-  return inner_.StampOf(path, stamp);
+  return inner().StampOf(path, stamp);
 }
 
 }  // namespace loftwick

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/forwarding_file_system.h"
 
 namespace loftwick {
 
@@ -95,7 +95,7 @@ struct Fault {
   }
 };
 
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public ForwardingFileSystem {
  public:
   explicit FaultyFileSystem(FileSystem& inner);
   ~FaultyFileSystem() override;
@@ -111,18 +111,13 @@ class FaultyFileSystem : public FileSystem {
   IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
   IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
   IoStatus FindFile(const std::string& path, FoundFile* found) override;
-  std::string NativePath(const std::string& path) override { return inner_.NativePath(path); }
   // Counted, and failed, as a stamp of the file the path names.
   IoStatus StampOf(const std::string& path, FileStamp* stamp) override;
-  IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) override {
-    return inner_.ListFiles(directory, names);
-  }
 
   // What the wrapper and its open files share; public for the file wrapper only.
   struct State;
 
  private:
-  FileSystem& inner_;
   std::shared_ptr<State> state_;
 };
 

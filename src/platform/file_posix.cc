@@ -147,14 +147,30 @@ IoStatus PosixFile::Truncate(int64_t size) {
 
 IoStatus PosixFile::Stamp(FileStamp* stamp) {
   if (fd_ < 0) return Closed();
-  struct stat info {};
-  if (fstat(fd_, &info) != 0) return FromErrno(errno);
   if (!stamp_clock_known_) {
     stamp_clock_ = StampClockOf(fd_);
     stamp_clock_known_ = true;
+    // Every writer of a file of this machine's leaves a notice of its change: the watch
+    // starts before the first look, so that no change after it goes untold.
+    if (stamp_clock_.this_machine) (void)notices_.Watch(fd_);
   }
+  if (notices_.watching()) {
+    // No notice since the last look: the file is as that look found it.
+    if (!notices_.ChangedSinceLastLook() && last_stamp_) {
+      *stamp = *last_stamp_;
+      return IoStatus::Ok();
+    }
+    ++notice_count_;
+  }
+  struct stat info {};
+  if (fstat(fd_, &info) != 0) return FromErrno(errno);
   *stamp = StampFromInfo(info);
-  stamp->later_changes_show = LaterChangesShowIn(*stamp);
+  stamp->notices = notice_count_;
+  // While the file is watched, any later change leaves a notice, and the next look then
+  // counts one more; once the watch is given up, the time stamps alone tell.
+  stamp->later_changes_show = notices_.watching() || LaterChangesShowIn(*stamp);
+  last_stamp_.reset();
+  if (notices_.watching()) last_stamp_ = *stamp;
   return IoStatus::Ok();
 }
 
@@ -170,6 +186,7 @@ IoStatus PosixFile::Close() {
   if (fd_ < 0) return IoStatus::Ok();
   int fd = fd_;
   fd_ = -1;
+  notices_.Stop();
   // After EINTR the descriptor is gone all the same on this system.
   if (close(fd) != 0 && errno != EINTR) return FromErrno(errno, ErrnoCall::kWrite);
   return IoStatus::Ok();

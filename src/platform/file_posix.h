@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/change_notices_posix.h"
 #include "platform/file_system.h"
 #include "platform/stamp_clock.h"
 
@@ -55,6 +56,9 @@ class PosixFile : public File {
   StampClock stamp_clock_;
   StampEvidence stamp_evidence_;
   std::optional<int64_t> settled_change_ns_;
+  ChangeNotices notices_;
+  uint64_t notice_count_ = 0;
+  std::optional<FileStamp> last_stamp_;  // while watched: the last look's
 };
 
 }  // namespace loftwick

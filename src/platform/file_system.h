@@ -35,15 +35,19 @@ struct FileStamp {
   int64_t modified_ns = 0;
   int64_t changed_ns = 0;  // status change: moves with every write, cut and rename
   uint64_t identity = 0;   // device and inode folded together: a replaced file differs
+  // Where the kernel tells of every change to the open file (ChangeNotices), the looks
+  // that found a change since the file was opened; 0 where it does not.
+  uint64_t notices = 0;
   // Any change after this look is bound to give another stamp. False while the file's
   // last change is so recent that a further one could fall within the same step of its
-  // time stamps (coarse clocks; FAT keeps two seconds). Not part of the file's state.
+  // time stamps (coarse clocks; FAT keeps two seconds) and no notice would tell of it.
+  // Not part of the file's state.
   bool later_changes_show = false;
 
-  // The same file in the same state, as far as its stamps tell.
+  // The same file in the same state, as far as its stamps and notices tell.
   bool SameState(const FileStamp& other) const {
     return size == other.size && modified_ns == other.modified_ns &&
-           changed_ns == other.changed_ns && identity == other.identity;
+           changed_ns == other.changed_ns && identity == other.identity && notices == other.notices;
   }
 };
 

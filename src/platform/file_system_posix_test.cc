@@ -334,6 +334,51 @@ TEST_F(PosixFileSystemTest, StampTellsWhetherLaterChangesWillShow) {
   EXPECT_TRUE(settled.later_changes_show);
 }
 
+// Each change another program makes to an open record file counts as a notice in the
+// file's next stamp, however fine the file system's time stamps are: the same bytes
+// written again, its times set back, another file renamed over its path, its path removed.
+// Looks with no change in between give the same stamp, and every look proves later changes.
+TEST_F(PosixFileSystemTest, StampCountsEveryChangeOfAnotherProgram) {
+  const std::string path = tmp_.Path("bbs/data/games.dir");
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"the same bytes written again",
+       [&] {
+         int fd = open(path.c_str(), O_WRONLY);
+         ASSERT_GE(fd, 0);
+         ASSERT_EQ(pwrite(fd, std::string(146, 'r').data(), 146, 0), 146);
+         close(fd);
+       }},
+      {"its times set",
+       [&] {
+         SetModified(path, {1000, 0});
+       }},
+      {"another file renamed over it",
+       [&] {
+         tmp_.WriteFile("other.dir", std::string(146, 'o'));
+         stdfs::rename(tmp_.Path("other.dir"), path);
+       }},
+      {"its path removed", [&] { stdfs::remove(path); }},
+  };
+  for (const Case& c : cases) {
+    tmp_.WriteFile("bbs/data/games.dir", std::string(146, 'r'));
+    std::unique_ptr<File> file;
+    ASSERT_TRUE(fs_.Open("C:\\BBS\\DATA\\GAMES.DIR", OpenMode::kRecordShared, &file).ok());
+    FileStamp first, again, changed;
+    ASSERT_TRUE(file->Stamp(&first).ok());
+    ASSERT_TRUE(file->Stamp(&again).ok());
+    EXPECT_TRUE(again.SameState(first)) << c.name;
+    EXPECT_TRUE(again.later_changes_show) << c.name;
+    c.change();
+    ASSERT_TRUE(file->Stamp(&changed).ok());
+    EXPECT_GT(changed.notices, again.notices) << c.name;
+    EXPECT_FALSE(changed.SameState(again)) << c.name;
+  }
+}
+
 // What every file system's search sees and does not see is in file_system_contract_test.cc;
 // these are the machine's own kinds of files: names in mixed case, links, fifos, hidden
 // files, names with a blank.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <random>
@@ -258,6 +259,65 @@ TEST(DirIndex, CoarseStampsAreTrustedOnlyOnceTheirStepHasPassed) {
   check_at(12'600, "D.ZIP", ListedCheck::kListed, true);
   check_at(14'000, "B.ZIP", ListedCheck::kNotListed, true);
   check_at(14'100, "B.ZIP", ListedCheck::kNotListed, false);
+}
+
+// Where the file system tells of every change (the kernel's notices), an unchanged .dir
+// file is read whole once per run, however coarse its time stamps and however slowly the
+// calls go (the clock moving on between two looks), while this run appends after nearly
+// every check: the run knows what it appended, and a notice tells what another program
+// wrote. Another program's rewrite in the same step of the stamps as this run's own
+// append is still seen.
+TEST(DirIndex, AnUnchangedFileIsReadOnceWhateverTheStampsStep) {
+  constexpr int64_t kMs = 1'000'000;
+  struct Case {
+    const char* name;
+    int64_t step_ns;
+    int64_t ns_per_entry;  // how far the clock moves between two entries
+  };
+  const Case cases[] = {
+      {"stamps of the clock's tick (4 ms)", 4 * kMs, 20'000},
+      {"FAT's two seconds", 2'000 * kMs, 20'000},
+      {"a tick, slow calls", 4 * kMs, 3 * kMs},
+      {"two seconds, slow calls", 2'000 * kMs, 3 * kMs},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    fs.UseCoarseStamps(c.step_ns);
+    fs.UseChangeNotices();
+    int64_t clock_ns = 10'000 * kMs;
+    fs.SetStampClock(clock_ns);
+    fs.AddFile(kDir, DirBytes({RecordNamed("A.ZIP", 1), RecordNamed("B.ZIP", 2)}));
+    std::unique_ptr<File> dir = OpenDir(fs);
+    DirIndex index;
+    FileEntryRecord work;
+    fs.ClearLog();
+    for (int entry = 0; entry < 500; ++entry) {
+      clock_ns += c.ns_per_entry;
+      fs.SetStampClock(clock_ns);
+      const std::string name = "F" + std::to_string(entry) + ".ZIP";
+      const bool again = entry % 5 == 4;  // every fifth entry names the one before
+      const std::string checked = again ? "F" + std::to_string(entry - 1) + ".ZIP" : name;
+      ASSERT_EQ(CheckWith(index, *dir, checked, &work),
+                again ? ListedCheck::kListed : ListedCheck::kNotListed)
+          << c.name << ", entry " << entry;
+      if (!again) {
+        work.SetFileName(PaddedFileName(name));
+        AppendOurs(index, *dir, work);
+      }
+    }
+    std::vector<std::string> reads = ReadsIn(fs.log());
+    EXPECT_EQ(std::count_if(reads.begin(), reads.end(),
+                            [](const std::string& read) { return read.ends_with("@0"); }),
+              1)
+        << c.name;
+
+    // Right after this run's append, in the same step of the stamps: record 0 renamed.
+    work.SetFileName(PaddedFileName("LAST.ZIP"));
+    AppendOurs(index, *dir, work);
+    fs.WriteAt(kDir, 0, BytesOf(RecordNamed("C.ZIP", 9)));
+    EXPECT_EQ(CheckWith(index, *dir, "C.ZIP", &work), ListedCheck::kListed) << c.name;
+    EXPECT_EQ(CheckWith(index, *dir, "A.ZIP", &work), ListedCheck::kNotListed) << c.name;
+  }
 }
 
 TEST(DirIndex, AReadFailureEndsTheCheckUnlessAMatchCameFirst) {

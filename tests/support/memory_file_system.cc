@@ -18,6 +18,7 @@ struct MemoryFileSystem::Node {
   std::string bytes;
   int64_t modified = 0;  // its stamp time: see StampTimes
   uint64_t identity = 0;
+  uint64_t notices = 0;  // changes told, with UseChangeNotices: every touch and removal
 };
 
 // The time stamps of the files. By default every change gets a stamp of its own (a
@@ -27,15 +28,19 @@ struct MemoryFileSystem::StampTimes {
   int64_t step_ns = 0;
   int64_t clock_ns = 0;
   int64_t changes = 0;
+  bool notices = false;
   // Not stamps, but shared by every handle as they are: what ShareWithOthers and
   // SetWriteHook set.
   bool shared = false;
   WriteHook write_hook;
 
   int64_t StepStart() const { return clock_ns - clock_ns % step_ns; }
-  void Touch(Node& node) { node.modified = step_ns == 0 ? ++changes : StepStart(); }
+  void Touch(Node& node) {
+    node.modified = step_ns == 0 ? ++changes : StepStart();
+    ++node.notices;
+  }
   bool LaterChangesShow(const Node& node) const {
-    return step_ns == 0 || StepStart() > node.modified;
+    return notices || step_ns == 0 || StepStart() > node.modified;
   }
 };
 
@@ -195,6 +200,7 @@ class MemoryFile : public File {
       stamp->modified_ns = node_->modified;
       stamp->changed_ns = node_->modified;
       stamp->identity = node_->identity;
+      if (times_->notices) stamp->notices = node_->notices;
       stamp->later_changes_show = times_->LaterChangesShow(*node_);
     }
     return Note("stamp " + path_, status);
@@ -392,6 +398,10 @@ void MemoryFileSystem::UseCoarseStamps(int64_t step_ns) {
   times_->step_ns = step_ns;
 }
 
+void MemoryFileSystem::UseChangeNotices() {
+  times_->notices = true;
+}
+
 void MemoryFileSystem::SetStampClock(int64_t ns) {
   times_->clock_ns = ns;
 }
@@ -411,6 +421,7 @@ void MemoryFileSystem::RemoveFile(const std::string& path) {
     ADD_FAILURE() << "MemoryFileSystem: no file " << path << " to remove";
     return;
   }
+  ++lookup.node->notices;  // its link count fell
   nodes_.erase(lookup.key);
 }
 

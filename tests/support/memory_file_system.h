@@ -64,6 +64,10 @@ class MemoryFileSystem : public FileSystem {
   // proves that later changes will show only once the clock stands in a later step.
   // Without it every change gets a stamp of its own.
   void UseCoarseStamps(int64_t step_ns);
+  // Open files tell of every change as the kernel's notices do (FileStamp::notices): each
+  // write, cut and removal of the file counts one, and every look proves later changes,
+  // whatever the stamps' step.
+  void UseChangeNotices();
   void SetStampClock(int64_t ns);
   void RemoveFile(const std::string& path);
   // Puts a new file of these bytes in the place of the one at `path`, as "cp X X.TMP && mv

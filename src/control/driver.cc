@@ -9,6 +9,7 @@
 #include "control/area_picker.h"
 #include "control/area_run.h"
 #include "control/command_line.h"
+#include "control/completion_screen.h"
 #include "control/config.h"
 #include "control/failure_places.h"
 #include "control/fields_before_description.h"
@@ -174,7 +175,9 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
   for (const std::string& name : run.too_large_files) {
     ctx.host_messages.push_back(name + " is " + limit + " or larger: not entered");
   }
-  ShowCompletion(run.files_added, area->plain_area_name, ctx.settings.dry_run, console);
+  ShowCompletion({run.files_added, run.files_missing, run.already_listed, run.not_file_lines},
+                 {area->plain_area_name, ctx.settings.dry_run, !ctx.settings.unattended_mode},
+                 console);
   log.WriteSummaryLine();
   log.Close();
   if (log.texts_lost() > 0) {
@@ -191,20 +194,6 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
 }
 
 }  // namespace
-
-void ShowCompletion(int64_t files_added, std::string_view area_name, bool dry_run,
-                    Console& console) {
-  console.SetColour(kLightGrey);
-  console.SetCursor(1, 10);
-  console.Write("CD Uploading is Complete," + std::string(44, ' '));
-  console.LineEnd();
-  console.SetCursor(1, 12);
-  console.Write("A total of ");
-  console.WriteNumber(static_cast<long>(files_added));
-  console.Write((dry_run ? " files would be Uploaded to " : " files were Uploaded to ") +
-                std::string(area_name) + "..." + std::string(28, ' '));
-  console.LineEnd();
-}
 
 int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform) {
   std::string problem;

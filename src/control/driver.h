@@ -9,7 +9,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "control/program_options.h"
@@ -39,11 +38,5 @@ inline constexpr int kAreaRefusedExitCode = 43;
 // single run ends on the same FIELDS.
 int RunWholeDisc(const WholeDisc& disc, const std::optional<std::string>& listing_name,
                  RunContext& ctx, Platform& platform, Platform& runs_platform);
-
-// The completion screen of a cycle, written over what the upload run left on the screen:
-// rows 10 and 12, with their trailing blanks.
-// In a dry run it says how many files would be added.
-void ShowCompletion(int64_t files_added, std::string_view area_name, bool dry_run,
-                    Console& console);
 
 }  // namespace loftwick

@@ -127,26 +127,6 @@ TEST_F(DriverTest, SampleLineIsCutAt79AndMayBeMissing) {
   }
 }
 
-// The completion screen writes over the run's screen: only rows 10 and 12, in light grey,
-// each with its trailing blanks, so the rest of a longer text there stays.
-TEST_F(DriverTest, CompletionWritesRows10And12OverTheRunScreen) {
-  for (int row = 9; row <= 13; ++row) {
-    console_.SetCursor(1, row);
-    console_.Write(std::string(80, 'x'));
-  }
-  ShowCompletion(3, "Games", false, console_);
-  const std::string xs(80, 'x');
-  const std::string row10 = "CD Uploading is Complete," + std::string(44, ' ');
-  const std::string row12 = "A total of 3 files were Uploaded to Games..." + std::string(28, ' ');
-  EXPECT_EQ(console_.screen().RowText(10), row10 + xs.substr(row10.size()));
-  EXPECT_EQ(console_.screen().RowText(12), row12 + xs.substr(row12.size()));
-  for (int row : {9, 11, 13}) EXPECT_EQ(console_.screen().RowText(row), xs) << row;
-  for (int column : {1, 69}) {
-    EXPECT_EQ(Colour(column, 10), 7);
-    EXPECT_EQ(Colour(column, 12), 7);
-  }
-}
-
 TEST_F(DriverTest, FieldsOfZeroOrLessEndWithTheMessage) {
   const char* answers[] = {"0\r", "-1\r", "abc\r", "\r", "2 \r", "40000\r"};
   for (const char* answer : answers) {

@@ -282,6 +282,9 @@ class InteractiveUploadInTerminal(ScreenTest):
             self.assertRow(g, 10, "CD Uploading is Complete,")
             self.assertRow(g, 12, "A total of 1 files were Uploaded to Games...")
             self.assertEqual(g.colour(1, 12), 7)
+            self.assertRow(g, 14, "1 missing, 0 already listed")
+            self.assertRow(g, 16, "Press any key")
+            self.assertEqual([g.colour(c, r) for c, r in ((1, 14), (1, 16), (7, 16))], [7, 9, 11])
             s.send_text("x")  # any key: the next cycle
             s.wait_for("Path & Filename :")
             s.send_text("D:\\FILES\\MORE.BBS")
@@ -295,6 +298,7 @@ class InteractiveUploadInTerminal(ScreenTest):
             g = s.wait_for("CD Uploading is Complete,")
             # The second area's .dir was empty: both files are new there.
             self.assertRow(g, 12, "A total of 2 files were Uploaded to More...")
+            self.assertRow(g, 14, "0 missing, 0 already listed")
             s.send_text("x")
             s.wait_for("Path & Filename :")
             s.send_text("q")

@@ -214,6 +214,9 @@ class CommentsAndRules(unittest.TestCase):
         self.assertNotIn("GAMES directory", out)
         self.assertNotIn("***", out)
         self.assertEqual(out.count("does not exist in"), 1)  # NOPE.ZIP alone
+        # The completion screen's row of what was passed over; no key is waited for.
+        self.assertIn("\n1 missing, 0 already listed, 4 not a file line\n", out)
+        self.assertNotIn("Press any key", out)
         self.assertIn("loftwick: 6 entries read, 1 files added, 1 missing, 0 already listed, "
                       "4 not a file line, ", out)
         with open(report) as f:

@@ -34,45 +34,43 @@ void AddLostDescriptionsNotice(const std::vector<std::string>& lost, const std::
   notices.Add(line);
 }
 
-// One line for standard error for each of this run's records another program covered,
-// naming the file, the record and what was done.
+// The line for standard error that tells what the read-back did about one of this run's
+// records another program covered, naming the file, the record and what was done.
+std::string KeptAgainText(const WatchEvent& event, const std::string& dir,
+                          const std::string& store) {
+  const std::string record = "record " + std::to_string(event.from) + " of " + dir;
+  const std::string text_covered =
+      "another program's write covered its long description in " + store;
+  switch (event.kind) {
+    case WatchEvent::Kind::kAppendedAgain:
+      return "another program's write covered " + record + "; appended again as record " +
+             std::to_string(event.to);
+    case WatchEvent::Kind::kTorn:
+      return record +
+             " covered a partial record, and another program's write then landed in it: "
+             "appended again as record " +
+             std::to_string(event.to) + "; " + record +
+             " keeps the name with the other program's data (take it out through the BBS)";
+    case WatchEvent::Kind::kStoredAgain:
+      return text_covered + "; stored again at " + std::to_string(event.pointer) + ", where " +
+             record + " points now";
+    case WatchEvent::Kind::kTextLost:
+      return text_covered + ", and it could not be stored again: " + record + " points at none";
+    case WatchEvent::Kind::kGone:
+      return record +
+             " no longer holds it, and no record carries its name: taken out through the "
+             "BBS, or covered by another program's write; not appended again";
+    case WatchEvent::Kind::kNotKept:
+      return "another program's writes covered " + record +
+             " each time it was appended: the file is not in the area";
+  }
+  return record;
+}
+
 void AddKeptAgainNotices(const std::vector<WatchEvent>& events, const std::string& dir,
                          const std::string& store, Notices& notices) {
   for (const WatchEvent& event : events) {
-    const std::string record = "record " + std::to_string(event.from) + " of " + dir;
-    switch (event.kind) {
-      case WatchEvent::Kind::kAppendedAgain:
-        notices.Add(event.found_name + ": another program's write covered " + record +
-                    "; appended again as record " + std::to_string(event.to));
-        break;
-      case WatchEvent::Kind::kTorn:
-        notices.Add(event.found_name + ": " + record +
-                    " covered a partial record, and another program's write then landed in it: "
-                    "appended again as record " +
-                    std::to_string(event.to) + "; " + record +
-                    " keeps the name with the other program's data (take it out through the BBS)");
-        break;
-      case WatchEvent::Kind::kStoredAgain:
-        notices.Add(event.found_name +
-                    ": another program's write covered its long description in " + store +
-                    "; stored again at " + std::to_string(event.pointer) + ", where " + record +
-                    " points now");
-        break;
-      case WatchEvent::Kind::kTextLost:
-        notices.Add(event.found_name +
-                    ": another program's write covered its long description in " + store +
-                    ", and it could not be stored again: " + record + " points at none");
-        break;
-      case WatchEvent::Kind::kGone:
-        notices.Add(event.found_name + ": " + record +
-                    " no longer holds it, and no record carries its name: taken out through the "
-                    "BBS, or covered by another program's write; not appended again");
-        break;
-      case WatchEvent::Kind::kNotKept:
-        notices.Add(event.found_name + ": another program's writes covered " + record +
-                    " each time it was appended: the file is not in the area");
-        break;
-    }
+    notices.Add(event.found_name + ": " + KeptAgainText(event, dir, store));
   }
 }
 
@@ -158,9 +156,10 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
       {std::move(area.dir), std::move(store), log, *form, descriptions, duplicates, recorder},
       platform.fs, platform.clock, ctx.work.entry);
   upload.SetReopenListener(followed);
-  RunTally tally = UploadRun(entries, upload, ctx.progress);
+  ReadBackFindings read_back;
+  RunTally tally = UploadRun(entries, upload, ctx.progress, &read_back);
   AddLostDescriptionsNotice(upload.long_descriptions_lost(), store_path, ctx.notices);
-  AddKeptAgainNotices(upload.watch().events(), dir_path, store_path, ctx.notices);
+  AddKeptAgainNotices(read_back.events, dir_path, store_path, ctx.notices);
   if (extended_dat) ctx.work = {upload.work_record(), extended_dat->work_record()};
   if (from_archives) {
     tally.archives = {archive_descriptions.taken(), archive_descriptions.format_not_read()};

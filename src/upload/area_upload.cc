@@ -161,13 +161,14 @@ void AreaUpload::NoteAdded(int64_t number) {
   last_record_added_ = number;
 }
 
-void AreaUpload::Finish() {
+ReadBackFindings AreaUpload::Finish() {
   watch_.LookAtTheEnd(Watched());
   watch_.CurrentRange(&first_record_added_, &last_record_added_);
   parts_.long_descriptions->Finish();
   DirFile& dir = *parts_.dir;
   Require(dir.Sync(), upload_place::kDirSync, dir.path(), "sync");
   Require(dir.Close(), upload_place::kDirClose, dir.path(), "close");
+  return watch_.Findings();
 }
 
 }  // namespace loftwick

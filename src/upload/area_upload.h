@@ -75,9 +75,9 @@ class AreaUpload {
 
   // Reads back this run's records (and appends again those another program covered),
   // then puts the long-description store, then the .dir file whose records point into
-  // it, on disk, and closes both. Failures of the .dir file's sync and close end the
-  // program.
-  void Finish();
+  // it, on disk, and closes both, and tells what the read-back found. Failures of the .dir
+  // file's sync and close end the program.
+  ReadBackFindings Finish();
 
   const FileEntryRecord& work_record() const { return work_; }
 
@@ -88,8 +88,6 @@ class AreaUpload {
   // The files added whose long description the store could not take (their records
   // point nowhere), as the directory search named them.
   const std::vector<std::string>& long_descriptions_lost() const { return long_descriptions_lost_; }
-  // What the read-back of this run's records found and did.
-  const OwnRecordWatch& watch() const { return watch_; }
 
  private:
   void FollowDir();

@@ -310,8 +310,13 @@ int64_t OwnRecordWatch::Count(WatchEvent::Kind kind) const {
                        [kind](const WatchEvent& event) { return event.kind == kind; });
 }
 
+ReadBackFindings OwnRecordWatch::Findings() const {
+  return {events_, AppendedAgain(), Count(WatchEvent::Kind::kStoredAgain),
+          Count(WatchEvent::Kind::kNotKept)};
+}
+
 bool OwnRecordWatch::CurrentRange(int64_t* first, int64_t* last) const {
-  if (appended_again() == 0) return false;
+  if (AppendedAgain() == 0) return false;
   bool any = false;
   for (const OwnRecord& record : records_) {
     if (record.state == State::kMoved || record.state == State::kNotKept) continue;

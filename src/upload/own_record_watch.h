@@ -69,6 +69,14 @@ struct WatchEvent {
   int32_t pointer = -1;
 };
 
+// What the read-back of a run's records found and did, once the run is finished.
+struct ReadBackFindings {
+  std::vector<WatchEvent> events;  // in the order they happened
+  int64_t appended_again = 0;      // records appended again, torn ones included
+  int64_t stored_again = 0;        // long descriptions stored again
+  int64_t not_kept = 0;            // records covered each time they were appended
+};
+
 // The files the watch looks at, as the upload holds them at the moment.
 struct WatchedFiles {
   DirFile& dir;
@@ -111,12 +119,7 @@ class OwnRecordWatch {
   // lacks (a backup older than the run restored) is then appended again.
   void DirReplaced();
 
-  const std::vector<WatchEvent>& events() const { return events_; }
-  int64_t appended_again() const {
-    return Count(WatchEvent::Kind::kAppendedAgain) + Count(WatchEvent::Kind::kTorn);
-  }
-  int64_t stored_again() const { return Count(WatchEvent::Kind::kStoredAgain); }
-  int64_t not_kept() const { return Count(WatchEvent::Kind::kNotKept); }
+  ReadBackFindings Findings() const;
   // The lowest and highest numbers of this run's records as they stand now; false when
   // none was appended again (the numbers of the appends then hold).
   bool CurrentRange(int64_t* first, int64_t* last) const;
@@ -162,6 +165,9 @@ class OwnRecordWatch {
   bool AppendAgain(WatchedFiles files, size_t index, WatchEvent::Kind kind);
   std::string PointerIn(std::string_view record_bytes) const;
   int64_t Count(WatchEvent::Kind kind) const;
+  int64_t AppendedAgain() const {
+    return Count(WatchEvent::Kind::kAppendedAgain) + Count(WatchEvent::Kind::kTorn);
+  }
 
   const FileEntryForm& form_;
   Clock& clock_;

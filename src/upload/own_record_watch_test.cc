@@ -200,6 +200,7 @@ struct WatchTree : UploadTree {
   std::unique_ptr<StampsMissTheWrite> hiding;
   KeptReport report;
   std::unique_ptr<AreaUpload> upload;
+  ReadBackFindings read_back;  // what the upload's Finish told
   int dir_covers = 0;
   int text_covers = 0;
   std::vector<std::string> covered_bytes;
@@ -220,12 +221,12 @@ TEST_P(EveryGeneration, ACoveredRecordIsAppendedAgainBeforeTheNextEntry) {
   tree.CoverLastRecord();
   ASSERT_EQ(tree.Enter("B.ZIP"), EntryOutcome::kAdded);
   EXPECT_EQ(tree.report.kept, std::vector<std::string>{"A.ZIP 0->1"});
-  tree.upload->Finish();
+  tree.read_back = tree.upload->Finish();
   EXPECT_EQ(tree.Names(),
             (std::vector<std::string>{"THEIRS  .ZIP", "A       .ZIP", "B       .ZIP"}));
   // The saved bytes, unchanged (the first generation's over its work record included).
   EXPECT_EQ(tree.Record(1), as_written);
-  EXPECT_EQ(tree.upload->watch().appended_again(), 1);
+  EXPECT_EQ(tree.read_back.appended_again, 1);
   EXPECT_EQ(tree.upload->first_record_added(), 1);
   EXPECT_EQ(tree.upload->last_record_added(), 2);
   // Another program writes: the copy gets its second before the end's look.
@@ -238,7 +239,7 @@ TEST_P(EveryGeneration, ACoverBeforeTheLookAtTheStampIsFoundAtTheEnd) {
   ASSERT_EQ(tree.Enter("A.ZIP"), EntryOutcome::kAdded);
   ASSERT_EQ(tree.Names(), std::vector<std::string>{"THEIRS  .ZIP"});
   ASSERT_EQ(tree.Enter("B.ZIP"), EntryOutcome::kAdded);
-  tree.upload->Finish();
+  tree.read_back = tree.upload->Finish();
   EXPECT_EQ(tree.Names(),
             (std::vector<std::string>{"THEIRS  .ZIP", "B       .ZIP", "A       .ZIP"}));
   EXPECT_EQ(tree.Record(2), tree.covered_bytes.at(0));
@@ -252,7 +253,7 @@ TEST_P(EveryGeneration, AFileListedTwiceAfterItsRecordWasCoveredIsSeenAsListed) 
   ASSERT_EQ(tree.Enter("A.ZIP"), EntryOutcome::kAdded);
   tree.CoverLastRecord();
   EXPECT_EQ(tree.Enter("A.ZIP"), EntryOutcome::kAlreadyListed);
-  tree.upload->Finish();
+  tree.read_back = tree.upload->Finish();
   EXPECT_EQ(tree.Names(), (std::vector<std::string>{"THEIRS  .ZIP", "A       .ZIP"}));
   EXPECT_EQ(tree.report.listed, std::vector<std::string>{"A.ZIP"});
 }
@@ -262,7 +263,7 @@ TEST_P(EveryGeneration, ACoverAfterTheLastEntryIsFoundAtTheEndAndTheNewCopyGetsI
   tree.Enter("A.ZIP");
   tree.dir_covers = 1;
   tree.Enter("B.ZIP");
-  tree.upload->Finish();
+  tree.read_back = tree.upload->Finish();
   EXPECT_EQ(tree.Names(),
             (std::vector<std::string>{"A       .ZIP", "THEIRS  .ZIP", "B       .ZIP"}));
   EXPECT_EQ(tree.report.kept, std::vector<std::string>{"B.ZIP 1->2"});
@@ -281,14 +282,14 @@ TEST_P(EveryGeneration, ACoveredLongDescriptionIsStoredAgainAndTheRecordPointsTh
   // The BBS's own record points at its text, where this run's was.
   tree.disk.AppendBytes(kDirPath, TheirRecord(tree.RecordSize()));
   tree.Enter("B.ZIP", kLongText);
-  tree.upload->Finish();
+  tree.read_back = tree.upload->Finish();
   ASSERT_EQ(tree.Names(),
             (std::vector<std::string>{"A       .ZIP", "THEIRS  .ZIP", "B       .ZIP"}));
   EXPECT_NE(tree.PointerOf(0), covered);
   EXPECT_EQ(tree.TextOf(0), tree.TextOf(2));  // A's text, as B's is written
   EXPECT_NE(tree.TextOf(0), theirs);
-  EXPECT_EQ(tree.upload->watch().stored_again(), 1);
-  EXPECT_EQ(tree.upload->watch().appended_again(), 0);
+  EXPECT_EQ(tree.read_back.stored_again, 1);
+  EXPECT_EQ(tree.read_back.appended_again, 0);
   ASSERT_EQ(tree.report.kept.size(), 1u);
   EXPECT_EQ(tree.report.kept[0], "A.ZIP 0->0 text " + std::to_string(tree.PointerOf(0)));
 }
@@ -299,7 +300,7 @@ TEST_P(EveryGeneration, ARecordAndItsTextBothCoveredAreAppendedAgainPointingAtTh
   tree.Enter("A.ZIP", kLongText);
   tree.CoverLastRecord();
   tree.Enter("B.ZIP", kLongText);
-  tree.upload->Finish();
+  tree.read_back = tree.upload->Finish();
   ASSERT_EQ(tree.Names(),
             (std::vector<std::string>{"THEIRS  .ZIP", "A       .ZIP", "B       .ZIP"}));
   EXPECT_EQ(tree.TextOf(1), tree.TextOf(2));
@@ -335,7 +336,7 @@ TEST_P(EveryGeneration, WhatTheBbsChangesInPlaceOrMovesIsLeftAsItIs) {
     tree.Enter("A.ZIP");
     c.change(tree);
     tree.Enter("B.ZIP");
-    tree.upload->Finish();
+    tree.read_back = tree.upload->Finish();
     EXPECT_EQ(tree.Names(), c.names);
     EXPECT_TRUE(tree.report.kept.empty());
   }
@@ -358,15 +359,15 @@ TEST_P(EveryGeneration, ARecordTornByTheRestOfACoveredPartialRecordIsAppendedAga
     const std::string as_written = tree.Record(0);
     tree.disk.WriteAt(kDirPath, static_cast<int64_t>(piece), theirs.substr(piece));
     ASSERT_EQ(tree.Enter("B.ZIP"), EntryOutcome::kAdded);
-    tree.upload->Finish();
+    tree.read_back = tree.upload->Finish();
     if (partial_first) {
       EXPECT_EQ(tree.Names(),
                 (std::vector<std::string>{"A       .ZIP", "A       .ZIP", "B       .ZIP"}));
       EXPECT_EQ(tree.Record(1), as_written);
       EXPECT_EQ(tree.report.kept, std::vector<std::string>{"A.ZIP 0->1"});
-      ASSERT_EQ(tree.upload->watch().events().size(), 1u);
-      EXPECT_EQ(tree.upload->watch().events()[0].kind, WatchEvent::Kind::kTorn);
-      EXPECT_EQ(tree.upload->watch().appended_again(), 1);
+      ASSERT_EQ(tree.read_back.events.size(), 1u);
+      EXPECT_EQ(tree.read_back.events[0].kind, WatchEvent::Kind::kTorn);
+      EXPECT_EQ(tree.read_back.appended_again, 1);
     } else {
       EXPECT_EQ(tree.Names(), (std::vector<std::string>{"A       .ZIP", "B       .ZIP"}));
       EXPECT_TRUE(tree.report.kept.empty());
@@ -390,8 +391,8 @@ TEST(OwnRecordWatch, ACoverTheStampsMissedIsFoundOnceTheRecordIsASecondOld) {
   EXPECT_EQ(tree.report.kept, std::vector<std::string>{"A.ZIP 0->3"});
   EXPECT_EQ(tree.Names(), (std::vector<std::string>{"THEIRS  .ZIP", "B       .ZIP", "C       .ZIP",
                                                     "A       .ZIP", "D       .ZIP"}));
-  tree.upload->Finish();
-  EXPECT_EQ(tree.upload->watch().appended_again(), 1);
+  tree.read_back = tree.upload->Finish();
+  EXPECT_EQ(tree.read_back.appended_again, 1);
 }
 
 TEST(OwnRecordWatch, ARecordTakenOutAfterItWasFoundAsWrittenIsToldOfAndLeftOut) {
@@ -400,11 +401,11 @@ TEST(OwnRecordWatch, ARecordTakenOutAfterItWasFoundAsWrittenIsToldOfAndLeftOut) 
   tree.clock.SetSteadyMilliseconds(2000);
   tree.Enter("B.ZIP");                          // A is looked at and found as written
   tree.disk.AddFile(kDirPath, tree.Record(1));  // the sysop takes A out through the BBS
-  tree.upload->Finish();
+  tree.read_back = tree.upload->Finish();
   EXPECT_EQ(tree.Names(), std::vector<std::string>{"B       .ZIP"});
-  ASSERT_EQ(tree.upload->watch().events().size(), 1u);
-  EXPECT_EQ(tree.upload->watch().events()[0].kind, WatchEvent::Kind::kGone);
-  EXPECT_EQ(tree.upload->watch().appended_again(), 0);
+  ASSERT_EQ(tree.read_back.events.size(), 1u);
+  EXPECT_EQ(tree.read_back.events[0].kind, WatchEvent::Kind::kGone);
+  EXPECT_EQ(tree.read_back.appended_again, 0);
 }
 
 TEST(OwnRecordWatch, AQuietRunReadsItsRecordsBackOnceAtTheEndWithoutWaiting) {
@@ -412,11 +413,11 @@ TEST(OwnRecordWatch, AQuietRunReadsItsRecordsBackOnceAtTheEndWithoutWaiting) {
   for (int i = 0; i < 20; ++i) tree.Enter("F" + std::to_string(i) + ".ZIP");
   const int reads_during_the_run = tree.DirReads();
   tree.disk.ClearLog();
-  tree.upload->Finish();
+  tree.read_back = tree.upload->Finish();
   EXPECT_EQ(reads_during_the_run, 0);  // the duplicate check's first look found no record
   EXPECT_EQ(tree.DirReads(), 1);
   EXPECT_TRUE(tree.clock.pauses().empty());
-  EXPECT_TRUE(tree.upload->watch().events().empty());
+  EXPECT_TRUE(tree.read_back.events.empty());
 }
 
 // Records another program appended during the run show it writes: a write of its that took
@@ -428,9 +429,9 @@ TEST(OwnRecordWatch, BesideAnotherWriterTheEndGivesTheNewestRecordItsSecond) {
   tree.clock.SetSteadyMilliseconds(300);
   tree.Enter("B.ZIP");
   tree.clock.SetSteadyMilliseconds(400);
-  tree.upload->Finish();
+  tree.read_back = tree.upload->Finish();
   EXPECT_EQ(tree.clock.pauses(), std::vector<int>{900});
-  EXPECT_TRUE(tree.upload->watch().events().empty());
+  EXPECT_TRUE(tree.read_back.events.empty());
 }
 
 TEST(OwnRecordWatch, AFileNoOtherProgramWritesIsNotReadBack) {
@@ -440,7 +441,7 @@ TEST(OwnRecordWatch, AFileNoOtherProgramWritesIsNotReadBack) {
   tree.dir_covers = 1;  // cannot happen to such a file; were it to, it is not looked for
   tree.Enter("B.ZIP");
   tree.disk.ClearLog();
-  tree.upload->Finish();
+  tree.read_back = tree.upload->Finish();
   EXPECT_EQ(tree.DirReads(), 0);
   EXPECT_TRUE(tree.report.kept.empty());
 }
@@ -449,9 +450,9 @@ TEST(OwnRecordWatch, ARecordCoveredEveryTimeIsGivenUpAfterSoManyAppends) {
   WatchTree tree(HostGeneration::kA);
   tree.dir_covers = 100;
   tree.Enter("A.ZIP");
-  tree.upload->Finish();
-  EXPECT_EQ(tree.upload->watch().appended_again(), OwnRecordWatch::kMostAppendsAgain);
-  EXPECT_EQ(tree.upload->watch().not_kept(), 1);
+  tree.read_back = tree.upload->Finish();
+  EXPECT_EQ(tree.read_back.appended_again, OwnRecordWatch::kMostAppendsAgain);
+  EXPECT_EQ(tree.read_back.not_kept, 1);
   EXPECT_EQ(tree.Names(),
             std::vector<std::string>(OwnRecordWatch::kMostAppendsAgain + 1, "THEIRS  .ZIP"));
   // Each copy got its second before it was looked at.
@@ -471,7 +472,7 @@ TEST(OwnRecordWatch, ARecordWrittenOverWithTheCoveredPointerIsPointedAnewAtTheEn
   std::string counted = as_first_written;
   counted[FileEntryRecord::kDownloads] = 1;
   tree.disk.WriteAt(kDirPath, 0, counted);
-  tree.upload->Finish();
+  tree.read_back = tree.upload->Finish();
   EXPECT_EQ(tree.PointerOf(0), now);
   EXPECT_EQ(tree.Record(0)[FileEntryRecord::kDownloads], 1);
 }
@@ -486,11 +487,11 @@ TEST(OwnRecordWatch, RecordsARestoredBackupLacksAreAppendedAgain) {
   tree.Enter("B.ZIP");  // A is looked at and found as written
   tree.disk.ReplaceFile(kDirPath, backup);
   tree.Enter("C.ZIP");
-  tree.upload->Finish();
+  tree.read_back = tree.upload->Finish();
   std::vector<std::string> names = tree.Names();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"A       .ZIP", "B       .ZIP", "C       .ZIP"}));
-  EXPECT_EQ(tree.upload->watch().appended_again(), 2);
+  EXPECT_EQ(tree.read_back.appended_again, 2);
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ RunTally& RunTally::operator+=(const RunTally& other) {
   return *this;
 }
 
-RunTally UploadRun(EntrySource& entries, AreaUpload& upload, ProgressListener* progress) {
+RunTally UploadRun(EntrySource& entries, AreaUpload& upload, ProgressListener* progress,
+                   ReadBackFindings* read_back) {
   RunTally tally;
   tally.upload_runs = 1;
   do {
@@ -70,12 +71,13 @@ RunTally UploadRun(EntrySource& entries, AreaUpload& upload, ProgressListener* p
     if (!entry_line.empty()) Count(upload.Enter(entry_line), entry_line, &tally);
     if (progress) progress->EntryDone(tally);
   } while (!entries.AtEnd());
-  upload.Finish();
+  ReadBackFindings found = upload.Finish();
   tally.first_record_added = upload.first_record_added();
   tally.last_record_added = upload.last_record_added();
-  tally.appended_again = upload.watch().appended_again();
-  tally.stored_again = upload.watch().stored_again();
-  tally.not_kept = upload.watch().not_kept();
+  tally.appended_again = found.appended_again;
+  tally.stored_again = found.stored_again;
+  tally.not_kept = found.not_kept;
+  if (read_back != nullptr) *read_back = std::move(found);
   return tally;
 }
 

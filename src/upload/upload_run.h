@@ -56,7 +56,9 @@ class ProgressListener {
   virtual void EntryDone(const RunTally& run) = 0;
 };
 
-// Takes entries until the source ends, then finishes the upload. `progress` may be null.
-RunTally UploadRun(EntrySource& entries, AreaUpload& upload, ProgressListener* progress);
+// Takes entries until the source ends, then finishes the upload. `progress` may be null;
+// so may `read_back`, which is given what the read-back of the run's records found.
+RunTally UploadRun(EntrySource& entries, AreaUpload& upload, ProgressListener* progress,
+                   ReadBackFindings* read_back = nullptr);
 
 }  // namespace loftwick

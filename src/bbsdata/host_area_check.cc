@@ -51,8 +51,12 @@ AreaFilesCheck CheckAreaFiles(FileSystem& fs, HostGeneration generation,
                               const std::string& data_path, const HostArea& area,
                               int64_t uploader_number) {
   AreaFilesCheck result;
-  if (generation == HostGeneration::kA) return result;
   const std::string areas_path = data_path + AreasFileName(generation);
+  if (generation == HostGeneration::kA) {
+    // The chosen area's AreaFileName names the .dir file to open or create.
+    result.check = CheckAreaFileName(generation, areas_path, area.file_name);
+    return result;
+  }
   const std::string users_path = data_path + UsersFileName(generation);
   const std::string dir_path = DirPathOf(generation, data_path, area);
   const std::string store_path = LongDescriptionPathOf(generation, data_path, area);

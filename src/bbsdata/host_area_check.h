@@ -3,7 +3,8 @@
 // it points into must each fit the generation's layout (host_file_checks.h). The files are
 // opened with the deny-none record mode and only read; a missing .DIR or store is fine
 // (each is created at its first write), a missing fbases.dat or users.dat is a failure of
-// its open. In the first generation nothing is read here.
+// its open. In the first generation nothing is read here, and the chosen area's
+// AreaFileName must be a plain name (CheckAreaFileName).
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "bbsdata/records.h"
 #include "bbsdata/records_b.h"
 #include "bbsdata/records_c.h"
+#include "platform/dos_path.h"
 
 namespace loftwick {
 namespace {
@@ -89,8 +90,15 @@ int64_t WholeRecordsIn(std::string_view bytes) {
   return static_cast<int64_t>(bytes.size() / Record::kSize);
 }
 
+// The base name of the area's .dir file: a plain DOS name of 1 to 8 characters, no
+// extension, no path and no device, so that the .dir file stays in its directory.
+bool IsPlainAreaFileName(const std::string& name) {
+  return IsDosFileName(name) && name.find('.') == std::string::npos && !IsDosDeviceName(name);
+}
+
+// The texts every generation's area record holds: AreaName and AreaFileName.
 template <typename Record>
-std::optional<std::string> BadAreaRecord(int64_t number, const Record& r) {
+std::optional<std::string> BadAreaNames(int64_t number, const Record& r) {
   const uint8_t* b = r.data();
   if (auto bad = TooLong(number, "AreaName", b, Record::kAreaName, Record::kAreaNameWidth)) {
     return bad;
@@ -102,20 +110,37 @@ std::optional<std::string> BadAreaRecord(int64_t number, const Record& r) {
   if (b[Record::kAreaFileName] == 0) {
     return "record " + std::to_string(number) + "'s AreaFileName is empty";
   }
+  if (!IsPlainAreaFileName(r.AreaFileName())) {
+    return "record " + std::to_string(number) + "'s AreaFileName \"" + r.AreaFileName() +
+           "\" is not a plain name of 1 to 8 characters";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> BadAreaRecordA(int64_t number, const FileAreaRecord& r) {
+  if (auto bad = BadAreaNames(number, r)) return bad;
+  using R = FileAreaRecord;
+  return TooLong(number, "AreaPath", r.data(), R::kAreaPath, R::kAreaPathWidth);
+}
+
+template <typename Record>
+std::optional<std::string> BadAreaRecord(int64_t number, const Record& r) {
+  if (auto bad = BadAreaNames(number, r)) return bad;
+  const uint8_t* b = r.data();
   if (auto bad = TooLong(number, "DownloadPath", b, Record::kDownloadPath, Record::kPathWidth)) {
     return bad;
   }
   return TooLong(number, "UploadPath", b, Record::kUploadPath, Record::kPathWidth);
 }
 
-template <typename Record>
+template <typename Record, typename Check>
 HostCheck CheckAreasAs(HostGeneration generation, std::string_view path, int64_t size,
-                       std::string_view bytes) {
+                       std::string_view bytes, Check bad_record) {
   if (auto bad = NotWholeRecords(size, Record::kSize)) {
     return Refused(path, generation, *bad, kKnownAreaSizes);
   }
   for (int64_t number = 0; number < WholeRecordsIn<Record>(bytes); ++number) {
-    if (auto bad = BadAreaRecord(number, RecordAt<Record>(bytes, number))) {
+    if (auto bad = bad_record(number, RecordAt<Record>(bytes, number))) {
       return Refused(path, generation, *bad, kKnownAreaSizes);
     }
   }
@@ -260,13 +285,24 @@ HostCheck CheckFileAreas(HostGeneration generation, std::string_view path, int64
                          std::string_view bytes) {
   switch (generation) {
     case HostGeneration::kA:
-      return {};
+      return CheckAreasAs<FileAreaRecord>(generation, path, size, bytes, BadAreaRecordA);
     case HostGeneration::kB:
-      return CheckAreasAs<host_b::FileAreaRecord>(generation, path, size, bytes);
+      return CheckAreasAs<host_b::FileAreaRecord>(generation, path, size, bytes,
+                                                  BadAreaRecord<host_b::FileAreaRecord>);
     case HostGeneration::kC:
-      return CheckAreasAs<host_c::FileAreaRecord>(generation, path, size, bytes);
+      return CheckAreasAs<host_c::FileAreaRecord>(generation, path, size, bytes,
+                                                  BadAreaRecord<host_c::FileAreaRecord>);
   }
   return {};
+}
+
+HostCheck CheckAreaFileName(HostGeneration generation, std::string_view path,
+                            const std::string& name) {
+  if (IsPlainAreaFileName(name)) return {};
+  return Refused(
+      path, generation,
+      "the chosen area's AreaFileName \"" + name + "\" is not a plain name of 1 to 8 characters",
+      kKnownAreaSizes);
 }
 
 HostCheck CheckUsers(HostGeneration generation, std::string_view path, int64_t size,

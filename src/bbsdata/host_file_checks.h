@@ -21,6 +21,11 @@ namespace loftwick {
 HostCheck CheckFileAreas(HostGeneration generation, std::string_view path, int64_t size,
                          std::string_view bytes);
 
+// The chosen area's AreaFileName, as its record gives it: a plain DOS name of 1 to 8
+// characters (no extension, no path, no device), the .dir file's base name.
+HostCheck CheckAreaFileName(HostGeneration generation, std::string_view path,
+                            const std::string& name);
+
 // users.dat: a whole number of records, and `uploader_number` one of them.
 HostCheck CheckUsers(HostGeneration generation, std::string_view path, int64_t size,
                      int64_t uploader_number);

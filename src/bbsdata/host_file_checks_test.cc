@@ -19,6 +19,9 @@ using Rec = testing_tree::LayoutBytes;
 Rec AreaB() {
   return Rec(237).Text(0, "Games").Text(41, "GAMES").Text(54, "D:\\GAMES\\").Text(95, "C:\\UL\\");
 }
+Rec AreaA() {
+  return Rec(237).Text(0, "Games").Text(41, "GAMES").Text(54, "D:\\GAMES\\");
+}
 Rec AreaC() {
   return Rec(221).Text(0, "Games").Text(41, "GAMES").Text(50, "D:\\GAMES\\").Text(91, "C:\\UL\\");
 }
@@ -93,7 +96,20 @@ TEST(CheckFileAreas, EachRecordsLengthsAndTheRecordSize) {
        },
        ""},
       {"empty", [] { return Areas(G::kC, ""); }, ""},
-      {"A is not looked at", [] { return Areas(G::kA, "xyz"); }, ""},
+      {"A",
+       [] {
+         return Areas(G::kA, Join({AreaA(), AreaA()}));
+       },
+       ""},
+      {"A cut short", [] { return Areas(G::kA, "xyz"); }, "3 bytes long"},
+      {"A file name 255", [] { return Areas(G::kA, AreaA().Byte(41, 255).bytes); },
+       "AreaFileName has a length of 255 (at most 12)"},
+      {"A path past the record", [] { return Areas(G::kA, AreaA().Byte(54, 183).bytes); },
+       "AreaPath has a length of 183 (at most 182)"},
+      {"A path to the record's end", [] { return Areas(G::kA, AreaA().Byte(54, 182).bytes); }, ""},
+      {"A file name climbing up",
+       [] { return Areas(G::kA, AreaA().Text(41, "..\\..\\PWN").bytes); },
+       "AreaFileName \"..\\..\\PWN\" is not a plain name"},
       {"C's records read as B", [] { return Areas(G::kB, AreaC().bytes); },
        "221 bytes long, not a whole number of 237-byte records"},
       {"B's records read as C", [] { return Areas(G::kC, AreaB().bytes); }, "237 bytes long"},
@@ -106,13 +122,39 @@ TEST(CheckFileAreas, EachRecordsLengthsAndTheRecordSize) {
        "record 1's AreaFileName has a length of 13 (at most 12)"},
       {"C file name 9", [] { return Areas(G::kC, AreaC().Text(41, "LONGNAME9").bytes); },
        "AreaFileName has a length of 9 (at most 8)"},
-      {"B file name 12", [] { return Areas(G::kB, AreaB().Text(41, "TWELVECHARSX").bytes); }, ""},
+      {"B file name 12", [] { return Areas(G::kB, AreaB().Text(41, "TWELVECHARSX").bytes); },
+       "AreaFileName \"TWELVECHARSX\" is not a plain name"},
+      {"B file name climbing up",
+       [] { return Areas(G::kB, AreaB().Text(41, "..\\..\\PWN").bytes); }, "is not a plain name"},
+      {"B file name with an extension", [] { return Areas(G::kB, AreaB().Text(41, "G.X").bytes); },
+       "is not a plain name"},
+      {"C device name", [] { return Areas(G::kC, AreaC().Text(41, "CON").bytes); },
+       "is not a plain name"},
+      {"B file name 8", [] { return Areas(G::kB, AreaB().Text(41, "GAMES_01").bytes); }, ""},
       {"empty file name", [] { return Areas(G::kC, AreaC().Text(41, "").bytes); },
        "AreaFileName is empty"},
       {"B dlpath 41", [] { return Areas(G::kB, AreaB().Byte(54, 41).bytes); }, "DownloadPath"},
       {"B ulpath 41", [] { return Areas(G::kB, AreaB().Byte(95, 41).bytes); }, "UploadPath"},
       {"C dlpath 41", [] { return Areas(G::kC, AreaC().Byte(50, 41).bytes); }, "DownloadPath"},
       {"C ulpath 41", [] { return Areas(G::kC, AreaC().Byte(91, 41).bytes); }, "UploadPath"},
+  });
+}
+
+TEST(CheckAreaFileName, APlainNameOfOneToEightCharacters) {
+  RunCases({
+      {"plain", [] { return CheckAreaFileName(G::kA, "FBASES.DAT", "GAMES"); }, ""},
+      {"eight", [] { return CheckAreaFileName(G::kA, "FBASES.DAT", "GAMES#1~"); }, ""},
+      {"nine", [] { return CheckAreaFileName(G::kA, "FBASES.DAT", "GAMESGAME"); },
+       "the chosen area's AreaFileName \"GAMESGAME\" is not a plain name of 1 to 8"},
+      {"a path", [] { return CheckAreaFileName(G::kA, "FBASES.DAT", "..\\PWN"); },
+       "is not a plain name"},
+      {"a drive", [] { return CheckAreaFileName(G::kA, "FBASES.DAT", "C:PWN"); },
+       "is not a plain name"},
+      {"high bytes of twelve",
+       [] { return CheckAreaFileName(G::kA, "FBASES.DAT", std::string(12, '\xFF')); },
+       "is not a plain name"},
+      {"a device", [] { return CheckAreaFileName(G::kA, "FBASES.DAT", "NUL"); },
+       "is not a plain name"},
   });
 }
 

@@ -128,6 +128,7 @@ struct FileAreaRecord : RecordBytes<237> {
   static constexpr size_t kAreaFileName = 41;
   static constexpr size_t kAreaFileNameWidth = 12;
   static constexpr size_t kAreaPath = 54;
+  static constexpr size_t kAreaPathWidth = kSize - kAreaPath - 1;  // the host's: to the end
 
   std::string AreaName() const { return Text(kAreaName, kAreaNameWidth); }
   std::string AreaFileName() const { return Text(kAreaFileName, kAreaFileNameWidth); }

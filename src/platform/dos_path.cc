@@ -69,6 +69,33 @@ std::string WithForwardSlashes(std::string_view path) {
   return out;
 }
 
+// The part of a drive's path below its root, as DOS resolves it: "." is passed over and
+// ".." takes away the name before it, and at the root, where there is none, stays there
+// (C:\..\X is C:\X), so that no path climbs out of the directory its drive stands for.
+// Empty names (doubled separators) are passed over; a trailing separator stays.
+std::string BelowDriveRoot(std::string_view rest) {
+  std::vector<std::string_view> names;
+  bool ends_as_directory = false;
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find('/'), rest.size());
+    const std::string_view name = rest.substr(0, end);
+    ends_as_directory = end < rest.size() || name == "." || name == "..";
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!name.empty() && name != ".") {
+      names.push_back(name);
+    }
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  std::string below;
+  for (std::string_view name : names) {
+    if (!below.empty()) below += '/';
+    below += name;
+  }
+  if (ends_as_directory && !below.empty()) below += '/';
+  return below;
+}
+
 bool IsNameCharacter(char c) {
   auto byte = static_cast<unsigned char>(c);
   if (byte >= 128) return true;
@@ -148,13 +175,10 @@ IoStatus ToNativePath(const DriveMap& drives, std::string_view path, std::string
                                kDrivesSetting + "=" +
                                ShellQuoted(drives.SettingWith(letter, directory)));
   }
-  std::string rest = WithForwardSlashes(path.substr(2));
   std::string base = *root;
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   if (base != "/") base += '/';
-  size_t skip = 0;
-  while (skip < rest.size() && rest[skip] == '/') ++skip;
-  *native = base + rest.substr(skip);
+  *native = base + BelowDriveRoot(WithForwardSlashes(path.substr(2)));
   return IoStatus::Ok();
 }
 

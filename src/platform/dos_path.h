@@ -49,6 +49,8 @@ bool HasDriveLetter(std::string_view path);
 // error 3 (path not found, as DOS reports a missing drive), with a message that gives the
 // whole setting to use, the drives mapped now kept, in the shell's quotes, and names
 // the setting to add. The whole path is used: nothing is cut to DOS's 79 characters.
+// "." and ".." are resolved as DOS resolves them: ".." at the drive's root is the root, so
+// a path with a drive letter never leads out of the directory its drive stands for.
 IoStatus ToNativePath(const DriveMap& drives, std::string_view path, std::string* native);
 
 // ASCII letters to upper case; every other byte (code-page characters included) stays.

@@ -83,6 +83,38 @@ TEST(ToNativePath, MapsDrivesAndSeparators) {
   }
 }
 
+// As under DOS, ".." at a drive's root is the root: no path of a drive leads out of the
+// directory the drive stands for, whatever a host file or a listing holds.
+TEST(ToNativePath, DotDotAtTheRootOfADriveStaysAtTheRoot) {
+  DriveMap drives;
+  drives.Set('C', "/srv/bbs/c");
+  drives.Set('R', "/");
+  struct Case {
+    const char* path;
+    const char* native;
+  };
+  const Case cases[] = {
+      {"C:\\..\\..\\..\\srv\\other\\", "/srv/bbs/c/srv/other/"},
+      {"C:\\RG\\DATA\\..\\..\\..\\PWN.DIR", "/srv/bbs/c/PWN.DIR"},
+      {"C:..\\ESC\\", "/srv/bbs/c/ESC/"},
+      {"C:\\RG\\..\\X", "/srv/bbs/c/X"},
+      {"C:\\RG\\.\\DATA\\.\\", "/srv/bbs/c/RG/DATA/"},
+      {"C:\\RG\\DATA\\..", "/srv/bbs/c/RG/"},
+      {"C:\\RG\\..", "/srv/bbs/c/"},
+      {"C:\\..", "/srv/bbs/c/"},
+      {"C:\\RG\\\\DATA\\", "/srv/bbs/c/RG/DATA/"},
+      {"C:\\..\\/..//etc/passwd", "/srv/bbs/c/etc/passwd"},
+      {"C:\\...\\X", "/srv/bbs/c/.../X"},
+      {"R:\\..\\X", "/X"},
+  };
+  for (const Case& c : cases) {
+    std::string native;
+    IoStatus status = ToNativePath(drives, c.path, &native);
+    EXPECT_TRUE(status.ok()) << c.path << ": " << status.message;
+    EXPECT_EQ(native, c.native) << c.path;
+  }
+}
+
 TEST(ToNativePath, KeepsALongPathWhole) {
   DriveMap drives;
   drives.Set('C', "/c");

@@ -4,7 +4,8 @@ tree, and of the outside, unchanged."""
 import os
 import unittest
 
-from bbstree import Tree
+from bbs_records import b_area
+from bbstree import Tree, area, bbs_config
 from test_host_generations import LISTING, SIZES, HostTree
 
 RUN = ("D:\\FILES\\FILES.BBS", "1", "2")
@@ -104,6 +105,73 @@ class LinksOutOfTheTree(unittest.TestCase):
         self.assertEqual(code, 0, out[-300:] + err)
         self.assertIn(b"Upload \"GAME.ZIP\"", tree.read("c/RG/LOGS/REAL.LOG"))
         self.assertTrue(os.path.islink(tree.path("c/RG/LOGS/SYSOP.LOG")))
+
+
+class DotDotAtADrivesRoot(unittest.TestCase):
+    """As under DOS, ".." at a drive's root is the root: a DataPath or AreaPath that climbs
+    above it stays in the directory LOFTWICK_DRIVES gives the drive."""
+
+    def test_a_data_path_above_the_root_is_the_drives_own(self):
+        tree = Tree()
+        self.addCleanup(tree.cleanup)
+        tree.write("c/RG/RENEGADE.DAT", bbs_config("C:\\..\\OUT\\", "C:\\RG\\LOGS\\"))
+        for place in ("OUT", "c/OUT"):  # above drive C's directory, and inside it
+            tree.write(place + "/USERS.DAT", tree.read("c/RG/DATA/USERS.DAT"))
+            tree.write(place + "/FBASES.DAT", tree.read("c/RG/DATA/FBASES.DAT"))
+        tree.cd_file("GAME.ZIP", 500)
+        tree.listing(["GAME.ZIP 01/12/94 A game"])
+        code, out, err = tree.run("D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 0, out[-300:] + err)
+        self.assertEqual(sorted(os.listdir(tree.path("OUT"))), ["FBASES.DAT", "USERS.DAT"])
+        self.assertEqual(len(tree.read("c/OUT/GAMES.DIR")), 146)
+
+    def test_an_area_path_above_the_root_enters_nothing_from_outside_the_drive(self):
+        tree = Tree(areas=[("Games", "GAMES", "D:\\..\\ESC\\")])
+        self.addCleanup(tree.cleanup)
+        tree.write("ESC/GAME.ZIP", b"x" * 500)  # above drive D's directory
+        tree.write("ESC/FILES.BBS", b"GAME.ZIP 01/12/94 A game\r\n")
+        tree.write("cdrom/ESC/FILES.BBS", b"GAME.ZIP 01/12/94 A game\r\n")
+        code, out, err = tree.run("D:\\ESC\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 0, out[-300:] + err)
+        self.assertEqual(tree.read("c/RG/DATA/GAMES.DIR"), b"")
+        self.assertNotIn(b"GAME.ZIP", tree.read("c/RG/LOGS/SYSOP.LOG"))
+
+
+class AreaFileNames(unittest.TestCase):
+    """An AreaFileName that is no plain name of 1 to 8 characters is refused on every
+    generation with exit code 40 before anything is written: no .dir file is made above
+    the data directory or under a name of bytes the host never writes."""
+
+    def check_refused(self, tree, name):
+        before = snapshot(tree.root)
+        code, out, err = run_at_now(tree, *RUN)
+        self.assertEqual(code, 40, out[-300:] + err)
+        self.assertIn("nothing was written", out)
+        lines = [line for line in err.splitlines() if "AreaFileName" in line]
+        self.assertEqual(len(lines), 1, err)
+        self.assertTrue(lines[0].startswith("loftwick: "), lines[0])
+        self.assertIn("is not a plain name", lines[0])
+        self.assertEqual(snapshot(tree.root), before, name)
+        self.assertEqual(sorted(os.listdir(tree.root)), ["c", "cdrom", "loftwick.cfg"])
+
+    def test_a_file_name_that_climbs_up_is_refused(self):
+        climbing = "..\\..\\..\\PWN"
+        for generation in ("A", "B"):
+            with self.subTest(generation=generation):
+                tree = tree_of(generation)
+                self.addCleanup(tree.cleanup)
+                record = (area("Games", climbing, "D:\\FILES\\") if generation == "A" else
+                          b_area("Games", climbing, "D:\\FILES\\"))
+                tree.write("c/RG/DATA/FBASES.DAT", record)
+                self.check_refused(tree, climbing)
+
+    def test_a_first_generation_name_of_255_bytes_is_refused(self):
+        tree = tree_of("A")
+        self.addCleanup(tree.cleanup)
+        record = bytearray(area("Games", "GAMES", "D:\\FILES\\"))
+        record[41:54] = bytes([255]) + b"\xff" * 12
+        tree.write("c/RG/DATA/FBASES.DAT", bytes(record))
+        self.check_refused(tree, "255")
 
 
 if __name__ == "__main__":

@@ -220,10 +220,12 @@ class DamagedHostFiles(HostileRun):
             ("fbases.dat of another size", "c/RG/DATA/FBASES.DAT", games + b"q" * 100, (0,),
              [GAME]),
             ("fbases.dat all lengths 255", "c/RG/DATA/FBASES.DAT",
-             self.long_lengths(games, 0, 41, 54), (0, 2, 3, 5), None),
+             self.long_lengths(games, 0, 41, 54), (0, 2, 3, 5, 40), None),
             ("fbases.dat AreaPath of 255 running past the record", "c/RG/DATA/FBASES.DAT",
              self.long_lengths(games, 54), (0,), []),
-            ("fbases.dat all 0xFF", "c/RG/DATA/FBASES.DAT", b"\xff" * 237, (0, 2, 3, 5), None),
+            # An AreaFileName that is no plain name is refused (exit code 40).
+            ("fbases.dat all 0xFF", "c/RG/DATA/FBASES.DAT", b"\xff" * 237, (0, 2, 3, 5, 40),
+             None),
         ]
 
     def test_each_damaged_file_gives_a_clean_end(self):

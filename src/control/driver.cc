@@ -286,11 +286,11 @@ int WholeDiscExitCode(const RunContext& ctx, bool every_listing_read) {
 
 }  // namespace
 
-int RunWholeDisc(const WholeDisc& disc, const std::optional<std::string>& listing_name,
+int RunWholeDisc(const WholeDisc& disc, const std::vector<std::string>& listing_names,
                  RunContext& ctx, Platform& platform, Platform& runs_platform) {
   if (Next next = StartUp(ctx, platform); !next.go_on()) return next.exit_code;
   ctx.plan =
-      PlanWholeDisc(disc.root, listing_name, ReadAreaList(ctx.settings, platform.fs), platform.fs);
+      PlanWholeDisc(disc.root, listing_names, ReadAreaList(ctx.settings, platform.fs), platform.fs);
   // A scan reads each area's directory in place of a listing: none is passed over for
   // want of one, and the plan names the directory.
   if (ctx.settings.scan) {

@@ -36,7 +36,7 @@ inline constexpr int kAreaRefusedExitCode = 43;
 // passed over, its refusal its result. Ends with kAreaRefusedExitCode when an area was
 // refused, else 0 when every area's listing was read, kNoListingExitCode when not, or as a
 // single run ends on the same FIELDS.
-int RunWholeDisc(const WholeDisc& disc, const std::optional<std::string>& listing_name,
+int RunWholeDisc(const WholeDisc& disc, const std::vector<std::string>& listing_names,
                  RunContext& ctx, Platform& platform, Platform& runs_platform);
 
 }  // namespace loftwick

@@ -13,7 +13,7 @@ constexpr std::string_view kHelpBeforeExitCodes =
     R"(Usage: loftwick [ListPath [AreaNumber [FieldsBeforeDescription]]]
        loftwick [--diz | --diz=prefer] [ListPath ...], as above
        loftwick --scan [--diz | --diz=prefer] AreaNumber
-       loftwick --cd ROOT FIELDS [--listing NAME]
+       loftwick --cd ROOT FIELDS [--listing NAME[,NAME...]]
        any of them with --dry-run and/or --report FILE first
        loftwick --help | --version
 
@@ -54,7 +54,9 @@ Options (before the parameters, never after them; -- ends them):
                          FILES.BBS in its directory byte for byte as its own
                          unattended run would enter it; the plan first, one
                          summary at the end with each area's records added
-  --listing NAME         with --cd: each area's listing is NAME (8.3)
+  --listing NAME[,NAME...]
+                         with --cd: each area's listing is NAME (8.3), or the
+                         first of the names found in its directory
   --report FILE          write a JSON account of the run to FILE when it
                          ends, also after a runtime error
   Archives are only read, never extracted; an encrypted, broken or too large

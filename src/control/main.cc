@@ -140,7 +140,7 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
   std::string detail;
   std::string cause;
   try {
-    end.exit_code = options.whole_disc ? RunWholeDisc(*options.whole_disc, options.listing_name,
+    end.exit_code = options.whole_disc ? RunWholeDisc(*options.whole_disc, options.listing_names,
                                                       *ctx, platform, runs_platform)
                                        : RunProgram(options.parameters, *ctx, platform);
     // The last screen is shown inside the guard, so that a failed write of it is reported.

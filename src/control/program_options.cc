@@ -127,12 +127,25 @@ class OptionReader {
     *value = args_[at_++];
   }
 
-  // The listing is looked for in each area's own directory: a name, never a path.
+  // The listing is looked for in each area's own directory: names, never paths, separated
+  // by commas (no DOS file name holds one) and tried in their order.
   void TakeListingName() {
     TakeValue(kListing, "NAME", &options_.listing_name.emplace());
-    if (error_.empty() && !IsSearchableName(*options_.listing_name)) {
-      error_ =
-          UsageLine("--listing NAME must be a file name of the DOS 8.3 form, without a directory");
+    if (!error_.empty()) return;
+    const std::string& names = *options_.listing_name;
+    for (size_t at = 0; at <= names.size();) {
+      size_t end = names.find(',', at);
+      if (end == std::string::npos) end = names.size();
+      const std::string name = names.substr(at, end - at);
+      if (!IsSearchableName(name)) {
+        error_ = UsageLine(
+            "--listing NAME must be file names of the DOS 8.3 form, without a "
+            "directory, separated by commas: " +
+            (name.empty() ? std::string("an empty name") : name) + " is none");
+        return;
+      }
+      options_.listing_names.push_back(name);
+      at = end + 1;
     }
   }
 

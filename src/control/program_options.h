@@ -4,7 +4,8 @@
 //   --dry-run            read and check everything as a run would, write and create nothing
 //   --cd ROOT FIELDS     every file area whose AreaPath is ROOT or below, one unattended run
 //                        each; with --scan, --cd ROOT alone
-//   --listing NAME       with --cd: the listing's name in each area (FILES.BBS otherwise)
+//   --listing NAME[,NAME...]  with --cd: the listing's name in each area, the first found
+//                        (FILES.BBS otherwise)
 //   --report FILE        a JSON account of the whole program run, written when it ends
 //   --diz, --diz=prefer  descriptions from the archives' FILE_ID.DIZ: for entries with none,
 //                        or always
@@ -50,7 +51,8 @@ struct WholeDisc {
 struct ProgramOptions {
   bool dry_run = false;
   std::optional<WholeDisc> whole_disc;
-  std::optional<std::string> listing_name;  // --listing, only with whole_disc
+  std::optional<std::string> listing_name;  // --listing as given, only with whole_disc
+  std::vector<std::string> listing_names;   // its names, in the order they are tried
   std::optional<std::string> report_path;
   ArchiveDescriptions archive_descriptions = ArchiveDescriptions::kNever;
   bool scan = false;

@@ -144,6 +144,10 @@ TEST(ProgramOptionsTest, WholeDiscTakesRootAndFields) {
   EXPECT_EQ(options.whole_disc->root, "D:\\");
   EXPECT_EQ(options.whole_disc->fields, "2");
   EXPECT_EQ(options.listing_name, "files.bbs");
+  EXPECT_EQ(options.listing_names, (Words{"files.bbs"}));
+  const ProgramOptions several = Parsed({"--cd", "D:\\", "2", "--listing", "A.TXT,files.bbs"});
+  EXPECT_EQ(several.listing_name, "A.TXT,files.bbs");  // as given, for the report
+  EXPECT_EQ(several.listing_names, (Words{"A.TXT", "files.bbs"}));
   EXPECT_TRUE(options.dry_run);
   EXPECT_TRUE(options.parameters.empty());
   // FIELDS is kept as typed; the number rules judge it later, as for a single run.
@@ -163,6 +167,9 @@ TEST(ProgramOptionsTest, ScanTakesAnAreaOrAWholeDiscWithoutFields) {
 }
 
 TEST(ProgramOptionsTest, WrongCommandLinesAreRefusedWithTheReason) {
+  const std::string kNames =
+      "--listing NAME must be file names of the DOS 8.3 form, without a directory, separated "
+      "by commas: ";
   struct Case {
     Words args;
     std::string error;
@@ -177,12 +184,13 @@ TEST(ProgramOptionsTest, WrongCommandLinesAreRefusedWithTheReason) {
       {{"--cd", "D:\\"}, "--cd ROOT needs FIELDS"},
       {{"--cd", "D:\\", "", "2"}, "--cd ROOT needs FIELDS"},
       {{"--cd", "D:\\", "--dry-run", "2"}, "--cd ROOT needs FIELDS"},
-      {{"--cd", "D:\\", "2", "--listing", "..\\FILES.BBS"},
-       "--listing NAME must be a file name of the DOS 8.3 form, without a directory"},
-      {{"--cd", "D:\\", "2", "--listing", "/etc/passwd"},
-       "--listing NAME must be a file name of the DOS 8.3 form, without a directory"},
-      {{"--cd", "D:\\", "2", "--listing", "FILES.BBS.TXT"},
-       "--listing NAME must be a file name of the DOS 8.3 form, without a directory"},
+      {{"--cd", "D:\\", "2", "--listing", "..\\FILES.BBS"}, kNames + "..\\FILES.BBS is none"},
+      {{"--cd", "D:\\", "2", "--listing", "/etc/passwd"}, kNames + "/etc/passwd is none"},
+      {{"--cd", "D:\\", "2", "--listing", "FILES.BBS.TXT"}, kNames + "FILES.BBS.TXT is none"},
+      {{"--cd", "D:\\", "2", "--listing", "FILES.BBS,..\\X"}, kNames + "..\\X is none"},
+      {{"--cd", "D:\\", "2", "--listing", "FILES.BBS,"}, kNames + "an empty name is none"},
+      {{"--cd", "D:\\", "2", "--listing", "FILES.BBS, 00_INDEX.TXT"},
+       kNames + " 00_INDEX.TXT is none"},
       {{"--dry-run", "--dry-run", "LIST", "3", "2"}, "--dry-run is given twice"},
       {{"--diz", "--diz=prefer", "LIST", "3", "2"},
        "--diz and --diz=prefer exclude each other: give one of them"},

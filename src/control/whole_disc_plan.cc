@@ -34,11 +34,13 @@ std::vector<std::string> Components(std::string_view path) {
   return parts;
 }
 
-std::optional<std::string> FindListing(const std::string& area_path, const std::string& name,
-                                       FileSystem& fs) {
-  FoundFile found;
-  if (!fs.FindFile(area_path + name, &found).ok()) return std::nullopt;
-  return area_path + found.name;
+std::optional<std::string> FindListing(const std::string& area_path,
+                                       const std::vector<std::string>& names, FileSystem& fs) {
+  for (const std::string& name : names) {
+    FoundFile found;
+    if (fs.FindFile(area_path + name, &found).ok()) return area_path + found.name;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -76,17 +78,18 @@ bool IsAtOrBelow(std::string_view root, std::string_view path) {
 }
 
 std::vector<PlannedArea> PlanWholeDisc(const std::string& root,
-                                       const std::optional<std::string>& listing_name,
+                                       const std::vector<std::string>& listing_names,
                                        const std::vector<AreaOnRecord>& areas, FileSystem& fs) {
   const std::string native_root = fs.NativePath(root);
-  const std::string name = listing_name.value_or(kDefaultListingName);
+  const std::vector<std::string> names =
+      listing_names.empty() ? std::vector<std::string>{kDefaultListingName} : listing_names;
   std::vector<PlannedArea> plan;
   for (const AreaOnRecord& area : areas) {
     if (area.area_path.empty() || !IsAtOrBelow(native_root, fs.NativePath(area.area_path))) {
       continue;
     }
     plan.push_back(
-        {area.area_number, area.area_name, area.area_path, FindListing(area.area_path, name, fs)});
+        {area.area_number, area.area_name, area.area_path, FindListing(area.area_path, names, fs)});
   }
   return plan;
 }

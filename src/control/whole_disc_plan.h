@@ -1,5 +1,6 @@
 // The plan of a --cd run: every file area whose AreaPath is ROOT or lies below it, in area
-// order, each with its listing (FILES.BBS in any case, or the name of --listing) or none.
+// order, each with its listing (FILES.BBS in any case, or the first found of the names of
+// --listing) or none.
 #pragma once
 
 #include <optional>
@@ -33,10 +34,11 @@ std::vector<AreaOnRecord> ReadAreaList(const StartupSettings& settings, FileSyst
 bool IsAtOrBelow(std::string_view root, std::string_view path);
 
 // The areas of `areas` at or below `root`, in their order. `root` and each AreaPath are
-// compared as the file system maps them to this machine. The listing is looked for with
-// the directory search, so it must be an ordinary file.
+// compared as the file system maps them to this machine. The listing is the first of
+// `listing_names` (FILES.BBS when there are none) found in the area's directory with the
+// directory search, so it must be an ordinary file.
 std::vector<PlannedArea> PlanWholeDisc(const std::string& root,
-                                       const std::optional<std::string>& listing_name,
+                                       const std::vector<std::string>& listing_names,
                                        const std::vector<AreaOnRecord>& areas, FileSystem& fs);
 
 }  // namespace loftwick

@@ -51,7 +51,7 @@ TEST(PlanWholeDisc, AreasBelowTheRootInAreaOrderWithTheirListings) {
       {5, "Listed as a directory", "D:\\DIRLIST\\"},
       {6, "No path", ""},
   };
-  const std::vector<PlannedArea> plan = PlanWholeDisc("D:\\", std::nullopt, areas, fs);
+  const std::vector<PlannedArea> plan = PlanWholeDisc("D:\\", {}, areas, fs);
   ASSERT_EQ(plan.size(), 4u);
   EXPECT_EQ(plan[0].area_number, 2);
   EXPECT_EQ(plan[0].listing, "d:\\tools\\FILES.BBS");
@@ -70,9 +70,29 @@ TEST(PlanWholeDisc, ListingNameReplacesFilesBbs) {
   fs.AddFile("D:\\GAMES\\FILES.BBS", "x");
   fs.AddFile("D:\\GAMES\\DESCRIPT.ION", "x");
   const std::vector<AreaOnRecord> areas = {{1, "Games", "D:\\GAMES\\"}};
-  EXPECT_EQ(PlanWholeDisc("D:\\", "descript.ion", areas, fs).at(0).listing,
+  EXPECT_EQ(PlanWholeDisc("D:\\", {"descript.ion"}, areas, fs).at(0).listing,
             "D:\\GAMES\\DESCRIPT.ION");
-  EXPECT_EQ(PlanWholeDisc("D:\\", "00_INDEX.TXT", areas, fs).at(0).listing, std::nullopt);
+  EXPECT_EQ(PlanWholeDisc("D:\\", {"00_INDEX.TXT"}, areas, fs).at(0).listing, std::nullopt);
+}
+
+TEST(PlanWholeDisc, SeveralListingNamesAreTriedInTheirOrder) {
+  MemoryFileSystem fs;
+  fs.AddFile("D:\\GAMES\\FILES.BBS", "x");
+  fs.AddFile("D:\\TOOLS\\00_INDEX.TXT", "x");
+  fs.AddFile("D:\\BOTH\\FILES.BBS", "x");
+  fs.AddFile("D:\\BOTH\\00_INDEX.TXT", "x");
+  fs.AddDirectory("D:\\NONE");
+  const std::vector<AreaOnRecord> areas = {{1, "Games", "D:\\GAMES\\"},
+                                           {2, "Tools", "D:\\TOOLS\\"},
+                                           {3, "Both", "D:\\BOTH\\"},
+                                           {4, "None", "D:\\NONE\\"}};
+  const std::vector<PlannedArea> plan =
+      PlanWholeDisc("D:\\", {"00_INDEX.TXT", "FILES.BBS"}, areas, fs);
+  ASSERT_EQ(plan.size(), 4u);
+  EXPECT_EQ(plan[0].listing, "D:\\GAMES\\FILES.BBS");
+  EXPECT_EQ(plan[1].listing, "D:\\TOOLS\\00_INDEX.TXT");
+  EXPECT_EQ(plan[2].listing, "D:\\BOTH\\00_INDEX.TXT");  // the first name found wins
+  EXPECT_EQ(plan[3].listing, std::nullopt);
 }
 
 }  // namespace

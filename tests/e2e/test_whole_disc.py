@@ -95,6 +95,26 @@ class WholeDisc(unittest.TestCase):
         self.assertEqual(code, 42, err)
         self.assertEqual(len(self.tree.read("c/RG/DATA/AREA01.DIR")), 146 * 4)
 
+    def test_several_listing_names_are_tried_in_their_order(self):
+        # Half the areas have 00_INDEX.TXT in place of their FILES.BBS, area 1 has both.
+        for number in range(2, 26, 2):
+            directory = disc_tree.native_area_dir(self.tree, number)
+            for name in ("FILES.BBS", "files.bbs"):
+                if os.path.exists(os.path.join(directory, name)):
+                    os.rename(os.path.join(directory, name),
+                              os.path.join(directory, "00_INDEX.TXT"))
+        area1 = disc_tree.native_area_dir(self.tree, 1)
+        with open(os.path.join(area1, "00_INDEX.TXT"), "wb") as f:
+            f.write(b"NOPE.ZIP 01/01/94 not the listing taken\r\n")
+        code, out, err = self.tree.run("--cd", "D:\\", "2", "--listing", "FILES.BBS,00_INDEX.TXT")
+        self.assertEqual(code, 42, err)  # the four areas without either
+        lines = out.splitlines()
+        self.assertIn("Whole disc D:\\: 22 areas, 18 listings read, 4 without a listing", lines)
+        self.assertIn("   2  Area 2                          D:\\DIR02\\00_INDEX.TXT", lines)
+        self.assertIn("   1  Area 1                          D:\\DIR01\\FILES.BBS", lines)
+        for number in (1, 2, 5):
+            self.assertEqual(len(self.tree.read("c/RG/DATA/AREA%02d.DIR" % number)), 146 * 4)
+
     def test_a_runtime_error_ends_the_whole_run_and_the_report_names_the_area(self):
         os.remove(self.tree.path("c/RG/DATA/AREA10.DIR"))
         os.makedirs(self.tree.path("c/RG/DATA/AREA10.DIR"))  # cannot be opened as a file

@@ -1,6 +1,7 @@
 #include "control/program_account.h"
 
 #include <cctype>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "control/failure_report.h"

@@ -1,6 +1,7 @@
 #include "control/run_report.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace loftwick {
 namespace {

@@ -1,6 +1,7 @@
 #include "shared/json_text.h"
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 #include "platform/cp437.h"
 

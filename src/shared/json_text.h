@@ -3,7 +3,7 @@
 // Unicode characters, so each byte becomes the one character it stands for.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,7 @@
 #include "view/ext_report.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "view/view_report.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "shared/json_text.h"

@@ -16,6 +16,7 @@
 #include "control/driver.h"
 #include "control/failure_report.h"
 #include "control/run_context.h"
+#include "control/run_pieces.h"
 #include "full_scan.h"
 #include "platform/clock_posix.h"
 #include "platform/file_system_posix.h"
@@ -51,13 +52,12 @@ int Run(const std::vector<std::string>& args) {
     ctx->settings.pause_milliseconds = static_cast<int>(NumberInRange(pause, 0, 60000));
   }
   LiteralPieces pieces;
-  ctx->pieces = &pieces;
   ProcessConsole process_console(clock);
   Platform platform{process_console.console(), fs, clock};
   int code = 0;
   std::string report;
   try {
-    code = RunProgram(args, *ctx, platform);
+    code = RunProgram(args, *ctx, platform, pieces);
     platform.console.Finish();
   } catch (const IoFailureStop& stop) {
     code = stop.code;

@@ -19,7 +19,6 @@
 #include "control/whole_disc_summary.h"
 #include "shared/number_rules.h"
 #include "shared/screens.h"
-#include "upload/dir_index.h"
 #include "upload/directory_scan.h"
 #include "upload/failure_places.h"
 
@@ -28,16 +27,6 @@ namespace {
 
 constexpr char kNoFieldsMessage[] =
     "There is always at least \"1\" Field before the Description!!!";
-
-class ProgramPieces : public RunPieces {
- public:
-  std::unique_ptr<EntrySource> Entries(ListingFile& listing, FileSystem&) override {
-    return listing.Entries();
-  }
-  std::unique_ptr<DuplicateCheck> Duplicates(size_t record_size) override {
-    return std::make_unique<DirIndex>(record_size);
-  }
-};
 
 // Ends the program over a number it must not use: the screen says why, and standard error
 // says it again for whoever reads the run's output (cron mails standard error only).
@@ -111,7 +100,7 @@ ReportedRun ReportedRunOf(const CycleInputs& cycle, const AreaChoice& area) {
   return run;
 }
 
-Next RunCycle(RunContext& ctx, Platform& platform) {
+Next RunCycle(RunContext& ctx, Platform& platform, RunPieces& pieces) {
   Console& console = platform.console;
   const bool scan = ctx.settings.scan;
   ctx.cycle = CycleInputs{};
@@ -133,8 +122,6 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
     return next;
   }
   const int64_t started_ms = platform.clock.SteadyMilliseconds();
-  ProgramPieces own;
-  RunPieces& pieces = ctx.pieces ? *ctx.pieces : own;
   const std::unique_ptr<DuplicateCheck> duplicates =
       pieces.Duplicates(DirRecordSize(ctx.settings.generation));
   std::unique_ptr<DirectoryScan> directory;
@@ -195,7 +182,8 @@ Next RunCycle(RunContext& ctx, Platform& platform) {
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform) {
+int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform,
+               RunPieces& pieces) {
   std::string problem;
   StartupSettings& settings = ctx.settings;
   if (!ReadCommandLine(args, settings, &problem)) {
@@ -210,9 +198,14 @@ int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& 
   for (std::string& warning : host.warnings) ctx.host_messages.push_back(std::move(warning));
   if (host.refusal) return RefuseHost(platform.console, *host.refusal, &ctx.host_messages);
   for (;;) {
-    const Next next = RunCycle(ctx, platform);
+    const Next next = RunCycle(ctx, platform, pieces);
     if (next.kind == Next::Kind::kEndProgram) return next.exit_code;
   }
+}
+
+int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform) {
+  ProgramPieces own;
+  return RunProgram(args, ctx, platform, own);
 }
 
 namespace {
@@ -298,6 +291,7 @@ int RunWholeDisc(const WholeDisc& disc, const std::vector<std::string>& listing_
   }
   ShowPlan(disc.root, ctx.plan, platform.console);
   bool every_listing_read = true;
+  ProgramPieces pieces;
   for (const PlannedArea& area : ctx.plan) {
     if (!area.listing) {
       every_listing_read = false;
@@ -309,7 +303,7 @@ int RunWholeDisc(const WholeDisc& disc, const std::vector<std::string>& listing_
     ctx.work = WorkRecords{};
     BeginScreen(runs_platform.console);  // as a single run's start-up shows it
     ctx.area_under_way = area.area_number;
-    const Next next = RunCycle(ctx, runs_platform);
+    const Next next = RunCycle(ctx, runs_platform, pieces);
     ctx.area_under_way = 0;
     if (ctx.cycle.area_refused) {
       RecordRefusedArea(area, *ctx.cycle.area_refused, ctx, runs_platform.fs);

@@ -13,6 +13,7 @@
 
 #include "control/program_options.h"
 #include "control/run_context.h"
+#include "control/run_pieces.h"
 #include "platform/platform.h"
 
 namespace loftwick {
@@ -20,7 +21,10 @@ namespace loftwick {
 // The exit code of an orderly end that refused a number outside its range.
 inline constexpr int kOutOfRangeExitCode = 1;
 
+// With the program's own walk and duplicate check, or with `pieces`.
 int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform);
+int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform,
+               RunPieces& pieces);
 
 // The exit code of a whole disc on which one or more areas had no listing, or lost it.
 inline constexpr int kNoListingExitCode = 42;

@@ -20,6 +20,7 @@
 #include "full_scan.h"
 #include "platform/clock_posix.h"
 #include "platform/file_system_posix.h"
+#include "platform/platform.h"
 #include "platform/process_console.h"
 #include "reopening_walk.h"
 #include "shared/number_rules.h"

@@ -1,6 +1,12 @@
 #include "control/area_lock_wait.h"
 
+#include "control/area_picker.h"
 #include "control/failure_places.h"
+#include "control/notices.h"
+#include "control/startup_settings.h"
+#include "platform/area_lock.h"
+#include "platform/file_system.h"
+#include "platform/platform.h"
 #include "shared/screens.h"
 
 namespace loftwick {

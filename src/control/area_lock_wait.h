@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "control/area_picker.h"
-#include "control/notices.h"
 #include "control/stage.h"
-#include "platform/area_lock.h"
-#include "platform/platform.h"
 
 namespace loftwick {
+
+class AreaLock;
+class Notices;
+struct AreaChoice;
+struct Platform;
+struct StartupSettings;
 
 inline constexpr int kAreaHeldExitCode = 41;
 // Ten minutes: far longer than an unattended run of any CD takes, short enough that a

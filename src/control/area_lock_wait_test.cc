@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "bbsdata/dir_file.h"
+#include "control/area_picker.h"
 #include "control/followed_area_files.h"
+#include "control/notices.h"
+#include "control/startup_settings.h"
 #include "support/upload_test_tree.h"
 
 namespace loftwick {

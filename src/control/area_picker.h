@@ -11,13 +11,14 @@
 
 #include "bbsdata/dir_file.h"
 #include "bbsdata/host_area.h"
-#include "bbsdata/host_check.h"
-#include "bbsdata/records.h"
-#include "control/run_context.h"
 #include "control/stage.h"
-#include "platform/platform.h"
 
 namespace loftwick {
+
+class Console;
+struct HostRefusal;
+struct Platform;
+struct StartupSettings;
 
 // The area taken: its number and record, its name without colour codes, and its .dir
 // file, open.

@@ -9,9 +9,11 @@
 
 #include "bbsdata/records.h"
 #include "control/failure_places.h"
+#include "control/startup_settings.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file_system_posix.h"
+#include "platform/platform.h"
 #include "support/faulty_file_system.h"
 #include "support/fixed_clock.h"
 #include "support/memory_file_system.h"

@@ -3,15 +3,17 @@
 // log stays open for the cycle's summary line.
 #pragma once
 
-#include "actlog/activity_log.h"
-#include "control/area_picker.h"
-#include "control/run_context.h"
-#include "platform/platform.h"
-#include "upload/duplicate_check.h"
-#include "upload/entry_source.h"
 #include "upload/upload_run.h"
 
 namespace loftwick {
+
+class ActivityLog;
+class DuplicateCheck;
+class EntrySource;
+struct AreaChoice;
+struct Platform;
+struct ReportedRun;
+struct RunContext;
 
 // Takes the area's .dir file from `area`; carries the work records in ctx.work over to
 // the next run. What the run did is noted in `run`.

@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "bbsdata/dir_file.h"
+#include "control/area_picker.h"
+#include "control/run_context.h"
+#include "control/run_report.h"
 #include "control/run_summary.h"
+#include "control/startup_settings.h"
 #include "control/upload_screen.h"
 #include "support/upload_test_tree.h"
 #include "upload/area_upload.h"

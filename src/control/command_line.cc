@@ -1,6 +1,8 @@
 #include "control/command_line.h"
 
 #include "control/fields_before_description.h"
+#include "control/program_options.h"
+#include "control/startup_settings.h"
 #include "shared/number_rules.h"
 
 namespace loftwick {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "control/program_options.h"
-#include "control/run_context.h"
-
 namespace loftwick {
+
+struct ProgramOptions;
+struct StartupSettings;
 
 // Takes the parameters (without the program's name) into `settings`: parameter 1 as text,
 // parameter 2 as CommandLineAreaNumber by the number rules, parameter 3 kept as text for

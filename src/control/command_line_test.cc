@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "control/program_options.h"
+
 namespace loftwick {
 namespace {
 

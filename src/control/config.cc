@@ -11,8 +11,12 @@
 #include "bbsdata/record_file.h"
 #include "control/command_line.h"
 #include "control/failure_places.h"
+#include "control/notices.h"
 #include "control/read_text_file.h"
+#include "control/startup_settings.h"
 #include "platform/dos_error.h"
+#include "platform/file_system.h"
+#include "platform/platform.h"
 #include "platform/text_lines.h"
 #include "shared/number_rules.h"
 

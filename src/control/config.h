@@ -10,10 +10,12 @@
 #include <string>
 
 #include "bbsdata/host_check.h"
-#include "control/run_context.h"
-#include "platform/platform.h"
 
 namespace loftwick {
+
+class Notices;
+struct Platform;
+struct StartupSettings;
 
 inline constexpr char kConfigFileName[] = "loftwick.cfg";
 inline constexpr char kBbsConfigFileName[] = "renegade.dat";

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "control/program_options.h"
-#include "control/run_context.h"
-#include "control/run_pieces.h"
-#include "platform/platform.h"
-
 namespace loftwick {
+
+class Console;
+class RunPieces;
+struct Platform;
+struct RunContext;
+struct WholeDisc;
 
 // The exit code of an orderly end that refused a number outside its range.
 inline constexpr int kOutOfRangeExitCode = 1;

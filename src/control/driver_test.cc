@@ -8,6 +8,7 @@
 
 #include "control/run_context.h"
 #include "platform/console.h"
+#include "platform/platform.h"
 #include "platform/stops.h"
 #include "support/bbs_bytes.h"
 #include "support/fixed_clock.h"

@@ -9,6 +9,7 @@
 #include "control/run_context.h"
 #include "platform/console.h"
 #include "platform/dry_run_file_system.h"
+#include "platform/platform.h"
 #include "platform/read_all.h"
 #include "platform/read_only_file_system.h"
 #include "support/fixed_clock.h"

@@ -10,11 +10,12 @@
 #include <string>
 
 #include "bbsdata/path_follow.h"
-#include "control/notices.h"
-#include "control/run_context.h"
-#include "platform/platform.h"
 
 namespace loftwick {
+
+class Notices;
+struct Platform;
+struct StartupSettings;
 
 class FollowedAreaFiles : public ReopenListener {
  public:

@@ -5,12 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "control/run_context.h"
 #include "control/stage.h"
-#include "platform/line_source.h"
-#include "platform/platform.h"
 
 namespace loftwick {
+
+class Console;
+class LineSource;
+class Notices;
+struct CycleInputs;
+struct IoStatus;
+struct Platform;
 
 // Asks for the listing, reads it, shows its sample line and asks for the number of fields.
 // The program ends here on a quit answer and on a listing that cannot be opened; otherwise

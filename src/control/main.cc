@@ -27,6 +27,7 @@
 #include "platform/dry_run_file_system.h"
 #include "platform/file_system_posix.h"
 #include "platform/file_use_log.h"
+#include "platform/platform.h"
 #include "platform/process_console.h"
 #include "platform/read_only_file_system.h"
 #include "platform/replace_file.h"

@@ -5,7 +5,12 @@
 #include <string_view>
 
 #include "control/failure_report.h"
+#include "control/program_options.h"
+#include "control/run_context.h"
+#include "control/run_report.h"
+#include "control/startup_settings.h"
 #include "platform/dos_path.h"
+#include "platform/file_use_log.h"
 #include "platform/replace_file.h"
 #include "shared/json_text.h"
 

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "control/program_options.h"
-#include "control/run_context.h"
 #include "control/run_report.h"
 #include "platform/clock.h"
-#include "platform/file_use_log.h"
-#include "platform/stops.h"
 
 namespace loftwick {
+
+struct FileUse;
+struct IoFailureStop;
+struct ProgramOptions;
+struct RunContext;
 
 // The report's inputs, known before anything is read.
 ProgramReport ReportOfInputs(const std::string& version, const ProgramOptions& options,

@@ -5,6 +5,7 @@
 #include "bbsdata/host_area.h"
 #include "bbsdata/record_file.h"
 #include "control/failure_places.h"
+#include "control/startup_settings.h"
 #include "platform/dos_path.h"
 #include "platform/stops.h"
 #include "shared/colour_codes.h"

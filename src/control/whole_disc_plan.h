@@ -8,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "control/run_context.h"
 #include "control/run_report.h"
-#include "platform/file_system.h"
 
 namespace loftwick {
+
+class FileSystem;
+struct StartupSettings;
 
 inline constexpr char kDefaultListingName[] = "FILES.BBS";
 

@@ -20,6 +20,7 @@
 #include "control/run_context.h"
 #include "platform/console.h"
 #include "platform/dos_path.h"
+#include "platform/platform.h"
 #include "platform/stops.h"
 #include "platform/text_lines.h"
 #include "reliability/memory_bbs.h"

@@ -221,12 +221,12 @@ std::optional<std::string> BadEntryC(int64_t number, const host_c::FileEntryReco
   return std::nullopt;
 }
 
+// The host counts a .DIR's whole records only, and its next record overwrites a shorter
+// tail (a write cut short): so the size never refuses, and the whole records' content
+// alone tells a file of another generation, whose records fail these checks.
 template <typename Record, typename Check>
-HostCheck CheckDirAs(HostGeneration generation, std::string_view path, int64_t size,
-                     std::string_view bytes, Check bad_entry) {
-  if (auto bad = NotWholeRecords(size, Record::kSize)) {
-    return Refused(path, generation, *bad, kKnownDirSizes);
-  }
+HostCheck CheckDirAs(HostGeneration generation, std::string_view path, std::string_view bytes,
+                     Check bad_entry) {
   DirFindings soft;
   for (int64_t number = 0; number < WholeRecordsIn<Record>(bytes); ++number) {
     if (auto bad = bad_entry(number, RecordAt<Record>(bytes, number), &soft)) {
@@ -238,11 +238,10 @@ HostCheck CheckDirAs(HostGeneration generation, std::string_view path, int64_t s
   return check;
 }
 
+// As for the .DIR, a tail shorter than one record is a partial record that the next one
+// overwrites: only the whole records count.
 HostCheck CheckExtendedDat(std::string_view path, int64_t size, std::string_view dir_bytes) {
   using Entry = host_b::FileEntryRecord;
-  if (auto bad = NotWholeRecords(size, ExtendedDescRecord::kSize)) {
-    return Refused(path, HostGeneration::kB, *bad, kKnownExtendedSizes);
-  }
   const int64_t count = size / static_cast<int64_t>(ExtendedDescRecord::kSize);
   for (int64_t number = 0; number < WholeRecordsIn<Entry>(dir_bytes); ++number) {
     const int32_t pointer = RecordAt<Entry>(dir_bytes, number).ExtendedPointer();
@@ -332,15 +331,15 @@ HostCheck CheckUsers(HostGeneration generation, std::string_view path, int64_t s
   return {};
 }
 
-HostCheck CheckDirFile(HostGeneration generation, std::string_view path, int64_t size,
+HostCheck CheckDirFile(HostGeneration generation, std::string_view path, int64_t /*size*/,
                        std::string_view bytes) {
   switch (generation) {
     case HostGeneration::kA:
       return {};
     case HostGeneration::kB:
-      return CheckDirAs<host_b::FileEntryRecord>(generation, path, size, bytes, BadEntryB);
+      return CheckDirAs<host_b::FileEntryRecord>(generation, path, bytes, BadEntryB);
     case HostGeneration::kC:
-      return CheckDirAs<host_c::FileEntryRecord>(generation, path, size, bytes, BadEntryC);
+      return CheckDirAs<host_c::FileEntryRecord>(generation, path, bytes, BadEntryC);
   }
   return {};
 }

@@ -30,13 +30,15 @@ HostCheck CheckAreaFileName(HostGeneration generation, std::string_view path,
 HostCheck CheckUsers(HostGeneration generation, std::string_view path, int64_t size,
                      int64_t uploader_number);
 
-// The area's .DIR, whole (missing or empty is fine): a whole number of records, each one
-// of the generation's form.
+// The area's .DIR, whole (missing or empty is fine): each whole record of the
+// generation's form. A tail shorter than one record is a partial record, which the next
+// record overwrites, as the host's own: it is not looked at.
 HostCheck CheckDirFile(HostGeneration generation, std::string_view path, int64_t size,
                        std::string_view bytes);
 
 // The long-description store the .DIR's records point into: for the second generation
-// extended.dat (a whole number of records, each pointer one of them), for the third the
+// extended.dat (each pointer one of its whole records; a shorter tail is a partial
+// record, as in the .DIR), for the third the
 // area's .EXT (every pointed-to text inside it). `exists` false: the file is missing and
 // `size` is 0. `dir_bytes` is the .DIR as CheckDirFile took it.
 HostCheck CheckLongDescriptionStore(HostGeneration generation, std::string_view path, bool exists,

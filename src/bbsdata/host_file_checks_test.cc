@@ -47,6 +47,18 @@ Rec EntryC() {
       .Int(117, -1, 4);
 }
 
+// A .DIR record as the first generation writes it: MM/DD/YY, its day number, no
+// extended record.
+Rec EntryA() {
+  return Rec(146)
+      .Text(0, "GAME    .ZIP")
+      .Text(13, "A game")
+      .Text(83, "Jane Sysop")
+      .Text(120, "01/15/00")
+      .Int(129, 5492, 2)
+      .Int(131, -1, 4);
+}
+
 std::string Join(const std::vector<Rec>& records) {
   std::string bytes;
   for (const Rec& r : records) bytes += r.bytes;
@@ -185,8 +197,26 @@ TEST(CheckDirFile, SecondGeneration) {
        },
        ""},
       {"empty", [] { return Dir(G::kB, ""); }, ""},
-      {"A's records", [] { return Dir(G::kB, std::string(146 * 2, '\0')); },
-       "292 bytes long, not a whole number of 148-byte records"},
+      // A tail shorter than one record is a partial record, the whole ones tell the
+      // generation.
+      {"a partial record at the end",
+       [] {
+         return Dir(G::kB, Join({EntryB(), EntryB()}) + std::string(30, '\0'));
+       },
+       ""},
+      {"a partial record alone", [] { return Dir(G::kB, std::string(147, 'x')); }, ""},
+      {"A's records",
+       [] {
+         return Dir(G::kB, Join({EntryA(), EntryA()}));
+       },
+       "record 0's UploadDate \"01/15/00\" is not of the form MM-DD-YYYY"},
+      {"A's records, one whole B record and a tail",
+       [] { return Dir(G::kB, EntryA().bytes + std::string(10, '\0')); }, "record 0's UploadDate"},
+      {"C's records, a partial B record after each",
+       [] {
+         return Dir(G::kB, Join({EntryC(), EntryC(), EntryC()}));
+       },
+       "record 0's OwnerName has a length of 89"},
       {"A's date in a size of both",
        [] { return Dir(G::kB, Join(std::vector<Rec>(74, EntryB().Text(120, "01/15/00")))); },
        "record 0's UploadDate \"01/15/00\" is not of the form MM-DD-YYYY"},
@@ -228,9 +258,20 @@ TEST(CheckDirFile, ThirdGeneration) {
          return Dir(G::kC, Join({EntryC(), EntryC().Int(117, 1, 4).Int(121, 5049, 2)}));
        },
        ""},
-      {"A's records", [] { return Dir(G::kC, std::string(146, '\0')); },
-       "146 bytes long, not a whole number of 124-byte records"},
-      {"B's records", [] { return Dir(G::kC, EntryB().bytes); }, "148 bytes long"},
+      {"a partial record at the end",
+       [] { return Dir(G::kC, EntryC().bytes + std::string(30, '\0')); }, ""},
+      {"a partial record alone", [] { return Dir(G::kC, std::string(123, 'x')); }, ""},
+      // The date's digits stand where the third generation keeps TextSize.
+      {"A's records",
+       [] {
+         return Dir(G::kC, Join({EntryA(), EntryA()}));
+       },
+       "record 0's TextSize is 12592 (0 to 5049)"},
+      {"B's records",
+       [] {
+         return Dir(G::kC, Join({EntryB(), EntryB(), EntryB()}));
+       },
+       "record 0's TextSize is 12592"},
       {"description 51", [] { return Dir(G::kC, EntryC().Byte(13, 51).bytes); },
        "Description has a length of 51 (at most 50)"},
       {"owner 37", [] { return Dir(G::kC, EntryC().Byte(76, 37).bytes); }, "OwnerName"},
@@ -268,8 +309,10 @@ TEST(CheckLongDescriptionStore, ExtendedDatAndExt) {
                       Join({EntryB().Int(133, 1, 4), EntryB().Int(133, 0, 4)}));
        },
        ""},
-      {"B size", [] { return Store(G::kB, true, 460, EntryB().bytes); },
-       "460 bytes long, not a whole number of 459-byte records"},
+      {"B a partial record at the end", [] { return Store(G::kB, true, 500, EntryB().bytes); }, ""},
+      {"B pointer into the partial record",
+       [] { return Store(G::kB, true, 500, EntryB().Int(133, 1, 4).bytes); },
+       "the .DIR's record 0 points to record 1 of 1"},
       {"B pointer past the end",
        [] { return Store(G::kB, true, 459, EntryB().Int(133, 1, 4).bytes); },
        "the .DIR's record 0 points to record 1 of 1"},

@@ -2,10 +2,19 @@
 of no more than its fields gives no description, a partial record at the end of a .DIR or
 of the long-description store is covered by the next record, and the warning of a
 renegade.dat whose log form is not known for sure."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
 import unittest
 
-from bbstree import Tree
+from bbs_records import entry, padded
+from bbstree import BINARY, Tree, faketime_env
 from test_host_generations import HostTree
+
+SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "sample",
+                      "make_sample_bbs.py")
 
 DESCRIPTION = 13  # the Description's length byte, at the same offset on every generation
 RECORD_SIZES = {"A": 146, "B": 148, "C": 124}
@@ -48,6 +57,84 @@ class NoFieldTakenForTheDescription(unittest.TestCase):
             for options in ((), ("--diz",)):
                 with self.subTest(generation=generation, options=options):
                     self.assertEqual(self.run_on(generation, *options), self.EXPECTED)
+
+
+class SampleBoard:
+    """The sample BBS of a generation, made by sample/make_sample_bbs.py, and runs on it."""
+
+    def __init__(self, generation):
+        self.root = tempfile.mkdtemp(prefix="loftwick-sample-")
+        self.work = os.path.join(self.root, "sample")
+        subprocess.run([sys.executable, SAMPLE, "--generation", generation, self.work],
+                       check=True, capture_output=True)
+        with open(os.path.join(self.work, "drives.env")) as f:
+            drives = f.read().strip()
+        self.env = dict(os.environ, LOFTWICK_DRIVES=drives, LOFTWICK_PAUSE_MS="0",
+                        LC_ALL="C.UTF-8", TZ="UTC", **faketime_env())
+
+    def path(self, name):
+        return os.path.join(self.work, "c", "RG", "DATA", name)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+
+    def run(self, *args):
+        proc = subprocess.run([BINARY, *args], cwd=self.work, env=self.env, capture_output=True)
+        return proc.returncode, proc.stdout.decode("cp437"), proc.stderr.decode("utf-8", "replace")
+
+    def cleanup(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class PartialRecordAtTheEnd(unittest.TestCase):
+    """A write cut short (a full disk) leaves less than one record at the end of a .DIR or
+    of EXTENDED.DAT: the host counts whole records only and its next record covers the
+    tail, and so does LOFTWICK, on every generation."""
+    CUT = bytes(30)
+
+    def board(self, generation):
+        board = SampleBoard(generation)
+        self.addCleanup(board.cleanup)
+        return board
+
+    def test_the_next_records_cover_the_tail(self):
+        for generation in ("B", "C"):
+            with self.subTest(generation=generation):
+                board = self.board(generation)
+                size = RECORD_SIZES[generation]
+                whole = board.read("CDGAMES.DIR")
+                board.write("CDGAMES.DIR", whole + self.CUT)
+                if generation == "B":  # one record of its own, then the cut one
+                    board.write("EXTENDED.DAT", b"\x05older" + bytes(453) + b"\x07cut" + bytes(37))
+                code, _, err = board.run("D:\\GAMES\\FILES.BBS", "3", "2")
+                self.assertEqual(code, 0, err)
+                after = board.read("CDGAMES.DIR")
+                self.assertEqual(after[:len(whole)], whole)
+                self.assertEqual(len(after) % size, 0)
+                self.assertEqual(after[len(whole) + 1:len(whole) + 13], b"DOOMSHR .ZIP")
+                if generation == "B":
+                    extended = board.read("EXTENDED.DAT")
+                    self.assertEqual(len(extended) % 459, 0)
+                    self.assertEqual(extended[:6], b"\x05older")
+                    # DOOMSHR's long description is the second record, over the cut one.
+                    pointer = int.from_bytes(after[len(whole) + 133:len(whole) + 137], "little")
+                    self.assertEqual(pointer, 1)
+                    self.assertGreaterEqual(len(extended), 2 * 459)
+                    self.assertNotEqual(extended[459:463], b"\x07cut")
+
+    def test_the_records_of_another_generation_are_still_refused(self):
+        board = self.board("C")
+        first_generation = entry(padded("GAME.ZIP"), "A game", date="01/15/00", day=5492) * 2
+        board.write("CDGAMES.DIR", first_generation)
+        code, _, err = board.run("D:\\GAMES\\FILES.BBS", "3", "2")
+        self.assertEqual(code, 40, err)
+        self.assertIn("CDGAMES.DIR: read as generation C, record 0's TextSize is 12592", err)
+        self.assertEqual(board.read("CDGAMES.DIR"), first_generation)
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ import unittest
 import report_schema
 from bbstree import Tree, faketime_env
 from bbs_records import (b_area, b_config, b_day_number, b_entry, b_extended, b_user, c_area,
-                         c_config, c_entry, c_file_date, c_user, ext_text, padded)
+                         c_config, c_entry, c_file_date, c_user, entry, ext_text, padded)
 
 # The clock stands still at 17:43:09 on 23 December 2026, so every stamp is that second.
 NOW = "2026-12-23 17:43:09"
@@ -229,8 +229,8 @@ class Refusal(unittest.TestCase):
     def test_a_dir_of_another_generation(self):
         tree = HostTree("C")
         self.addCleanup(tree.cleanup)
-        tree.write("c/RG/DATA/GAMES.DIR", bytes(146))
-        self.check_refused(tree, "GAMES.DIR", "146 bytes long")
+        tree.write("c/RG/DATA/GAMES.DIR", entry(padded("GAME.ZIP"), "A game", date="01/15/00"))
+        self.check_refused(tree, "GAMES.DIR", "record 0's TextSize is 12592")
 
     def test_users_of_another_generation(self):
         tree = HostTree("B")
@@ -272,27 +272,28 @@ class WholeDiscRefusal(unittest.TestCase):
         for n in (1, 2, 3, 4):
             tree.write("cdrom/DIR%d/GAME%d.ZIP" % (n, n), b"x" * 500)
             tree.write("cdrom/DIR%d/FILES.BBS" % n, b"GAME%d.ZIP 01/12/94 A game\r\n" % n)
-        tree.write("c/RG/DATA/AREA3.DIR", bytes(146))  # a .DIR of the first generation
+        first_generation = entry(padded("OLD.ZIP"), "listed before", date="01/15/00") * 2
+        tree.write("c/RG/DATA/AREA3.DIR", first_generation)
         report = tree.path("disc.json")
         code, out, err = tree.run_at_now("--report", report, "--cd", "D:\\", "2")
         self.assertEqual(code, 43, out + err)
         for n in (1, 2, 4):
             self.assertEqual(len(tree.read("c/RG/DATA/AREA%d.DIR" % n)), 148, n)
-        self.assertEqual(tree.read("c/RG/DATA/AREA3.DIR"), bytes(146))
+        self.assertEqual(tree.read("c/RG/DATA/AREA3.DIR"), first_generation)
         self.assertIn("Whole disc D:\\: 4 areas, 3 listings read, 0 without a listing, "
                       "1 refused", out)
         self.assertIn("   3  Area 3                          refused: C:\\RG\\DATA\\AREA3.DIR"
                       " (standard error says why)", out.splitlines())
         refusals = [line for line in err.splitlines() if "AREA3.DIR: " in line]
         self.assertEqual(len(refusals), 1, err)
-        self.assertIn("146 bytes long", refusals[0])
+        self.assertIn("record 0's UploadDate \"01/15/00\"", refusals[0])
         document = report_schema.load_report(report)
         self.assertEqual(report_schema.problems(document), [])
         self.assertEqual([run["area_number"] for run in document["runs"]], [1, 2, 3, 4])
         refused = document["runs"][2]
         self.assertEqual((refused["listing_state"], refused["exit_code"]), ("not read", 40))
         self.assertEqual(refused["counts"]["added"], 0)
-        self.assertIn("146 bytes long", refused["refused"])
+        self.assertIn("record 0's UploadDate", refused["refused"])
         self.assertEqual([run["refused"] for run in document["runs"][::3]], [None, None])
         failure = document["failure"]
         self.assertEqual((failure["code"], failure["operation"], failure["area_number"]),

@@ -94,6 +94,17 @@ Next ScanAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform, Duplic
   return Next::NextCycle();
 }
 
+// A scan leaves out, without a screen line, the names DOS cannot use and the files the .dir
+// file already holds: the first are counted as such, the others as read and already
+// listed, as a listing's entries of them would be.
+void CountLeftOutByScan(const DirectoryScan& scan, RunTally& run, ReportedRun& reported) {
+  run.names_not_dos = scan.names_not_dos();
+  const std::vector<std::string>& listed = scan.left_out_as_listed();
+  run.entries_read += static_cast<int64_t>(listed.size());
+  run.already_listed += static_cast<int64_t>(listed.size());
+  reported.already_listed.insert(reported.already_listed.end(), listed.begin(), listed.end());
+}
+
 // What the report knows of a run once its area is taken.
 ReportedRun ReportedRunOf(const CycleInputs& cycle, const AreaChoice& area) {
   ReportedRun run;
@@ -152,7 +163,7 @@ Next RunCycle(RunContext& ctx, Platform& platform, RunPieces& pieces) {
       scan ? nullptr : pieces.Entries(*ctx.cycle.listing, platform.fs);
   EntrySource& entries = scan ? static_cast<EntrySource&>(*directory) : *listed;
   RunTally run = RunUploadIntoArea(ctx, *area, log, platform, entries, *duplicates, reported);
-  if (scan) run.names_not_dos = directory->names_not_dos();
+  if (scan) CountLeftOutByScan(*directory, run, reported);
   reported.entries_read = run.entries_read;
   reported.not_file_lines = run.not_file_lines;
   if (run.archives) {

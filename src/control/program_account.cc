@@ -1,6 +1,7 @@
 #include "control/program_account.h"
 
 #include <cctype>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -59,6 +60,13 @@ std::string RoleOf(const FileUse& file, const std::vector<ReportedRun>& runs) {
   return "other";
 }
 
+// A path of this machine as a reader of the report elsewhere can use it: one relative to
+// the directory the program ran in (loftwick.cfg, a relative listing) is made absolute.
+std::string AbsoluteNativePath(const std::string& native, const std::string& current_directory) {
+  if (native.empty() || native.front() == '/' || current_directory.empty()) return native;
+  return (std::filesystem::path(current_directory) / native).lexically_normal().string();
+}
+
 ReportedFailure FailureOf(const IoFailureStop& stop, const std::string& native_path,
                           const RunContext& ctx) {
   const std::vector<ReportedRun>& runs = ctx.runs;
@@ -96,12 +104,16 @@ void CompleteReport(const RunContext& ctx, const std::vector<FileUse>& files, co
   if (ctx.settings.generation_told) report->host_generation = ctx.settings.generation;
   report->host_files.clear();
   for (const FileUse& file : files) {
-    report->host_files.push_back({RoleOf(file, ctx.runs), file.path, file.native_path});
+    report->host_files.push_back(
+        {RoleOf(file, ctx.runs), file.path,
+         AbsoluteNativePath(file.native_path, ctx.settings.current_directory)});
   }
   report->runs = ctx.runs;
   report->plan = ctx.plan;
   if (end.failure) {
-    report->failure = FailureOf(*end.failure, end.failure_native_path, ctx);
+    report->failure =
+        FailureOf(*end.failure,
+                  AbsoluteNativePath(end.failure_native_path, ctx.settings.current_directory), ctx);
     if (!report->runs.empty() && !report->runs.back().finished) {
       report->runs.back().exit_code = end.failure->code;
     }

@@ -85,6 +85,7 @@ std::string DirectoryScan::ReadNextEntry() {
   while (next_ < names_.size()) {
     const std::string& name = names_[next_++];
     if (!AlreadyListed(name)) return name + " ";
+    left_out_as_listed_.push_back(name);
   }
   return {};
 }

@@ -84,6 +84,8 @@ TEST_F(DirectoryScanTest, NamesAlreadyInTheDirFileLeftOut) {
   for (const char* name : {"OLD.ZIP", "MID.ZIP", "NEW.ZIP"}) AddToArea(name);
   auto scan = Scan();
   EXPECT_EQ(EntriesOf(*scan), (std::vector<std::string>{"NEW.ZIP "}));
+  // Counted as already listed, in name order.
+  EXPECT_EQ(scan->left_out_as_listed(), (std::vector<std::string>{"MID.ZIP", "OLD.ZIP"}));
 }
 
 TEST_F(DirectoryScanTest, HiddenFilesAndDirectoriesIgnored) {

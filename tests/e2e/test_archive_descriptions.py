@@ -234,12 +234,13 @@ class ArchiveDescriptions(unittest.TestCase):
         self.assertIn("A total of 10 files were Uploaded to Games...", lines)
         self.assertRegex(lines[-1], r"^loftwick: 10 entries read, 10 files added, 0 missing, "
                                     r"0 already listed, 1 names not 8.3 passed over, [0-9.]+ s; records 0 to 9 added$")
-        # Again: every file is listed now, so nothing is entered.
+        # Again: every file is listed now, so nothing is entered; each counts as listed.
         before = self.tree.read("c/RG/DATA/GAMES.DIR")
         code, out, _ = self.tree.run("--scan", "1")
         self.assertEqual(code, 0)
         self.assertEqual(self.tree.read("c/RG/DATA/GAMES.DIR"), before)
-        self.assertRegex(out.splitlines()[-1], r"^loftwick: 0 entries read, 0 files added")
+        self.assertRegex(out.splitlines()[-1], r"^loftwick: 10 entries read, 0 files added, "
+                                               r"0 missing, 10 already listed, ")
 
     def test_scan_with_diz(self):
         texts = [(name, ARCHIVE_TEXT[name] or "") for name in self.scan_names()]

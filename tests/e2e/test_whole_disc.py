@@ -1,5 +1,6 @@
 """--cd ROOT FIELDS on the real binary: a CD of 30 directories and 25 file areas, entered
 in one run, gives the files that one unattended run per area gives, byte for byte."""
+import json
 import os
 import unittest
 
@@ -114,6 +115,25 @@ class WholeDisc(unittest.TestCase):
         self.assertIn("   1  Area 1                          D:\\DIR01\\FILES.BBS", lines)
         for number in (1, 2, 5):
             self.assertEqual(len(self.tree.read("c/RG/DATA/AREA%02d.DIR" % number)), 146 * 4)
+
+    def test_a_scan_counts_the_files_it_leaves_out_as_listed(self):
+        # Each area's .dir file holds its OLD file already: the scan leaves it out.
+        code, out, err = self.tree.run("--report", self.report, "--dry-run", "--scan", "--cd",
+                                       "D:\\")
+        self.assertEqual(code, 0, err)
+        lines = out.splitlines()
+        self.assertIn("   1  Area 1                               4       3        0       1  1 to 3",
+                      lines)
+        self.assertIn("      Total                               88      66        0      22", lines)
+        with open(self.report) as f:
+            report = json.load(f)
+        self.assertEqual(report["runs"][0]["already_listed"], ["OLD01.ZIP"])
+        self.assertEqual(report["totals"]["already_listed"], 22)
+        # Every path of this machine in the report is absolute, loftwick.cfg's included.
+        natives = {f["role"]: f["native_path"] for f in report["host_files"]}
+        self.assertEqual(natives["loftwick.cfg"], os.path.join(self.tree.root, "loftwick.cfg"))
+        for native in natives.values():
+            self.assertTrue(os.path.isabs(native), native)
 
     def test_a_runtime_error_ends_the_whole_run_and_the_report_names_the_area(self):
         os.remove(self.tree.path("c/RG/DATA/AREA10.DIR"))

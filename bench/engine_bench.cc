@@ -203,7 +203,7 @@ void BM_DirIndexOwnAppend(benchmark::State& state) {
     int64_t number = 0;
     std::optional<FileStamp> before;
     AppendRecord(fixture.file(), work, clock, &number, &before);
-    index.NoteAppended(fixture.file(), number, work, before ? &*before : nullptr);
+    index.NoteAppended(fixture.file(), number, work.view(), before ? &*before : nullptr);
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -24,7 +24,7 @@ class FullScanCheck : public DuplicateCheck {
  public:
   IoStatus Check(File& dir, std::string_view found_name, FileEntryRecord* work,
                  ListedCheck* result) override;
-  void NoteAppended(File&, int64_t, const FileEntryRecord&, const FileStamp*) override {}
+  void NoteAppended(File&, int64_t, std::string_view, const FileStamp*) override {}
 };
 
 }  // namespace loftwick

@@ -39,7 +39,7 @@ class LiteralPieces : public RunPieces {
     return walk;
   }
   // The literal port knows the first generation's records only.
-  std::unique_ptr<DuplicateCheck> Duplicates(size_t) override {
+  std::unique_ptr<DuplicateCheck> Duplicates(size_t, bool) override {
     return std::make_unique<FullScanCheck>();
   }
 };

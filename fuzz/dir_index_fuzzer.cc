@@ -107,7 +107,7 @@ class Fixture {
     FixedClock clock;
     std::optional<FileStamp> before;
     FUZZ_CHECK(AppendRecord(*file_, record, clock, &number, &before).ok());
-    index_.NoteAppended(*file_, number, record, before ? &*before : nullptr);
+    index_.NoteAppended(*file_, number, record.view(), before ? &*before : nullptr);
   }
 
   // The scan from record 0 into a copy of the work record, then the index's check.

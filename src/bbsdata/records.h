@@ -81,6 +81,8 @@ struct RecordBytes {
 
   uint8_t* data() { return bytes.data(); }
   const uint8_t* data() const { return bytes.data(); }
+  // The record's bytes, for whoever takes a record of any layout as bytes.
+  std::string_view view() const { return {reinterpret_cast<const char*>(bytes.data()), N}; }
 
  protected:
   std::string Text(size_t offset, size_t width) const {

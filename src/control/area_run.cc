@@ -96,14 +96,15 @@ AreaUploadSettings UploadSettingsFor(HostGeneration generation, const AreaChoice
   return settings;
 }
 
-std::unique_ptr<FileEntryForm> FormFor(const StartupSettings& settings, Platform& platform) {
+std::unique_ptr<FileEntryForm> FormFor(const StartupSettings& settings, Platform& platform,
+                                       const FileEntryRecord& work) {
   std::string uploader = ReadUploaderName(platform.fs, settings.generation, settings.data_path,
                                           settings.uploader_number);
   if (settings.generation == HostGeneration::kA) {
     return std::make_unique<GenerationAEntryForm>(
         FilePointRules{settings.bbs_config.UseFilePoints(), settings.bbs_config.KbPerFilePoint(),
                        settings.min_file_points},
-        static_cast<uint16_t>(settings.uploader_number), std::move(uploader));
+        static_cast<uint16_t>(settings.uploader_number), std::move(uploader), work);
   }
   return std::make_unique<LaterGenerationEntryForm>(
       settings.generation,
@@ -119,7 +120,7 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
   const StartupSettings& settings = ctx.settings;
   // A second-generation host that logs to the printer only writes no sysop.log.
   if (settings.host.writes_log) log.Open(platform.fs, platform.clock.Now());
-  const std::unique_ptr<FileEntryForm> form = FormFor(settings, platform);
+  const std::unique_ptr<FileEntryForm> form = FormFor(settings, platform, ctx.work.entry);
   BeginScreen(platform.console);
 
   const std::string area_path = area.area.path;
@@ -158,13 +159,13 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
   AreaUpload upload(
       UploadSettingsFor(settings.generation, area),
       {std::move(area.dir), std::move(store), log, *form, descriptions, duplicates, recorder},
-      platform.fs, platform.clock, ctx.work.entry);
+      platform.fs, platform.clock);
   upload.SetReopenListener(followed);
   ReadBackFindings read_back;
   RunTally tally = UploadRun(entries, upload, ctx.progress, &read_back);
   AddLostDescriptionsNotice(upload.long_descriptions_lost(), store_path, ctx.notices);
   AddKeptAgainNotices(read_back.events, dir_path, store_path, ctx.notices);
-  if (extended_dat) ctx.work = {upload.work_record(), extended_dat->work_record()};
+  if (extended_dat) ctx.work = {*form->WorkRecord(), extended_dat->work_record()};
   if (from_archives) {
     tally.archives = {archive_descriptions.taken(), archive_descriptions.format_not_read()};
   }

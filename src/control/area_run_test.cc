@@ -502,7 +502,7 @@ struct OneEntry {
                                      std::make_unique<ExtendedDat>(
                                          tree.fs, tree.clock, kExtendedPath, ExtendedDescRecord{}),
                                      log, *form, descriptions, index, *screen},
-                     tree.fs, tree.clock, FileEntryRecord{});
+                     tree.fs, tree.clock);
     }
     Count(upload->Enter(entry_line));
   }

@@ -139,8 +139,8 @@ Next RunCycle(RunContext& ctx, Platform& platform, RunPieces& pieces) {
     return next;
   }
   const int64_t started_ms = platform.clock.SteadyMilliseconds();
-  const std::unique_ptr<DuplicateCheck> duplicates =
-      pieces.Duplicates(DirRecordSize(ctx.settings.generation));
+  const std::unique_ptr<DuplicateCheck> duplicates = pieces.Duplicates(
+      DirRecordSize(ctx.settings.generation), ctx.settings.generation == HostGeneration::kA);
   std::unique_ptr<DirectoryScan> directory;
   if (Next next = scan ? ScanAfterArea(ctx, *area, platform, *duplicates, &directory)
                        : ReadListingAfterArea(ctx, *area, platform);

@@ -9,8 +9,8 @@ std::unique_ptr<EntrySource> ProgramPieces::Entries(ListingFile& listing, FileSy
   return listing.Entries();
 }
 
-std::unique_ptr<DuplicateCheck> ProgramPieces::Duplicates(size_t record_size) {
-  return std::make_unique<DirIndex>(record_size);
+std::unique_ptr<DuplicateCheck> ProgramPieces::Duplicates(size_t record_size, bool keeps_work) {
+  return std::make_unique<DirIndex>(record_size, keeps_work);
 }
 
 }  // namespace loftwick

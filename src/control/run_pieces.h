@@ -17,8 +17,9 @@ class RunPieces {
  public:
   virtual ~RunPieces() = default;
   virtual std::unique_ptr<EntrySource> Entries(ListingFile& listing, FileSystem& fs) = 0;
-  // A duplicate check for .dir records of `record_size` bytes (the host generation's).
-  virtual std::unique_ptr<DuplicateCheck> Duplicates(size_t record_size) = 0;
+  // A duplicate check for .dir records of `record_size` bytes (the host generation's), which
+  // keeps the scan's work record when `keeps_work` (the first generation's).
+  virtual std::unique_ptr<DuplicateCheck> Duplicates(size_t record_size, bool keeps_work) = 0;
 };
 
 // The program's own: the one-pass walk over the listing read once and the index of the
@@ -26,7 +27,7 @@ class RunPieces {
 class ProgramPieces : public RunPieces {
  public:
   std::unique_ptr<EntrySource> Entries(ListingFile& listing, FileSystem& fs) override;
-  std::unique_ptr<DuplicateCheck> Duplicates(size_t record_size) override;
+  std::unique_ptr<DuplicateCheck> Duplicates(size_t record_size, bool keeps_work) override;
 };
 
 }  // namespace loftwick

@@ -14,7 +14,7 @@ namespace {
 // The first generation's record: its four extended lines, the empty ones at the end being
 // no text.
 ReportedRecord FirstGenerationRecord(const AppendedRecord& appended) {
-  const FileEntryRecord& record = *appended.record;
+  const auto record = RecordFrom<FileEntryRecord>(appended.record);
   ReportedRecord reported{appended.number,
                           std::string(appended.found_name),
                           record.FileName(),
@@ -57,14 +57,14 @@ ReportedRecord LaterGenerationRecord(HostGeneration generation, const AppendedRe
                           {}};
   int32_t pointer = -1;
   if (generation == HostGeneration::kC) {
-    const auto record = RecordFrom<host_c::FileEntryRecord>(appended.later_record);
+    const auto record = RecordFrom<host_c::FileEntryRecord>(appended.record);
     reported.stored_name = record.FileName();
     reported.upload_date = FileDateText(record.FileDate());
     reported.file_points = record.FilePoints();
     reported.description = record.Description();
     pointer = record.TextPointer();
   } else {
-    const auto record = RecordFrom<host_b::FileEntryRecord>(appended.later_record);
+    const auto record = RecordFrom<host_b::FileEntryRecord>(appended.record);
     reported.stored_name = record.FileName();
     reported.upload_date = record.UploadDate();
     reported.file_points = record.FilePoints();
@@ -91,8 +91,9 @@ void RunRecorder::AlreadyListed(std::string_view entry_name) {
 }
 
 void RunRecorder::Appended(const AppendedRecord& appended) {
-  run_.appended.push_back(appended.record ? FirstGenerationRecord(appended)
-                                          : LaterGenerationRecord(generation_, appended));
+  run_.appended.push_back(generation_ == HostGeneration::kA
+                              ? FirstGenerationRecord(appended)
+                              : LaterGenerationRecord(generation_, appended));
   screen_.Appended(appended);
 }
 

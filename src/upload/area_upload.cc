@@ -27,12 +27,11 @@ std::string EntryNameOf(std::string_view entry_line) {
 }
 
 AreaUpload::AreaUpload(const AreaUploadSettings& settings, AreaUploadParts parts, FileSystem& fs,
-                       Clock& clock, const FileEntryRecord& work)
+                       Clock& clock)
     : settings_(settings),
       parts_(std::move(parts)),
       fs_(fs),
       clock_(clock),
-      work_(work),
       watch_(parts_.form, clock, parts_.report) {}
 
 void AreaUpload::SetReopenListener(ReopenListener& listener) {
@@ -86,12 +85,12 @@ void AreaUpload::FollowDir() {
 bool AreaUpload::IsListed(std::string_view found_name, EntryOutcome* outcome) {
   DirFile& dir = *parts_.dir;
   ListedCheck result = ListedCheck::kNotListed;
-  Require(parts_.duplicates.Check(dir.file(), found_name, &work_, &result),
+  Require(parts_.duplicates.Check(dir.file(), found_name, parts_.form.WorkRecord(), &result),
           upload_place::kDirCountForScan, dir.path(), "size");
   // This run's records that another program covered are appended again before the entry
   // is decided: a file listed twice is then seen as listed.
   if (watch_.LookBeforeEntry(Watched())) {
-    Require(parts_.duplicates.Check(dir.file(), found_name, &work_, &result),
+    Require(parts_.duplicates.Check(dir.file(), found_name, parts_.form.WorkRecord(), &result),
             upload_place::kDirCountForScan, dir.path(), "size");
   }
   if (result == ListedCheck::kNotListed) return false;
@@ -122,37 +121,18 @@ void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
     entry.long_description = parts_.long_descriptions->Store(lines);
     if (entry.long_description.lost) long_descriptions_lost_.push_back(found.name);
   }
-  DirFile& dir = *parts_.dir;
-  int64_t number = 0;
-  std::optional<FileStamp> before;
-  // The later generations build every record on zero bytes, in their own layout; the
-  // first fills the work record, over what the previous record left there.
   const std::string record = parts_.form.Build(entry);
   const StoredText text =
       entry.long_description.pointer >= 0 ? parts_.long_descriptions->LastStored() : StoredText{};
-  if (!record.empty()) {
-    Require(dir.Append(record, &number, &before), upload_place::kDirAppend, dir.path(), "write");
-    NoteAdded(number);
-    watch_.Appended(Watched(), number, found.name, record, text,
-                    CoversPartialRecord(before, record.size()));
-    parts_.duplicates.NoteAppendedRecord(dir.file(), number, record, before ? &*before : nullptr);
-    parts_.report.Appended({number, found.name, static_cast<uint32_t>(found.size), nullptr, record,
-                            lines, entry.long_description});
-    return;
-  }
-  parts_.form.Fill(entry, &work_);
-  Require(dir.Append(work_, &number, &before), upload_place::kDirAppend, dir.path(), "write");
+  DirFile& dir = *parts_.dir;
+  int64_t number = 0;
+  std::optional<FileStamp> before;
+  Require(dir.Append(record, &number, &before), upload_place::kDirAppend, dir.path(), "write");
   NoteAdded(number);
-  watch_.Appended(Watched(), number, found.name,
-                  std::string_view(reinterpret_cast<const char*>(work_.data()), work_.kSize), text,
-                  CoversPartialRecord(before, work_.kSize));
-  parts_.duplicates.NoteAppended(dir.file(), number, work_, before ? &*before : nullptr);
-  parts_.report.Appended({number,
-                          found.name,
-                          static_cast<uint32_t>(found.size),
-                          &work_,
-                          {},
-                          lines,
+  watch_.Appended(Watched(), number, found.name, record, text,
+                  CoversPartialRecord(before, record.size()));
+  parts_.duplicates.NoteAppended(dir.file(), number, record, before ? &*before : nullptr);
+  parts_.report.Appended({number, found.name, static_cast<uint32_t>(found.size), record, lines,
                           entry.long_description});
 }
 

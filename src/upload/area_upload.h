@@ -50,7 +50,7 @@ struct AreaUploadParts {
   std::unique_ptr<DirFile> dir;
   std::unique_ptr<LongDescriptionStore> long_descriptions;
   ActivityLog& log;
-  const FileEntryForm& form;
+  FileEntryForm& form;
   DescriptionSource& descriptions;
   DuplicateCheck& duplicates;
   UploadReport& report;
@@ -58,9 +58,8 @@ struct AreaUploadParts {
 
 class AreaUpload {
  public:
-  // `work` is the work record as the previous run left it: a new record is built over it.
   AreaUpload(const AreaUploadSettings& settings, AreaUploadParts parts, FileSystem& fs,
-             Clock& clock, const FileEntryRecord& work);
+             Clock& clock);
 
   // Who is told when the .dir file or the long-description store is opened again because
   // another file stands at its path now (FollowPath); by default nobody.
@@ -78,8 +77,6 @@ class AreaUpload {
   // it, on disk, and closes both, and tells what the read-back found. Failures of the .dir
   // file's sync and close end the program.
   ReadBackFindings Finish();
-
-  const FileEntryRecord& work_record() const { return work_; }
 
   // The record numbers of the first and the last record this upload appended to the .dir
   // file (the BBS's own may lie between them); -1 while it has appended none.
@@ -102,7 +99,6 @@ class AreaUpload {
   FileSystem& fs_;
   Clock& clock_;
   ReopenListener* reopen_listener_ = &QuietReopenListener();
-  FileEntryRecord work_;
   int64_t first_record_added_ = -1;
   int64_t last_record_added_ = -1;
   std::vector<std::string> long_descriptions_lost_;

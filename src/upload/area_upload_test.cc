@@ -58,7 +58,7 @@ struct EngineTree : UploadTree {
             std::move(dir),
             std::make_unique<ExtendedDat>(fs, clock, kExtendedPath, ExtendedDescRecord{}), log,
             form, descriptions, index, report},
-        fs, clock, FileEntryRecord{});
+        fs, clock);
   }
 
   ActivityLog log{ActivityLogSettings{kLogsPath, 0}};

@@ -86,7 +86,7 @@ ListedCheck DirIndex::Look(File& dir, std::string_view found_name, bool complete
   if (known != first_record_.end()) {
     return ReadInto(dir, known->second, work) ? ListedCheck::kListed : ListedCheck::kUnreadable;
   }
-  if (read_any && KeepsWork()) *work = last_;
+  if (read_any && keeps_work_) *work = last_;
   return complete ? ListedCheck::kNotListed : ListedCheck::kUnreadable;
 }
 
@@ -115,7 +115,7 @@ bool DirIndex::ReadAgain(File& dir, int64_t count, bool* read_any) {
       if (n >= names_.size()) Learn(record);
     }
     if (whole > 0) {
-      if (KeepsWork()) {
+      if (keeps_work_) {
         std::copy_n(block.data() + (whole - 1) * record_size_, record_size_, last_.bytes.begin());
       }
       *read_any = true;
@@ -130,20 +130,13 @@ bool DirIndex::ReadAgain(File& dir, int64_t count, bool* read_any) {
 }
 
 bool DirIndex::ReadInto(File& dir, int64_t number, FileEntryRecord* work) const {
-  if (KeepsWork()) return ReadRecord(dir, number, work).ok();
+  if (keeps_work_) return ReadRecord(dir, number, work).ok();
   std::string record(record_size_, '\0');
   return ReadRecord(dir, record_size_, number, reinterpret_cast<uint8_t*>(record.data())).ok();
 }
 
-void DirIndex::NoteAppended(File& dir, int64_t number, const FileEntryRecord& record,
+void DirIndex::NoteAppended(File& dir, int64_t number, std::string_view record,
                             const FileStamp* before) {
-  NoteAppendedRecord(dir, number,
-                     std::string_view(reinterpret_cast<const char*>(record.data()), record.kSize),
-                     before);
-}
-
-void DirIndex::NoteAppendedRecord(File& dir, int64_t number, std::string_view record,
-                                  const FileStamp* before) {
   // Taken in only when the file stood as the last check left it until the write, and the
   // record went right after the records known.
   if (!trusted_ || before == nullptr || !before->SameState(stamp_) || number != known_records()) {
@@ -151,7 +144,7 @@ void DirIndex::NoteAppendedRecord(File& dir, int64_t number, std::string_view re
     return;
   }
   Learn(reinterpret_cast<const uint8_t*>(record.data()));
-  if (KeepsWork()) std::copy(record.begin(), record.end(), last_.bytes.begin());
+  if (keeps_work_) std::copy(record.begin(), record.end(), last_.bytes.begin());
   // The stamp right after the write stands for this run's own append only when the file
   // holds nothing more than it.
   FileStamp now;

@@ -33,10 +33,16 @@ namespace loftwick {
 
 // The later generations' .dir records are of other sizes (`record_size`), with the same
 // 12-character FileName at offset 0; their records are built on zero bytes, so for them the
-// scan keeps no work record and `work` is left as it is.
+// scan keeps no work record and `work` is left as it is. Whoever makes the index says which.
 class DirIndex : public DuplicateCheck {
  public:
-  explicit DirIndex(size_t record_size = FileEntryRecord::kSize) : record_size_(record_size) {}
+  // The first generation's records, with the work record kept.
+  DirIndex() : DirIndex(FileEntryRecord::kSize, true) {}
+  // Work records are the first generation's records: only records of their size can be
+  // kept in one.
+  DirIndex(size_t record_size, bool keeps_work)
+      : record_size_(record_size),
+        keeps_work_(keeps_work && record_size == FileEntryRecord::kSize) {}
 
   // Looks for `found_name` among the compact FileNames of the records of `dir`, byte for
   // byte. `work` comes out as the record-by-record scan leaves its work record: the first
@@ -49,10 +55,8 @@ class DirIndex : public DuplicateCheck {
   // `record` was written to `dir` as record `number`, the file's stamp being `before` just
   // before the write. When nothing else changed the file since the last check, the record
   // is taken in at once; otherwise the next check reads the file again.
-  void NoteAppended(File& dir, int64_t number, const FileEntryRecord& record,
+  void NoteAppended(File& dir, int64_t number, std::string_view record,
                     const FileStamp* before) override;
-  void NoteAppendedRecord(File& dir, int64_t number, std::string_view record,
-                          const FileStamp* before) override;
 
   bool LastCheckSawOtherWrites() const override { return saw_other_writes_; }
   void ReadAgainAtNextCheck() override { trusted_ = false; }
@@ -64,7 +68,6 @@ class DirIndex : public DuplicateCheck {
   using NameField = std::array<uint8_t, FileEntryRecord::kFileNameWidth + 1>;
 
   void Forget();
-  bool KeepsWork() const { return record_size_ == FileEntryRecord::kSize; }
   // Reads record `number`, into `work` when the scan keeps one; false when it cannot.
   bool ReadInto(File& dir, int64_t number, FileEntryRecord* work) const;
   bool Trusts(const FileStamp& now) const { return trusted_ && now.SameState(stamp_); }
@@ -86,6 +89,7 @@ class DirIndex : public DuplicateCheck {
   std::unordered_map<std::string, int64_t> first_record_;
   FileEntryRecord last_;  // the last record read, when the scan keeps a work record
   const size_t record_size_;
+  const bool keeps_work_;
 };
 
 }  // namespace loftwick

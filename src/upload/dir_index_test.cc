@@ -68,7 +68,7 @@ void AppendOurs(DirIndex& index, File& dir, const FileEntryRecord& record) {
   FixedClock clock;
   std::optional<FileStamp> before;
   ASSERT_TRUE(AppendRecord(dir, record, clock, &number, &before).ok());
-  index.NoteAppended(dir, number, record, before ? &*before : nullptr);
+  index.NoteAppended(dir, number, record.view(), before ? &*before : nullptr);
 }
 
 std::vector<std::string> ReadsIn(const std::vector<std::string>& log) {

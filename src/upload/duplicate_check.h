@@ -19,8 +19,9 @@ class DuplicateCheck {
  public:
   virtual ~DuplicateCheck() = default;
   // Looks for `found_name` among the compact FileNames of the records of `dir`, leaving in
-  // `work` what a scan of every record from record 0 leaves in its work record. Only a
-  // failure to take the record count is returned; the caller ends the program on it.
+  // `work` what a scan of every record from record 0 leaves in its work record, when the
+  // check keeps work records (the first generation's; `work` may be null for the others).
+  // Only a failure to take the record count is returned; the caller ends the program on it.
   virtual IoStatus Check(File& dir, std::string_view found_name, FileEntryRecord* work,
                          ListedCheck* result) = 0;
   // False only when the last Check found the file exactly as this run's own last append,
@@ -31,20 +32,10 @@ class DuplicateCheck {
   // wrote between this run's append and its look right after it): the next Check reads the
   // file again.
   virtual void ReadAgainAtNextCheck() {}
-  // `record` was written to `dir` as record `number`; `before` is the file's stamp as it
-  // stood just before the write (null when it could not be taken).
-  virtual void NoteAppended(File& dir, int64_t number, const FileEntryRecord& record,
+  // `record`, its whole bytes, was written to `dir` as record `number`; `before` is the
+  // file's stamp as it stood just before the write (null when it could not be taken).
+  virtual void NoteAppended(File& dir, int64_t number, std::string_view record,
                             const FileStamp* before) = 0;
-  // The same for a record of a later generation (whose records are built on zero bytes,
-  // so the scan leaves them no work record): `record` is its whole bytes. By default the
-  // next check reads the file again.
-  virtual void NoteAppendedRecord(File& dir, int64_t number, std::string_view record,
-                                  const FileStamp* before) {
-    (void)dir;
-    (void)number;
-    (void)record;
-    (void)before;
-  }
 };
 
 }  // namespace loftwick

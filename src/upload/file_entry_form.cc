@@ -38,7 +38,8 @@ PointerField LaterGenerationEntryForm::LongDescriptionPointer(
                          [&](Record& r) { r.SetExtendedPointer(place.pointer); });
 }
 
-void GenerationAEntryForm::Fill(const EntryFacts& entry, FileEntryRecord* work) const {
+std::string GenerationAEntryForm::Build(const EntryFacts& entry) {
+  FileEntryRecord* work = &work_;
   const auto size = static_cast<uint32_t>(entry.found.size);
   work->SetBlocks(BlocksOf(size));
   work->SetLastBlockBytes(LastBlockBytesOf(size));
@@ -53,9 +54,10 @@ void GenerationAEntryForm::Fill(const EntryFacts& entry, FileEntryRecord* work) 
   work->SetExtendedIndex(entry.long_description.pointer);
   work->SetStatusFlags(0);
   work->SetDescription(entry.description);
+  return std::string(work->view());
 }
 
-std::string LaterGenerationEntryForm::Build(const EntryFacts& entry) const {
+std::string LaterGenerationEntryForm::Build(const EntryFacts& entry) {
   const NewFileEntry facts{entry.found.name,
                            entry.found.size,
                            entry.description,

@@ -32,15 +32,11 @@ struct PointerField {
 class FileEntryForm {
  public:
   virtual ~FileEntryForm() = default;
-  // Sets every field of `work` from `entry`. The bytes no field covers keep what the work
-  // record held: those of the record the duplicate check read last.
-  virtual void Fill(const EntryFacts& entry, FileEntryRecord* work) const = 0;
-  // The later generations' forms build the record on zero bytes instead: its whole
-  // bytes, in their layout. Empty for the first generation's form, which fills.
-  virtual std::string Build(const EntryFacts& entry) const {
-    (void)entry;
-    return {};
-  }
+  // The whole bytes of the new record for `entry`, in the generation's layout.
+  virtual std::string Build(const EntryFacts& entry) = 0;
+  // The work record new records are built over, which the duplicate check leaves as its
+  // scan leaves it; null for a form that builds every record on zero bytes.
+  virtual FileEntryRecord* WorkRecord() { return nullptr; }
   // The bytes of one record of the .dir file.
   virtual size_t RecordSize() const { return FileEntryRecord::kSize; }
   // The pointer field for a long description stored at `place` (ExtendedIndex; the later
@@ -49,19 +45,29 @@ class FileEntryForm {
 };
 
 // The 146-byte record: the padded name, blocks and last block bytes, MM/DD/YY and its day
-// number, file points, the uploader.
+// number, file points, the uploader. It is built in the work record, carried from entry to
+// entry (and, by whoever makes the form, from run to run).
 class GenerationAEntryForm : public FileEntryForm {
  public:
-  GenerationAEntryForm(FilePointRules points, uint16_t uploader_number, std::string uploader_name)
+  // `work` is the work record as the previous run left it.
+  GenerationAEntryForm(FilePointRules points, uint16_t uploader_number, std::string uploader_name,
+                       const FileEntryRecord& work = FileEntryRecord{})
       : points_(points),
         uploader_number_(uploader_number),
-        uploader_name_(std::move(uploader_name)) {}
-  void Fill(const EntryFacts& entry, FileEntryRecord* work) const override;
+        uploader_name_(std::move(uploader_name)),
+        work_(work) {}
+  // Sets every field of the work record from `entry` and gives its bytes. The bytes no
+  // field covers keep what the work record held: those of the record the duplicate check
+  // read last.
+  std::string Build(const EntryFacts& entry) override;
+  FileEntryRecord* WorkRecord() override { return &work_; }
+  const FileEntryRecord& work_record() const { return work_; }
 
  private:
   const FilePointRules points_;
   const uint16_t uploader_number_;
   const std::string uploader_name_;  // UserName of the uploader's users.dat record
+  FileEntryRecord work_;
 };
 
 // The records of the later generations (host_entry.h): the second generation's 148
@@ -74,9 +80,7 @@ class LaterGenerationEntryForm : public FileEntryForm {
         points_(points),
         uploader_number_(uploader_number),
         uploader_name_(std::move(uploader_name)) {}
-  // The record is the one Build makes: no work record is filled.
-  void Fill(const EntryFacts&, FileEntryRecord*) const override {}
-  std::string Build(const EntryFacts& entry) const override;
+  std::string Build(const EntryFacts& entry) override;
   size_t RecordSize() const override;
   PointerField LongDescriptionPointer(const LongDescriptionRef& place) const override;
 

@@ -286,8 +286,7 @@ bool OwnRecordWatch::AppendAgain(WatchedFiles files, size_t index, WatchEvent::K
   std::optional<FileStamp> before;
   Require(files.dir.Append(std::string_view(again.bytes), &number, &before),
           upload_place::kDirAppendAgain, files.dir.path(), "write");
-  files.duplicates.NoteAppendedRecord(files.dir.file(), number, again.bytes,
-                                      before ? &*before : nullptr);
+  files.duplicates.NoteAppended(files.dir.file(), number, again.bytes, before ? &*before : nullptr);
   records_[index].state = State::kMoved;
   events_.push_back({kind, again.found_name, again.number, number, -1});
   report_.KeptAgain({again.found_name, again.number, number, false, {}});

@@ -75,13 +75,9 @@ class StampsMissTheWrite : public DuplicateCheck {
   }
   bool LastCheckSawOtherWrites() const override { return false; }
   void ReadAgainAtNextCheck() override { inner_.ReadAgainAtNextCheck(); }
-  void NoteAppended(File& dir, int64_t number, const FileEntryRecord& record,
+  void NoteAppended(File& dir, int64_t number, std::string_view record,
                     const FileStamp* before) override {
     inner_.NoteAppended(dir, number, record, before);
-  }
-  void NoteAppendedRecord(File& dir, int64_t number, std::string_view record,
-                          const FileStamp* before) override {
-    inner_.NoteAppendedRecord(dir, number, record, before);
   }
 
  private:
@@ -104,7 +100,7 @@ struct WatchTree : UploadTree {
       form = std::make_unique<LaterGenerationEntryForm>(generation, FilePointRules{},
                                                         kUploaderNumber, kUploaderName);
     }
-    index = std::make_unique<DirIndex>(form->RecordSize());
+    index = std::make_unique<DirIndex>(form->RecordSize(), form->WorkRecord() != nullptr);
     hiding = std::make_unique<StampsMissTheWrite>(*index);
     std::unique_ptr<LongDescriptionStore> store;
     if (generation == HostGeneration::kA) {
@@ -121,7 +117,7 @@ struct WatchTree : UploadTree {
     upload = std::make_unique<AreaUpload>(AreaUploadSettings{kAreaPath, "Games"},
                                           AreaUploadParts{std::move(dir), std::move(store), log,
                                                           *form, descriptions, duplicates, report},
-                                          fs, clock, FileEntryRecord{});
+                                          fs, clock);
     disk.SetWriteHook([this](const std::string& path, int64_t offset, size_t size) {
       Cover(path, offset, size);
     });

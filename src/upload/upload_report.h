@@ -11,16 +11,15 @@
 
 namespace loftwick {
 
-// A file record the upload appended to the .dir file, as it was written: the first
-// generation's work record, or the bytes of a later generation's record in its own layout.
+// A file record the upload appended to the .dir file, as it was written: its bytes, in the
+// host generation's layout.
 struct AppendedRecord {
-  int64_t number = 0;                       // its record number, 0 for the file's first
-  std::string_view found_name;              // the name as the directory search reported it
-  uint32_t size = 0;                        // the file's size in bytes
-  const FileEntryRecord* record = nullptr;  // the first generation's
-  std::string_view later_record;            // a later generation's, when `record` is null
-  const DescriptionLines& lines;            // its extended lines (its description is the record's)
-  LongDescriptionRef long_description;      // where the extended lines were stored, if anywhere
+  int64_t number = 0;                   // its record number, 0 for the file's first
+  std::string_view found_name;          // the name as the directory search reported it
+  uint32_t size = 0;                    // the file's size in bytes
+  std::string_view record;              // the record's bytes
+  const DescriptionLines& lines;        // its extended lines (its description is the record's)
+  LongDescriptionRef long_description;  // where the extended lines were stored, if anywhere
 };
 
 // A record of this run that another program's write covered, kept all the same: appended

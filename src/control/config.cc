@@ -64,6 +64,16 @@ std::string MissingSeparatorCause(const std::string& home, FileSystem& fs) {
          kBbsConfigFileName + " is appended to it as it stands";
 }
 
+// A first line written as a comment ("# my board", "; C:\RG\"): the file has no room for
+// one, since each line is a setting by its place.
+std::string CommentLineCause(const std::string& home) {
+  const size_t first = home.find_first_not_of(" \t");
+  if (first == std::string::npos || (home[first] != '#' && home[first] != ';')) return "";
+  return "BbsHomePath (line 1 of loftwick.cfg) is \"" + home +
+         "\": the first line is BbsHomePath, the directory of " + kBbsConfigFileName +
+         ", and loftwick.cfg takes no comments";
+}
+
 // Whether `path` names a directory: only a look that finds none there says no (a file
 // system that cannot list directories proves nothing).
 bool NamesADirectory(FileSystem& fs, const std::string& path) {
@@ -134,6 +144,8 @@ HostCheck ReadBbsConfig(StartupSettings& settings, Platform& platform) {
                          if (failure->operation != "open" || !IsNotFound(status.code)) {
                            return std::string();
                          }
+                         std::string cause = CommentLineCause(settings.bbs_home_path);
+                         if (!cause.empty()) return cause;
                          return MissingSeparatorCause(settings.bbs_home_path, platform.fs);
                        });
   }

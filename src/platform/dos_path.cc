@@ -63,6 +63,28 @@ bool IsSeparator(char c) {
   return c == '/' || c == '\\';
 }
 
+// Where a directory of the setting holds another item, "C=/srv/c,D=/cdrom" written with
+// another separator than ";" (a comma, a colon as in PATH, a blank): the index of that
+// separator, or npos.
+size_t AnotherItemAt(std::string_view directory) {
+  for (size_t at = 0; at + 2 < directory.size(); ++at) {
+    if (std::strchr(", :", directory[at]) == nullptr || directory[at] == '\0') continue;
+    size_t equals = at + 2;
+    if (directory[equals] == ':' && equals + 1 < directory.size()) ++equals;
+    if (IsAsciiLetter(directory[at + 1]) && directory[equals] == '=') return at;
+  }
+  return std::string_view::npos;
+}
+
+// The problem of a directory that holds another item, with the setting as it was meant.
+std::string AnotherItemProblem(std::string_view item, size_t at) {
+  std::string meant(item);
+  meant[at] = ';';
+  return std::string(kDrivesSetting) + ": \"" + std::string(item) +
+         "\" maps one drive to a directory that names another: drives are separated with " +
+         "\";\", as in " + meant;
+}
+
 std::string WithForwardSlashes(std::string_view path) {
   std::string out(path);
   std::replace(out.begin(), out.end(), '\\', '/');
@@ -122,6 +144,10 @@ DriveMap DriveMap::Parse(std::string_view setting, std::vector<std::string>* pro
     } else if (!ParseItem(item, &letter, &directory, &problem)) {
       problems->push_back(problem);
     } else {
+      const size_t another = AnotherItemAt(directory);
+      if (another != std::string_view::npos) {
+        problems->push_back(AnotherItemProblem(item, item.size() - directory.size() + another));
+      }
       if (map.Root(letter)) {
         problems->push_back(std::string(kDrivesSetting) + ": drive " + letter +
                             ": is given twice; the last directory counts");

@@ -33,6 +33,13 @@ TEST(DriveMap, ParsesTheSetting) {
       {"no directory", "C=  ", {{'C', ""}}, 1},
       {"letter given twice keeps the last", "C=/one;c=/two", {{'C', "/two"}}, 1},
       {"unmapped letters stay unmapped", "C=/c", {{'Z', ""}, {'A', ""}}, 0},
+      {"a comma between drives",
+       "C=/srv/bbs/c,D=/media/cdrom",
+       {{'C', "/srv/bbs/c,D=/media/cdrom"}, {'D', ""}},
+       1},
+      {"a colon between drives", "C=/c:D:=/d;E=/e", {{'C', "/c:D:=/d"}, {'E', "/e"}}, 1},
+      {"a blank between drives", "C=/c d=/d", {{'C', "/c d=/d"}}, 1},
+      {"a comma or an equals sign alone is no drive", "C=/a,b/x=1,/y", {{'C', "/a,b/x=1,/y"}}, 0},
   };
   for (const Case& c : cases) {
     std::vector<std::string> problems;
@@ -50,6 +57,15 @@ TEST(DriveMap, ProblemNamesTheSettingAndTheItem) {
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("LOFTWICK_DRIVES"), std::string::npos) << problems[0];
   EXPECT_NE(problems[0].find("\"C/srv\""), std::string::npos) << problems[0];
+}
+
+TEST(DriveMap, ADirectoryThatNamesAnotherDriveSaysHowDrivesAreSeparated) {
+  std::vector<std::string> problems;
+  DriveMap::Parse(" C=/srv/bbs/c,D=/media/cdrom ", &problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0],
+            "LOFTWICK_DRIVES: \"C=/srv/bbs/c,D=/media/cdrom\" maps one drive to a directory that "
+            "names another: drives are separated with \";\", as in C=/srv/bbs/c;D=/media/cdrom");
 }
 
 TEST(ToNativePath, MapsDrivesAndSeparators) {

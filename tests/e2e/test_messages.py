@@ -33,6 +33,9 @@ class CauseAfterTheReport(unittest.TestCase):
              dict(cfg=b"C:\\RG\\\r\n1\r\n-1\r\n", users=("A", "B", "C")), "1", 25,
              "UploaderNumber (line 3 of loftwick.cfg) is -1, below 0: it is a record number, "
              "and users.dat holds 3 users, 0 to 2"),
+            ("a comment for a first line", dict(cfg=b"# my board\r\nC:\\RG\\\r\n1\r\n"), "1", 2,
+             "BbsHomePath (line 1 of loftwick.cfg) is \"# my board\": the first line is "
+             "BbsHomePath, the directory of renegade.dat, and loftwick.cfg takes no comments"),
             ("an area past the last", dict(areas=three_areas), "9", 100,
              "area 9 is past the last area: the BBS has 3 file areas in C:\\RG\\DATA\\fbases.dat"),
         ]
@@ -44,6 +47,16 @@ class CauseAfterTheReport(unittest.TestCase):
                 lines = err.splitlines()
                 self.assertRegex(lines[-2], r"^loftwick: (open|read) of .* failed: error ")
                 self.assertEqual(lines[-1], "loftwick: " + cause)
+
+    def test_drives_separated_with_a_comma_say_to_use_a_semicolon(self):
+        tree = Tree()
+        tree.env["LOFTWICK_DRIVES"] = f"C={tree.c},D={tree.cd}"
+        code, out, err = self.run_tree(tree, LISTING, "1", "2")
+        self.assertEqual(code, 3)
+        self.assertIn("Runtime error 003 at ", out)
+        self.assertIn(f'loftwick: LOFTWICK_DRIVES: "C={tree.c},D={tree.cd}" maps one drive to a '
+                      f'directory that names another: drives are separated with ";", as in '
+                      f'C={tree.c};D={tree.cd}', err.splitlines())
 
     def test_a_native_bbs_home_path_without_its_slash(self):
         tree = Tree()

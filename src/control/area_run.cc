@@ -124,7 +124,9 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
   BeginScreen(platform.console);
 
   const std::string area_path = area.area.path;
-  UploadScreen screen(platform.console, platform.clock, settings.pause_milliseconds,
+  UploadScreen screen(platform.console, platform.clock,
+                      {settings.pause_milliseconds, settings.progress_row,
+                       settings.space_drops_waits, ctx.cycle.entry_total},
                       {ctx.cycle.list_path, area_path, area.plain_area_name, settings.dry_run});
   RunRecorder recorder(screen, run, settings.generation);
   const int fields = ctx.cycle.fields_before_description;

@@ -495,7 +495,7 @@ struct OneEntry {
       form.emplace(FilePointRules{settings.bbs_config.UseFilePoints(),
                                   settings.bbs_config.KbPerFilePoint(), settings.min_file_points},
                    kUploaderNumber, kUploaderName);
-      screen.emplace(tree.console, tree.clock, settings.pause_milliseconds,
+      screen.emplace(tree.console, tree.clock, UploadScreenSettings{settings.pause_milliseconds},
                      UploadScreenTexts{kListPath, kAreaPath, "Games"});
       upload.emplace(AreaUploadSettings{kAreaPath, "Games"},
                      AreaUploadParts{std::move(tree.area.dir),

@@ -13,6 +13,7 @@
 #include "control/config.h"
 #include "control/failure_places.h"
 #include "control/fields_before_description.h"
+#include "control/listing_entries.h"
 #include "control/listing_prompt.h"
 #include "control/program_options.h"
 #include "control/run_context.h"
@@ -159,6 +160,10 @@ Next RunCycle(RunContext& ctx, Platform& platform, RunPieces& pieces) {
   ActivityLog log({settings.logs_path, settings.strip_log_colours,
                    settings.host.stamps_log ? &platform.clock : nullptr});
   ReportedRun& reported = ctx.runs.emplace_back(ReportedRunOf(ctx.cycle, *area));
+  // "Entry n of N" on a terminal: the listing is walked once more, before the run.
+  if (!scan && settings.progress_row) {
+    ctx.cycle.entry_total = CountListingEntries(*ctx.cycle.listing);
+  }
   const std::unique_ptr<EntrySource> listed =
       scan ? nullptr : pieces.Entries(*ctx.cycle.listing, platform.fs);
   EntrySource& entries = scan ? static_cast<EntrySource&>(*directory) : *listed;

@@ -122,6 +122,9 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
   ctx->settings.dry_run = options.dry_run;
   if (const char* host = std::getenv("LOFTWICK_HOST")) ctx->settings.host_setting = host;
   ProcessConsole process_console(clock);
+  ctx->settings.progress_row = process_console.is_terminal();
+  ctx->settings.space_drops_waits =
+      process_console.is_terminal() && process_console.keys_are_typed();
   PosixAreaLock area_lock(ChooseLockDirectory(LockDirectoryCandidates()));
   // A dry run writes nothing, so it takes no area's lock: it creates no lock file.
   AreaLock* lock = options.dry_run ? nullptr : &area_lock;

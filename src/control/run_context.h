@@ -23,6 +23,7 @@ struct CycleInputs {
   std::string list_path;
   int16_t fields_before_description = 0;
   std::optional<ListingFile> listing;  // read once, by the prompt or after the area choice
+  std::optional<int64_t> entry_total;  // its entries, counted for the progress row
   // The look at the chosen area's files refused them: nothing of the cycle was written.
   std::optional<HostRefusal> area_refused;
 };

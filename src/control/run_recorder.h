@@ -21,6 +21,7 @@ class RunRecorder : public UploadReport {
   void Missing(std::string_view entry_name) override;
   void AlreadyListed(std::string_view entry_name) override;
   void Uploading(std::string_view found_name) override { screen_.Uploading(found_name); }
+  void NotAFileLine(std::string_view entry_line) override { screen_.NotAFileLine(entry_line); }
   void Appended(const AppendedRecord& appended) override;
   void KeptAgain(const RecordKeptAgain& kept) override;
   void TooLarge(std::string_view entry_name, std::string_view limit_text) override {

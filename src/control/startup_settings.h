@@ -49,6 +49,11 @@ struct StartupSettings {
 
   // --dry-run: the screens say what would be done (the file system writes nothing).
   bool dry_run = false;
+
+  // The screens are drawn on a terminal, not into a transcript: the upload run shows its
+  // progress row. Keys are typed on that terminal: Space drops the run's pauses left.
+  bool progress_row = false;
+  bool space_drops_waits = false;
 };
 
 }  // namespace loftwick

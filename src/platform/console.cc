@@ -102,6 +102,17 @@ void Console::WaitKey() {
   if (key == kCtrlC) Break();
 }
 
+int Console::KeyWithin(int milliseconds) {
+  CheckBreak();
+  ShowNow();
+  if (input_ == nullptr) return kEndOfInput;
+  const int key = input_->KeyWithin(milliseconds);
+  CheckBreak();
+  if (key == kScreenLost) ShowNow();
+  if (key == kCtrlC) Break();
+  return key;
+}
+
 void Console::Flush() {
   ShowNow();
 }

@@ -20,6 +20,8 @@ inline constexpr int kEndOfInput = -1;
 // (a stop and continue, a resized window): the console puts out the screen again and goes
 // on waiting.
 inline constexpr int kScreenLost = -2;
+// Given by KeyWithin when no key was typed in the time.
+inline constexpr int kNoKey = -3;
 
 // Where keys come from: a raw terminal, a pipe, or a script in tests.
 class KeyInput {
@@ -34,6 +36,13 @@ class KeyInput {
   // The exit code of the pending break: 255 for a keyboard break, 128 + the signal's
   // number when SIGTERM or SIGHUP asked the program to end.
   virtual int BreakExitCode() { return kBreakExitCode; }
+  // Waits at most `milliseconds` for a key typed on a terminal: the key, kNoKey when none
+  // came in that time, or kScreenLost. An input no key can be watched on (a pipe, whose
+  // bytes are the answers of the prompts to come; a script) gives kEndOfInput at once.
+  virtual int KeyWithin(int milliseconds) {
+    (void)milliseconds;
+    return kEndOfInput;
+  }
 };
 
 // Where the screen is shown.
@@ -68,6 +77,11 @@ class Console {
   std::string ReadLine();
   // One key, not shown and not used.
   void WaitKey();
+  // A key typed within `milliseconds` while the program works (the screen is shown
+  // first): the key, kNoKey when none came, kScreenLost after the screen was put out
+  // again, or kEndOfInput at once when the input cannot be watched (the caller then waits
+  // by its clock). A break is acted on as at every read, Ctrl-C typed included.
+  int KeyWithin(int milliseconds);
   // Shows the screen now (before a pause, say). Writes also show it when enough time has
   // gone by, so long runs stay visible without redrawing on every piece of text.
   void Flush();

@@ -35,6 +35,19 @@ int FdKeyInput::ReadKey() {
   }
 }
 
+int FdKeyInput::KeyWithin(int milliseconds) {
+  if (!terminal_) return kEndOfInput;
+  if (lone_escape_ || position_ < buffer_.size()) return ReadKey();
+  pollfd request{fd_, POLLIN, 0};
+  const int ready = poll(&request, 1, milliseconds);
+  if (ready > 0) return ReadKey();
+  if (ready < 0 && errno == EINTR && !BreakPending() && ScreenLosses() != losses_seen_) {
+    losses_seen_ = ScreenLosses();
+    return kScreenLost;
+  }
+  return kNoKey;  // the time is up, or a signal came: a break is the caller's to act on
+}
+
 void FdKeyInput::DropPendingKeys() {
   buffer_.clear();
   position_ = 0;

@@ -21,6 +21,8 @@ class FdKeyInput : public KeyInput {
   bool BreakPending() override { return signals_.Pending() != 0; }
   void DropPendingKeys() override;
   int BreakExitCode() override;
+  // Only a terminal is watched: a pipe's bytes are left for the prompts.
+  int KeyWithin(int milliseconds) override;
 
  private:
   // The next byte of the input, kEndOfInput (its end, a read error, a break) or

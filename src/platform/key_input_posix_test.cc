@@ -125,6 +125,26 @@ TEST(FdKeyInput, TerminalKeys) {
   }
 }
 
+// While a run goes on a terminal is watched for a key for a while; a pipe is not, its
+// bytes being the answers of the prompts to come.
+TEST(FdKeyInput, KeyWithinWatchesATerminalOnly) {
+  BreakSignals signals;
+  PseudoTerminal pty;
+  RawTerminalMode raw(pty.slave, -1);
+  FdKeyInput keys(pty.slave, true, false, signals);
+  EXPECT_EQ(keys.KeyWithin(10), kNoKey);
+  pty.Type(" x");
+  EXPECT_EQ(keys.KeyWithin(5000), ' ');
+  EXPECT_EQ(keys.KeyWithin(0), 'x');  // typed ahead: no wait
+  EXPECT_EQ(keys.KeyWithin(0), kNoKey);
+
+  Pipe pipe;
+  pipe.Write("q");
+  FdKeyInput piped(pipe.fds[0], false, false, signals);
+  EXPECT_EQ(piped.KeyWithin(10), kEndOfInput);
+  EXPECT_EQ(piped.ReadKey(), 'q');
+}
+
 TEST(FdKeyInput, DropPendingKeysDiscardsWhatWasTypedAhead) {
   BreakSignals signals;
   PseudoTerminal pty;

@@ -38,11 +38,12 @@ bool LocaleIsUtf8(const char* lc_all, const char* lc_ctype, const char* lang) {
 ProcessConsole::ProcessConsole(Clock& clock)
     : is_terminal_(IsTerminal(kStandardOutput)),
       utf8_(LocaleFromEnvironmentIsUtf8()),
+      keys_typed_(IsTerminal(kStandardInput)),
       raw_mode_(kStandardInput, is_terminal_ ? kStandardOutput : -1),
       output_(kStandardOutput,
               is_terminal_ ? platform_place::kTerminalWrite : platform_place::kTranscriptWrite,
               &signals_),
-      keys_(kStandardInput, IsTerminal(kStandardInput), utf8_, signals_) {
+      keys_(kStandardInput, keys_typed_, utf8_, signals_) {
   // The screen goes out at most every so many milliseconds, as the clock counts them.
   auto now_ms = [&clock] { return clock.SteadyMilliseconds(); };
   if (is_terminal_) {

@@ -28,6 +28,8 @@ class ProcessConsole {
 
   Console& console() { return *console_; }
   bool is_terminal() const { return is_terminal_; }
+  // Standard input is a terminal: keys come as they are typed.
+  bool keys_are_typed() const { return keys_typed_; }
   // Standard output was given up when a signal came while it could take nothing: the
   // program's last words must not wait for it either.
   bool output_given_up() const { return output_.given_up(); }
@@ -40,6 +42,7 @@ class ProcessConsole {
   BreakSignals signals_;
   bool is_terminal_;
   bool utf8_;
+  bool keys_typed_;
   RawTerminalMode raw_mode_;
   FdOutput output_;
   std::unique_ptr<ScreenSink> sink_;

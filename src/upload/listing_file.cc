@@ -43,6 +43,12 @@ int64_t ListingFile::line_count() {
   return CountLines(*lines);
 }
 
+std::optional<int64_t> ListingFile::size() {
+  int64_t bytes = 0;
+  if (!file_->Size(&bytes).ok()) return std::nullopt;
+  return bytes;
+}
+
 std::unique_ptr<EntrySource> ListingFile::Entries() {
   return std::make_unique<ListingWalk>(Lines());
 }

@@ -42,6 +42,8 @@ class ListingFile {
   std::unique_ptr<LineReader> Lines();
   // The lines of the listing, counted by reading it through.
   int64_t line_count();
+  // Its size in bytes; none when the file cannot tell it.
+  std::optional<int64_t> size();
   // A walk over the entries from the first line; the listing must outlive it.
   std::unique_ptr<EntrySource> Entries();
   // Closes the file; a failed close is the IoFailureStop. Closing twice does nothing.

@@ -311,6 +311,38 @@ class InteractiveUploadInTerminal(ScreenTest):
         self.assertEqual(log.count(b"^4Read: ^30^4 / Time on: ^30\r\n"), 2)
 
 
+class ProgressInTerminal(ScreenTest):
+    """Row 14 tells how far a run is; Space drops the pauses left. The pause is a minute
+    here: only Space lets the run end within the test's time."""
+
+    def setUp(self):
+        self.tree = Tree()
+        self.tree.cd_file("GAME.ZIP", 5000)
+        self.tree.listing(["GAME.ZIP 01/12/94 A game", "; a comment",
+                           "NOPE1.ZIP 01/01/94 not on the CD", "NOPE2.ZIP 01/01/94 nor this",
+                           "NOPE3.ZIP 01/01/94 nor this"])
+
+    def tearDown(self):
+        self.tree.cleanup()
+
+    def test_progress_row_and_space(self):
+        env = dict(self.tree.env, LOFTWICK_PAUSE_MS="60000")
+        with Program(["D:\\FILES\\FILES.BBS", "1", "2"], env, self.tree.root) as s:
+            g = s.wait_for("NOPE1.ZIP does not exist in")
+            self.assertRow(g, 14, "Entry 3 of 5: 1 added, 1 missing, 0 already listed")
+            self.assertEqual([g.colour(c, 14) for c in (1, 7, 9, 12, 15)], [9, 11, 9, 11, 11])
+            self.assertRow(g, 16, "Space: no more waits")
+            self.assertEqual((g.colour(1, 16), g.colour(6, 16)), (11, 9))
+            self.assertIsNone(s.exit_code())
+            s.send_text(" ")
+            g = s.wait_for("CD Uploading is Complete,", timeout=20)
+            self.assertEqual(s.wait_exit(), 0)
+            g = s.capture()
+            self.assertRow(g, 12, "A total of 1 files were Uploaded to Games...")
+            self.assertRow(g, 14, "3 missing, 0 already listed, 1 not a file line")
+            self.assertRow(g, 16, "")  # unattended: no key is waited for
+
+
 class HostLimitsInTerminal(ScreenTest):
     """The rows for a file the host's records cannot describe and for an area whose .DIR is
     full, on the later generations' boards: each decision on row 12 in its colours, held on

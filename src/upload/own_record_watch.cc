@@ -1,6 +1,7 @@
 #include "upload/own_record_watch.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "bbsdata/record_file.h"
@@ -122,32 +123,17 @@ void OwnRecordWatch::NoteOtherAppends(WatchedFiles files) {
 
 bool OwnRecordWatch::LookAt(WatchedFiles files, const std::vector<size_t>& which) {
   if (which.empty()) return false;
-  const int64_t size = static_cast<int64_t>(form_.RecordSize());
-  int64_t low = records_[which.front()].number;
-  int64_t high = low;
-  for (size_t i : which) {
-    low = std::min(low, records_[i].number);
-    high = std::max(high, records_[i].number);
-  }
-  // The records from the lowest to the highest, in large reads; those past the end of
-  // the file are gone.
-  std::string span;
-  std::string block;
-  for (int64_t next = low; next <= high; next += kRecordsPerRead) {
-    const int64_t count = std::min(kRecordsPerRead, high + 1 - next);
-    if (!ReadSpan(files.dir.file(), next * size, static_cast<size_t>(count * size), &block).ok()) {
-      return false;  // looked at again later
-    }
-    span += block;
-    if (block.size() < static_cast<size_t>(count * size)) break;
-  }
+  std::map<size_t, std::optional<std::string>> changed;
+  if (!ReadWhatChanged(files, which, &changed)) return false;  // looked at again later
   const int64_t now_ms = clock_.SteadyMilliseconds();
   bool appended_again = false;
   for (size_t i : which) {
-    const auto at = static_cast<size_t>((records_[i].number - low) * size);
-    std::optional<std::string_view> now;
-    if (at + static_cast<size_t>(size) <= span.size()) {
-      now = std::string_view(span).substr(at, static_cast<size_t>(size));
+    // A record as written is seen through its own bytes.
+    const auto found = changed.find(i);
+    std::optional<std::string_view> now = std::string_view(records_[i].bytes);
+    if (found != changed.end()) {
+      now.reset();
+      if (found->second) now = std::string_view(*found->second);
     }
     const bool settles = now_ms - records_[i].appended_ms >= kSettledMs;
     if (records_[i].state == State::kSettled) {
@@ -159,6 +145,41 @@ bool OwnRecordWatch::LookAt(WatchedFiles files, const std::vector<size_t>& which
     }
   }
   return appended_again;
+}
+
+// The records from the lowest of `which` to the highest, in large reads, all before any is
+// judged; only those no longer as written are kept, with what the file holds in their
+// place (none: past its end).
+bool OwnRecordWatch::ReadWhatChanged(WatchedFiles files, const std::vector<size_t>& which,
+                                     std::map<size_t, std::optional<std::string>>* changed) {
+  const int64_t size = static_cast<int64_t>(form_.RecordSize());
+  std::vector<size_t> by_number = which;
+  std::sort(by_number.begin(), by_number.end(),
+            [this](size_t a, size_t b) { return records_[a].number < records_[b].number; });
+  const int64_t low = records_[by_number.front()].number;
+  const int64_t high = records_[by_number.back()].number;
+  std::string block;
+  auto next_record = by_number.begin();
+  bool at_end = false;
+  for (int64_t next = low; next <= high && !at_end; next += kRecordsPerRead) {
+    const int64_t count = std::min(kRecordsPerRead, high + 1 - next);
+    if (!ReadSpan(files.dir.file(), next * size, static_cast<size_t>(count * size), &block).ok()) {
+      return false;
+    }
+    at_end = block.size() < static_cast<size_t>(count * size);
+    for (; next_record != by_number.end() && records_[*next_record].number < next + count;
+         ++next_record) {
+      const auto at = static_cast<size_t>((records_[*next_record].number - next) * size);
+      if (at + static_cast<size_t>(size) > block.size()) {
+        (*changed)[*next_record] = std::nullopt;
+      } else if (std::string_view(block).substr(at, static_cast<size_t>(size)) !=
+                 records_[*next_record].bytes) {
+        (*changed)[*next_record] = block.substr(at, static_cast<size_t>(size));
+      }
+    }
+  }
+  for (; next_record != by_number.end(); ++next_record) (*changed)[*next_record] = std::nullopt;
+  return true;
 }
 
 bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,

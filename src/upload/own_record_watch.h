@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -151,6 +152,10 @@ class OwnRecordWatch {
   // Looks at the records of `which` in one pass over the file; those a second old that
   // are as written are settled. True when one was appended again.
   bool LookAt(WatchedFiles files, const std::vector<size_t>& which);
+  // Reads the records of `which`; `changed` gets those no longer as written. False when a
+  // read failed.
+  bool ReadWhatChanged(WatchedFiles files, const std::vector<size_t>& which,
+                       std::map<size_t, std::optional<std::string>>* changed);
   // One record as the file holds it now (none: past the end); true when appended again.
   bool LookAtOne(WatchedFiles files, size_t index, const std::optional<std::string_view>& now);
   void Settle(OwnRecord& record);

@@ -23,22 +23,26 @@ std::string CompactNameOf(const uint8_t* name_field) {
 void DirIndex::Forget() {
   trusted_ = false;
   names_.clear();
-  first_record_.clear();
+  first_record_.Clear();
 }
 
 void DirIndex::Learn(const uint8_t* record) {
   NameField& name = names_.emplace_back();
   std::copy_n(record + FileEntryRecord::kFileName, kNameFieldSize, name.begin());
-  first_record_.emplace(CompactNameOf(name.data()), static_cast<int64_t>(names_.size()) - 1);
+  first_record_.Add(CompactNameOf(name.data()), static_cast<int64_t>(names_.size()) - 1, name_of_);
+}
+
+std::string DirIndex::CompactNameAt(int64_t number) const {
+  return CompactNameOf(names_[static_cast<size_t>(number)].data());
 }
 
 // Drops every record from `count` on; the first record of each name is found again.
 void DirIndex::KeepFirst(size_t count) {
   if (count >= names_.size()) return;
   names_.resize(count);
-  first_record_.clear();
+  first_record_.Clear();
   for (size_t n = 0; n < names_.size(); ++n) {
-    first_record_.emplace(CompactNameOf(names_[n].data()), static_cast<int64_t>(n));
+    first_record_.Add(CompactNameOf(names_[n].data()), static_cast<int64_t>(n), name_of_);
   }
 }
 
@@ -82,9 +86,9 @@ IoStatus DirIndex::Check(File& dir, std::string_view found_name, FileEntryRecord
 // the name is the scan's match, and with none the scan ends on the last record.
 ListedCheck DirIndex::Look(File& dir, std::string_view found_name, bool complete, bool read_any,
                            FileEntryRecord* work) {
-  auto known = first_record_.find(std::string(found_name));
-  if (known != first_record_.end()) {
-    return ReadInto(dir, known->second, work) ? ListedCheck::kListed : ListedCheck::kUnreadable;
+  const int64_t known = first_record_.Find(found_name, name_of_);
+  if (known >= 0) {
+    return ReadInto(dir, known, work) ? ListedCheck::kListed : ListedCheck::kUnreadable;
   }
   if (read_any && keeps_work_) *work = last_;
   return complete ? ListedCheck::kNotListed : ListedCheck::kUnreadable;

@@ -22,12 +22,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "bbsdata/records.h"
 #include "platform/file_system.h"
 #include "upload/duplicate_check.h"
+#include "upload/first_record_table.h"
 
 namespace loftwick {
 
@@ -43,6 +43,8 @@ class DirIndex : public DuplicateCheck {
   DirIndex(size_t record_size, bool keeps_work)
       : record_size_(record_size),
         keeps_work_(keeps_work && record_size == FileEntryRecord::kSize) {}
+  DirIndex(const DirIndex&) = delete;
+  DirIndex& operator=(const DirIndex&) = delete;
 
   // Looks for `found_name` among the compact FileNames of the records of `dir`, byte for
   // byte. `work` comes out as the record-by-record scan leaves its work record: the first
@@ -72,6 +74,7 @@ class DirIndex : public DuplicateCheck {
   bool ReadInto(File& dir, int64_t number, FileEntryRecord* work) const;
   bool Trusts(const FileStamp& now) const { return trusted_ && now.SameState(stamp_); }
   void Learn(const uint8_t* record);
+  std::string CompactNameAt(int64_t number) const;
   void KeepFirst(size_t count);
   // Reads records 0 to `count` - 1 and brings the index in line with them; false when a
   // read failed or the file was cut meanwhile. `last_` then holds the last record read.
@@ -85,8 +88,9 @@ class DirIndex : public DuplicateCheck {
   bool trusted_ = false;
   FileStamp stamp_;
   bool saw_other_writes_ = true;
-  std::vector<NameField> names_;  // the FileName field of records 0 to known - 1
-  std::unordered_map<std::string, int64_t> first_record_;
+  std::vector<NameField> names_;   // the FileName field of records 0 to known - 1
+  FirstRecordTable first_record_;  // by compact FileName
+  const FirstRecordTable::NameOf name_of_ = [this](int64_t n) { return CompactNameAt(n); };
   FileEntryRecord last_;  // the last record read, when the scan keeps a work record
   const size_t record_size_;
   const bool keeps_work_;

@@ -128,7 +128,7 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
                       {settings.pause_milliseconds, settings.progress_row,
                        settings.space_drops_waits, ctx.cycle.entry_total},
                       {ctx.cycle.list_path, area_path, area.plain_area_name, settings.dry_run});
-  RunRecorder recorder(screen, run, settings.generation);
+  RunRecorder recorder(screen, run, settings.generation, settings.record_fields_kept);
   const int fields = ctx.cycle.fields_before_description;
   ListingDescription listing_descriptions(fields);
   ArchiveDescriptionReader archive_reader(platform.fs);

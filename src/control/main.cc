@@ -120,6 +120,7 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
   std::error_code no_directory;
   ctx->settings.current_directory = std::filesystem::current_path(no_directory).string();
   ctx->settings.dry_run = options.dry_run;
+  ctx->settings.record_fields_kept = options.dry_run || options.report_path.has_value();
   if (const char* host = std::getenv("LOFTWICK_HOST")) ctx->settings.host_setting = host;
   ProcessConsole process_console(clock);
   ctx->settings.progress_row = process_console.is_terminal();

@@ -91,9 +91,14 @@ void RunRecorder::AlreadyListed(std::string_view entry_name) {
 }
 
 void RunRecorder::Appended(const AppendedRecord& appended) {
-  run_.appended.push_back(generation_ == HostGeneration::kA
-                              ? FirstGenerationRecord(appended)
-                              : LaterGenerationRecord(generation_, appended));
+  if (!fields_kept_) {
+    run_.appended.push_back(
+        {appended.number, std::string(appended.found_name), "", appended.size, "", 0, "", {}, {}});
+  } else {
+    run_.appended.push_back(generation_ == HostGeneration::kA
+                                ? FirstGenerationRecord(appended)
+                                : LaterGenerationRecord(generation_, appended));
+  }
   screen_.Appended(appended);
 }
 

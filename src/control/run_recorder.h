@@ -13,9 +13,12 @@ namespace loftwick {
 
 class RunRecorder : public UploadReport {
  public:
-  // `generation`: the layout the records appended are in.
-  RunRecorder(UploadReport& screen, ReportedRun& run, HostGeneration generation)
-      : screen_(screen), run_(run), generation_(generation) {}
+  // `generation`: the layout the records appended are in; `fields_kept`: each record
+  // appended is kept with its fields, else with its number, name and size alone (what the
+  // summaries need), so that a large run's memory does not grow by them.
+  RunRecorder(UploadReport& screen, ReportedRun& run, HostGeneration generation,
+              bool fields_kept = true)
+      : screen_(screen), run_(run), generation_(generation), fields_kept_(fields_kept) {}
 
   void Found(std::string_view entry_name) override { screen_.Found(entry_name); }
   void Missing(std::string_view entry_name) override;
@@ -37,6 +40,7 @@ class RunRecorder : public UploadReport {
   UploadReport& screen_;
   ReportedRun& run_;
   const HostGeneration generation_;
+  const bool fields_kept_;
 };
 
 }  // namespace loftwick

@@ -49,6 +49,9 @@ struct StartupSettings {
 
   // --dry-run: the screens say what would be done (the file system writes nothing).
   bool dry_run = false;
+  // The run report (--report) or the dry run's closing list shows the fields of every
+  // record appended; without them only the records' numbers and names are kept.
+  bool record_fields_kept = false;
 
   // The screens are drawn on a terminal, not into a transcript: the upload run shows its
   // progress row. Keys are typed on that terminal: Space drops the run's pauses left.

@@ -6,9 +6,9 @@ namespace loftwick {
 
 void FileUseLog::Note(const std::string& path, bool created) {
   const std::string native = inner().NativePath(path);
-  for (const FileUse& use : uses_) {
-    if (DosNamesEqual(use.native_path, native)) return;
-  }
+  // Names alike but for case are one file: a run that opens thousands of archives finds
+  // each one's earlier use at once.
+  if (!noted_.insert(DosUpper(native)).second) return;
   uses_.push_back({path, native, created});
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/forwarding_file_system.h"
@@ -31,6 +32,7 @@ class FileUseLog : public ForwardingFileSystem {
   void Note(const std::string& path, bool created);
 
   std::vector<FileUse> uses_;
+  std::unordered_set<std::string> noted_;  // the native paths of uses_, in upper case
 };
 
 }  // namespace loftwick

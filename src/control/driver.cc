@@ -21,6 +21,7 @@
 #include "control/run_report.h"
 #include "control/stage.h"
 #include "control/startup_settings.h"
+#include "control/unquoted_dos_path.h"
 #include "control/whole_disc_plan.h"
 #include "control/whole_disc_summary.h"
 #include "platform/platform.h"
@@ -70,6 +71,9 @@ Next ReadListingAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform)
                                         &open_failure, [&console] { console.CheckBreak(); });
   if (ctx.cycle.listing) return Next::GoOn();
   ReportMissingListing(ctx.cycle.list_path, open_failure, platform, ctx.notices);
+  if (LooksLikeUnquotedDosPath(ctx.cycle.list_path)) {
+    ctx.notices.Add(UnquotedDosPathHint("the listing", ctx.cycle.list_path));
+  }
   if (ctx.settings.unattended_mode) return Next::EndProgram(0);
   platform.console.WaitKey();
   Require(area.dir->Close(), control_place::kDirCloseOnMissingListing, area.dir->path(), "close");
@@ -312,6 +316,9 @@ int RunWholeDisc(const WholeDisc& disc, const std::vector<std::string>& listing_
     for (PlannedArea& area : ctx.plan) area.listing = area.area_path;
   }
   ShowPlan(disc.root, ctx.plan, platform.console);
+  if (ctx.plan.empty() && LooksLikeUnquotedDosPath(disc.root)) {
+    ctx.notices.Add(UnquotedDosPathHint("--cd ROOT", disc.root));
+  }
   bool every_listing_read = true;
   ProgramPieces pieces;
   for (const PlannedArea& area : ctx.plan) {

@@ -201,6 +201,11 @@ std::string MisplacedWordProblem(const ProgramOptions& options) {
   return "";
 }
 
+// "D: 2": what the shell makes of D:\ 2 typed without quotes. No DOS path holds a blank.
+bool IsBackslashBlank(std::string_view root) {
+  return HasDriveLetter(root) && root.size() > 2 && root[2] == ' ';
+}
+
 // Why the options cannot go together, or "" when they can.
 std::string CombinationProblem(const ProgramOptions& options) {
   const std::optional<WholeDisc>& disc = options.whole_disc;
@@ -209,6 +214,11 @@ std::string CombinationProblem(const ProgramOptions& options) {
     return "--scan reads no listing, so --listing does not go with it";
   }
   if (disc) {
+    if (IsBackslashBlank(disc->root)) {
+      return "--cd ROOT is \"" + disc->root +
+             "\": the shell took the backslash and the blank after it for a blank in one word; "
+             "put ROOT in single quotes, as in --cd 'D:\\' 2";
+    }
     if (options.scan && !disc->fields.empty()) {
       return "--scan --cd ROOT takes no FIELDS, since there is no listing";
     }

@@ -79,6 +79,41 @@ class RefusedBeforeAnythingIsRead(unittest.TestCase):
         self.assertIn("Upload CD to File Area", out)
 
 
+class DosPathsTheShellTookTheBackslashesOf(unittest.TestCase):
+    """What bash leaves of D:\\FILES\\FILES.BBS and of --cd D:\\ 2 typed without quotes."""
+
+    def setUp(self):
+        self.tree = Tree()
+
+    def tearDown(self):
+        self.tree.cleanup()
+
+    def test_a_listing_path_without_its_backslashes_says_to_quote_it(self):
+        code, out, err = self.tree.run("D:FILESFILES.BBS", "1", "2")
+        self.assertEqual(code, 0)  # a missing listing, as the host's tools end on one
+        self.assertIn("D:FILESFILES.BBS DOES NOT exist!!!", out.splitlines())
+        self.assertIn("loftwick: the listing D:FILESFILES.BBS has a drive but no \\: the shell "
+                      "may have removed its backslashes; put the path in single quotes, as in "
+                      "'D:\\GAMES\\FILES.BBS'", err.splitlines())
+        # A missing listing that has its separators gets no such line.
+        _, _, err = self.tree.run("D:\\FILES\\NOPE.BBS", "1", "2")
+        self.assertNotIn("single quotes", err)
+
+    def test_a_whole_disc_root_without_its_backslash(self):
+        code, out, err = self.tree.run("--cd", "D: 2")
+        self.assertEqual(code, 64)
+        self.assertEqual(out, "")
+        self.assertEqual(err, "loftwick: --cd ROOT is \"D: 2\": the shell took the backslash and "
+                              "the blank after it for a blank in one word; put ROOT in single "
+                              "quotes, as in --cd 'D:\\' 2; see loftwick --help\n")
+        code, out, err = self.tree.run("--cd", "D:GAMESARCADE", "2")
+        self.assertEqual(code, 0)
+        self.assertIn("Areas under D:GAMESARCADE: 0", out.splitlines())
+        self.assertIn("loftwick: --cd ROOT D:GAMESARCADE has a drive but no \\: the shell may have "
+                      "removed its backslashes; put the path in single quotes, as in "
+                      "'D:\\GAMES\\FILES.BBS'", err.splitlines())
+
+
 class NumbersOutOfRange(unittest.TestCase):
     def test_each_is_named_on_standard_error(self):
         cases = [

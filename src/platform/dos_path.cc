@@ -18,6 +18,10 @@ int DriveIndex(char letter) {
   return AsciiUpper(letter) - 'A';
 }
 
+// How an unmapped drive's failure begins: "drive C: is not mapped; set ...".
+constexpr std::string_view kUnmappedDrive = "drive ";
+constexpr std::string_view kIsNotMapped = ": is not mapped;";
+
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -197,8 +201,8 @@ IoStatus ToNativePath(const DriveMap& drives, std::string_view path, std::string
     native->clear();
     const std::string directory = std::string("/path/for/") + letter;
     return IoStatus::Error(kDosPathNotFound,
-                           std::string("drive ") + letter + ": is not mapped; set " +
-                               kDrivesSetting + "=" +
+                           std::string(kUnmappedDrive) + letter + std::string(kIsNotMapped) +
+                               " set " + kDrivesSetting + "=" +
                                ShellQuoted(drives.SettingWith(letter, directory)));
   }
   std::string base = *root;
@@ -206,6 +210,17 @@ IoStatus ToNativePath(const DriveMap& drives, std::string_view path, std::string
   if (base != "/") base += '/';
   *native = base + BelowDriveRoot(WithForwardSlashes(path.substr(2)));
   return IoStatus::Ok();
+}
+
+std::optional<char> UnmappedDriveOf(const IoStatus& status) {
+  const std::string_view message = status.message;
+  const size_t letter_at = kUnmappedDrive.size();
+  if (status.code != kDosPathNotFound || !message.starts_with(kUnmappedDrive) ||
+      message.size() <= letter_at || !IsAsciiLetter(message[letter_at]) ||
+      !message.substr(letter_at + 1).starts_with(kIsNotMapped)) {
+    return std::nullopt;
+  }
+  return AsciiUpper(message[letter_at]);
 }
 
 std::string DosUpper(std::string_view text) {

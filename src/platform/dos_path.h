@@ -53,6 +53,10 @@ bool HasDriveLetter(std::string_view path);
 // a path with a drive letter never leads out of the directory its drive stands for.
 IoStatus ToNativePath(const DriveMap& drives, std::string_view path, std::string* native);
 
+// The drive letter (upper case) of a failure ToNativePath gave because the drive is not
+// mapped, as an open of that path reports it; none for any other status.
+std::optional<char> UnmappedDriveOf(const IoStatus& status);
+
 // ASCII letters to upper case; every other byte (code-page characters included) stays.
 std::string DosUpper(std::string_view text);
 // Names compare as DOS compares them: ASCII letters without regard to case.

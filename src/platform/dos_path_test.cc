@@ -173,6 +173,19 @@ TEST(ToNativePath, UnmappedDriveIsPathNotFoundGivingTheWholeSetting) {
   }
 }
 
+// The failure of an unmapped drive names its letter; no other failure does, a missing
+// directory on a mapped drive included.
+TEST(UnmappedDriveOf, TellsTheDriveOfAnUnmappedDrivesFailure) {
+  const DriveMap drives = DriveMap::Parse("D=/cd", nullptr);
+  std::string native;
+  EXPECT_EQ(UnmappedDriveOf(ToNativePath(drives, "c:\\RG\\renegade.dat", &native)), 'C');
+  EXPECT_EQ(UnmappedDriveOf(ToNativePath(drives, "D:\\GAMES", &native)), std::nullopt);
+  EXPECT_EQ(UnmappedDriveOf(IoStatus::Error(kDosPathNotFound, "No such file or directory")),
+            std::nullopt);
+  EXPECT_EQ(UnmappedDriveOf(IoStatus::Error(kDosFileNotFound, "drive C: is not mapped; set")),
+            std::nullopt);
+}
+
 TEST(DosNames, EightDotThreeForm) {
   struct Case {
     const char* name;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bbsdata/host_config_file.h"
+#include "platform/dos_path.h"
 #include "platform/read_all.h"
 #include "platform/text_lines.h"
 
@@ -27,6 +28,24 @@ std::optional<GenerationChoice> FromLoftwickConfig(FileSystem& fs) {
   return GenerationChoice{*generation, "told by the size of " + config->path + " (" +
                                            std::to_string(config->size) +
                                            " bytes), named in loftwick.cfg"};
+}
+
+// When loftwick.cfg names a BbsHomePath on a drive that LOFTWICK_DRIVES does not map, the
+// words that say so; the generation cannot be told from a renegade.dat not reached.
+std::optional<std::string> UnmappedHomeDrive(FileSystem& fs) {
+  std::string config;
+  if (!ReadWholeFile(fs, "loftwick.cfg", &config)) return std::nullopt;
+  const std::string home = TextLines(config).Next();
+  std::unique_ptr<File> file;
+  const IoStatus opened = fs.Open(home + "renegade.dat", OpenMode::kReadOnly, &file);
+  if (opened.ok()) {
+    (void)file->Close();
+    return std::nullopt;
+  }
+  const std::optional<char> drive = UnmappedDriveOf(opened);
+  if (!drive) return std::nullopt;
+  return "loftwick.cfg names " + home + ", but drive " + *drive + ": is not mapped: set " +
+         kDrivesSetting;
 }
 
 }  // namespace
@@ -68,6 +87,9 @@ std::optional<GenerationChoice> ChooseGeneration(const GenerationHints& hints, F
     }
   }
   if (auto choice = FromLoftwickConfig(fs)) return choice;
+  if (std::optional<std::string> unmapped = UnmappedHomeDrive(fs)) {
+    return GenerationChoice{HostGeneration::kA, "the default: " + *unmapped};
+  }
   return GenerationChoice{HostGeneration::kA,
                           "the default: nothing names another (--generation does)"};
 }

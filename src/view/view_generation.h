@@ -5,7 +5,8 @@
 //   3. for renegade.dat itself, its size;
 //   4. the size of the renegade.dat that loftwick.cfg in the current directory names
 //      (its first line, BbsHomePath, + "renegade.dat");
-//   5. otherwise the first generation.
+//   5. otherwise the first generation (saying so when loftwick.cfg names a drive that is
+//      not mapped).
 #pragma once
 
 #include <optional>

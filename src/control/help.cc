@@ -69,7 +69,13 @@ Files:
                          UploaderNumber
   renegade.dat           in BbsHomePath: DataPath, LogsPath, file points
   users.dat, fbases.dat  in DataPath: read only
-  AREA.DIR, extended.dat in DataPath: appended to (created when missing)
+  AREA.DIR               the area's records: appended to (created when
+                         missing); in DataPath, or on B and C in the
+                         area's download path when the area says so
+  extended.dat           long descriptions, A: in DataPath, appended to
+                         (created when missing); B: EXTENDED.DAT there
+  AREA.EXT               long descriptions, C: beside the area's .DIR,
+                         appended to (created when missing)
   sysop.log              in LogsPath: appended to (never created)
   the listing            read only
 

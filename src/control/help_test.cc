@@ -56,7 +56,9 @@ TEST(HelpText, NamesWhatASysopNeeds) {
   EXPECT_EQ(help.rfind("Usage: loftwick [ListPath [AreaNumber [FieldsBeforeDescription]]]\n", 0),
             0u);
   for (const char* item : {"LOFTWICK_DRIVES", "LOFTWICK_PAUSE_MS", "loftwick.cfg", "sysop.log",
-                           "extended.dat", "loftwick(1)", "Exit status", "100", "101", "255"}) {
+                           "extended.dat", "loftwick(1)", "Exit status", "100", "101", "255",
+                           // where generations B and C keep an area's files
+                           "EXTENDED.DAT", "AREA.EXT", "download path"}) {
     EXPECT_NE(help.find(item), std::string::npos) << item;
   }
 }

@@ -11,6 +11,7 @@
 #include "bbsdata/record_file.h"
 #include "bbsdata/records.h"
 #include "control/failure_places.h"
+#include "control/report_target.h"
 #include "control/startup_settings.h"
 #include "platform/dos_error.h"
 #include "platform/platform.h"
@@ -207,8 +208,14 @@ Next TakeArea(const StartupSettings& settings, Platform& platform, AreaFile& are
     *refused = refusal;
     return Next::EndProgram(RefuseHost(platform.console, *refusal, host_messages));
   }
-  RequireWrittenFilesInTree(settings, platform.fs, choice.area);
   const std::string dir_path = DirPathOf(settings.generation, settings.data_path, choice.area);
+  if (settings.report_path) {
+    RefuseReportOverRunFiles(
+        *settings.report_path, platform.fs,
+        {dir_path, LongDescriptionPathOf(settings.generation, settings.data_path, choice.area)},
+        choice.area.path);
+  }
+  RequireWrittenFilesInTree(settings, platform.fs, choice.area);
   Require(DirFile::Open(platform.fs, platform.clock, dir_path, &choice.dir),
           control_place::kDirOpen, dir_path, "open");
   choice.plain_area_name = StripColourCodes(choice.area.name);

@@ -16,6 +16,7 @@
 #include "control/listing_entries.h"
 #include "control/listing_prompt.h"
 #include "control/program_options.h"
+#include "control/report_target.h"
 #include "control/run_context.h"
 #include "control/run_pieces.h"
 #include "control/run_report.h"
@@ -110,6 +111,30 @@ void CountLeftOutByScan(const DirectoryScan& scan, RunTally& run, ReportedRun& r
   reported.already_listed.insert(reported.already_listed.end(), listed.begin(), listed.end());
 }
 
+// The report must replace none of the files every cycle uses: loftwick.cfg, the host's
+// files, sysop.log and the listing (the area's own files are compared once it is taken).
+void RefuseReportOverHostFiles(const StartupSettings& settings, const std::string& list_path,
+                               Platform& platform) {
+  std::vector<std::string> files = {kConfigFileName, settings.bbs_home_path + kBbsConfigFileName,
+                                    settings.data_path + AreasFileName(settings.generation),
+                                    settings.data_path + UsersFileName(settings.generation),
+                                    settings.logs_path + "sysop.log"};
+  if (!list_path.empty()) files.push_back(list_path);
+  RefuseReportOverRunFiles(*settings.report_path, platform.fs, files, "");
+}
+
+// Before the first area of a whole disc: the report must replace none of the files the
+// areas have in common, and none of the areas' listings and directories (each area's .dir
+// file and store are compared when its cycle takes it).
+void RefuseReportOverPlannedAreas(const StartupSettings& settings,
+                                  const std::vector<PlannedArea>& plan, Platform& platform) {
+  RefuseReportOverHostFiles(settings, "", platform);
+  for (const PlannedArea& area : plan) {
+    if (!area.listing) continue;
+    RefuseReportOverRunFiles(*settings.report_path, platform.fs, {*area.listing}, area.area_path);
+  }
+}
+
 // What the report knows of a run once its area is taken.
 ReportedRun ReportedRunOf(const CycleInputs& cycle, const AreaChoice& area) {
   ReportedRun run;
@@ -137,6 +162,8 @@ Next RunCycle(RunContext& ctx, Platform& platform, RunPieces& pieces) {
     MessageScreen(console, kNoFieldsMessage);
     return Next::EndProgram(0);
   }
+  if (ctx.settings.report_path)
+    RefuseReportOverHostFiles(ctx.settings, ctx.cycle.list_path, platform);
   std::optional<AreaChoice> area;
   if (Next next =
           PickArea(ctx.settings, platform, &area, &ctx.host_messages, &ctx.cycle.area_refused);
@@ -319,6 +346,7 @@ int RunWholeDisc(const WholeDisc& disc, const std::vector<std::string>& listing_
   if (ctx.plan.empty() && LooksLikeUnquotedDosPath(disc.root)) {
     ctx.notices.Add(UnquotedDosPathHint("--cd ROOT", disc.root));
   }
+  if (ctx.settings.report_path) RefuseReportOverPlannedAreas(ctx.settings, ctx.plan, platform);
   bool every_listing_read = true;
   ProgramPieces pieces;
   for (const PlannedArea& area : ctx.plan) {

@@ -19,6 +19,7 @@
 #include "control/program_account.h"
 #include "control/program_options.h"
 #include "control/progress_line.h"
+#include "control/report_target.h"
 #include "control/run_context.h"
 #include "control/run_summary.h"
 #include "control/whole_disc_summary.h"
@@ -121,6 +122,7 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
   ctx->settings.current_directory = std::filesystem::current_path(no_directory).string();
   ctx->settings.dry_run = options.dry_run;
   ctx->settings.record_fields_kept = options.dry_run || options.report_path.has_value();
+  ctx->settings.report_path = options.report_path;
   if (const char* host = std::getenv("LOFTWICK_HOST")) ctx->settings.host_setting = host;
   ProcessConsole process_console(clock);
   ctx->settings.progress_row = process_console.is_terminal();
@@ -144,6 +146,7 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
   std::string report;
   std::string detail;
   std::string cause;
+  bool report_refused = false;  // the report would replace a file of the run: not written
   try {
     end.exit_code = options.whole_disc ? RunWholeDisc(*options.whole_disc, options.listing_names,
                                                       *ctx, platform, runs_platform)
@@ -161,6 +164,10 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
     end.exit_code = stop.exit_code;
   } catch (const AreaHeldStop&) {
     end.exit_code = kAreaHeldExitCode;
+  } catch (const ReportOverRunFileStop& stop) {
+    end.exit_code = kUsageExitCode;
+    ctx->notices.Add(stop.line);
+    report_refused = true;
   }
   progress.Finish();
   process_console.Finish();
@@ -187,7 +194,7 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
       std::cerr << "loftwick: " << ReportText(drive) << "\n";
     }
   }
-  if (options.report_path) {
+  if (options.report_path && !report_refused) {
     end.failure = failure ? &*failure : nullptr;
     end.elapsed_ms = summary.ElapsedMilliseconds();
     CompleteReport(*ctx, fs.used.uses(), end, &account);

@@ -53,6 +53,9 @@ struct StartupSettings {
   // record appended; without them only the records' numbers and names are kept.
   bool record_fields_kept = false;
 
+  // --report: the path of the report's file, which must be none of the run's files.
+  std::optional<std::string> report_path;
+
   // The screens are drawn on a terminal, not into a transcript: the upload run shows its
   // progress row. Keys are typed on that terminal: Space drops the run's pauses left.
   bool progress_row = false;

@@ -15,7 +15,9 @@ namespace loftwick {
 bool ReplaceFile(const std::string& path, std::string_view contents, std::string* error);
 
 // Whether a file could be created beside `path` now (its directory exists, is a directory
-// and is writable), with the reason in `*error` when not. Nothing is created.
+// and is writable) and put in its place (nothing is there, or a regular file: never a
+// directory, a device, a FIFO, a socket or a symbolic link), with the reason in `*error`
+// when not. Nothing is created.
 bool CanReplaceFile(const std::string& path, std::string* error);
 
 }  // namespace loftwick

@@ -55,6 +55,15 @@ void SyncDirectory(const std::string& directory) {
   close(fd);
 }
 
+const char* KindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "no regular file";
+}
+
 }  // namespace
 
 bool ReplaceFile(const std::string& path, std::string_view contents, std::string* error) {
@@ -89,11 +98,16 @@ bool CanReplaceFile(const std::string& path, std::string* error) {
   }
   if (access(directory.c_str(), W_OK | X_OK) != 0)
     return Fail("cannot write in " + directory, error);
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
+  if (S_ISDIR(info.st_mode)) {
     errno = EISDIR;
     return Fail("cannot replace " + path, error);
   }
-  return true;
+  // A device, a FIFO or a socket would be replaced by a regular file (as root, /dev/null
+  // itself), and a symbolic link by one that is no longer a link.
+  *error = "cannot replace " + path + ": it is " + KindOf(info.st_mode) +
+           ", and a report replaces only a regular file";
+  return false;
 }
 
 }  // namespace loftwick

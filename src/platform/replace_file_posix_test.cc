@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,6 +61,8 @@ TEST(CanReplaceFile, TellsBeforehandWhatWouldFail) {
   TempDir dir;
   dir.WriteFile("plain", "x");
   dir.MakeDirectory("sub");
+  ASSERT_EQ(mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("plain", dir.Path("link").c_str()), 0);
   std::string error;
   EXPECT_TRUE(CanReplaceFile(dir.Path("run.json"), &error)) << error;
   EXPECT_TRUE(CanReplaceFile(dir.Path("plain"), &error)) << error;
@@ -71,12 +74,15 @@ TEST(CanReplaceFile, TellsBeforehandWhatWouldFail) {
       {dir.Path("none/run.json"), "cannot use " + dir.Path("none") + ": No such file"},
       {dir.Path("plain/run.json"), "cannot use " + dir.Path("plain") + ": Not a directory"},
       {dir.Path("sub"), "cannot replace " + dir.Path("sub") + ": Is a directory"},
+      {"/dev/null", "cannot replace /dev/null: it is a character device"},
+      {dir.Path("fifo"), "cannot replace " + dir.Path("fifo") + ": it is a FIFO"},
+      {dir.Path("link"), "cannot replace " + dir.Path("link") + ": it is a symbolic link"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(CanReplaceFile(c.path, &error)) << c.path;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
-  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"plain", "sub"}));
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"fifo", "link", "plain", "sub"}));
 }
 
 }  // namespace

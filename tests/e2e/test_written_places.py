@@ -4,6 +4,8 @@ tree, and of the outside, unchanged."""
 import os
 import unittest
 
+import disc_tree
+
 from bbs_records import b_area
 from bbstree import Tree, area, bbs_config
 from test_host_generations import LISTING, SIZES, HostTree
@@ -24,13 +26,16 @@ def tree_of(generation):
 
 
 def snapshot(root):
-    """Every file below `root` with its bytes; a symbolic link as where it leads."""
+    """Every file below `root` with its bytes; a symbolic link as where it leads, a FIFO or
+    the like by its kind alone."""
     files = {}
     for directory, _, names in os.walk(root):
         for name in names:
             full = os.path.join(directory, name)
             if os.path.islink(full):
                 files[os.path.relpath(full, root)] = "-> " + os.readlink(full)
+            elif not os.path.isfile(full):
+                files[os.path.relpath(full, root)] = "no regular file"
             else:
                 with open(full, "rb") as f:
                     files[os.path.relpath(full, root)] = f.read()
@@ -172,6 +177,88 @@ class AreaFileNames(unittest.TestCase):
         record[41:54] = bytes([255]) + b"\xff" * 12
         tree.write("c/RG/DATA/FBASES.DAT", bytes(record))
         self.check_refused(tree, "255")
+
+
+class ReportTargets(unittest.TestCase):
+    """--report never replaces a file the run reads or writes, nor anything that is not a
+    regular file: exit code 64, and no file of the tree changed."""
+
+    FILES_OF_THE_RUN = ["c/RG/DATA/GAMES.DIR", "c/RG/LOGS/SYSOP.LOG", "c/RG/RENEGADE.DAT",
+                        "c/RG/DATA/FBASES.DAT", "c/RG/DATA/USERS.DAT", "c/RG/DATA/EXTENDED.DAT",
+                        "loftwick.cfg", "cdrom/FILES/FILES.BBS", "cdrom/FILES/GAME.ZIP"]
+
+    def make_tree(self, generation="A"):
+        tree = tree_of(generation)
+        self.addCleanup(tree.cleanup)
+        tree.write("c/RG/DATA/GAMES.DIR", b"")
+        tree.write("c/RG/DATA/EXTENDED.DAT", b"")
+        return tree
+
+    def check_refused(self, tree, report, *options):
+        before = snapshot(tree.root)
+        code, out, err = run_at_now(tree, *options, "--report", report, *RUN)
+        self.assertEqual(code, 64, out[-300:] + err)
+        self.assertEqual(snapshot(tree.root), before, report)
+        self.assertIn("--report " + report, err)
+        return err
+
+    def test_a_file_of_the_run_is_never_replaced(self):
+        for dry_run in ((), ("--dry-run",)):
+            for name in self.FILES_OF_THE_RUN:
+                with self.subTest(file=name, options=dry_run):
+                    tree = self.make_tree()
+                    err = self.check_refused(tree, name, *dry_run)
+                    self.assertTrue("which this run reads or writes" in err or
+                                    "whose files this run reads" in err, err)
+
+    def test_other_spellings_of_a_file_of_the_run_are_refused_too(self):
+        tree = self.make_tree()
+        os.link(tree.path("c/RG/LOGS/SYSOP.LOG"), tree.path("log-hard-link"))
+        os.symlink("c/RG/DATA", tree.path("data-link"))
+        for report in ("./c/RG/../RG/DATA/GAMES.DIR", tree.path("c/RG/DATA/GAMES.DIR"),
+                       "log-hard-link", "data-link/GAMES.DIR", "c/rg/data/games.dir"):
+            with self.subTest(report=report):
+                if report == "c/rg/data/games.dir":
+                    continue  # a name of another case is another file on this machine
+                self.check_refused(tree, report)
+
+    def test_a_dir_file_not_there_yet_is_refused_by_where_it_would_be_made(self):
+        tree = self.make_tree()
+        os.remove(tree.path("c/RG/DATA/GAMES.DIR"))
+        self.check_refused(tree, "c/RG/DATA/GAMES.DIR")
+        self.assertFalse(tree.exists("c/RG/DATA/GAMES.DIR"))
+
+    def test_the_third_generations_ext_store_is_refused(self):
+        tree = self.make_tree("C")
+        tree.write("c/RG/DATA/GAMES.EXT", b"")
+        self.check_refused(tree, "c/RG/DATA/GAMES.EXT")
+
+    def test_what_is_no_regular_file_is_never_replaced(self):
+        tree = self.make_tree()
+        os.mkfifo(tree.path("fifo"))
+        os.symlink("outside.json", tree.path("link.json"))
+        for report in ("/dev/null", "fifo", "link.json", "c/RG"):
+            with self.subTest(report=report):
+                err = self.check_refused(tree, report)
+                self.assertIn("cannot replace", err)
+        self.assertTrue(os.path.islink(tree.path("link.json")))
+
+    def test_a_whole_discs_listings_and_host_files_are_never_replaced(self):
+        for report in ("cdrom/DIR05/FILES.BBS", "cdrom/DIR07/NEW.JSON", "c/RG/LOGS/SYSOP.LOG"):
+            with self.subTest(report=report):
+                tree = disc_tree.build()
+                self.addCleanup(tree.cleanup)
+                before = snapshot(tree.root)
+                code, out, err = tree.run("--report", report, "--cd", "D:\\", "2")
+                self.assertEqual(code, 64, out[-300:] + err)
+                self.assertEqual(snapshot(tree.root), before)
+
+    def test_a_report_elsewhere_is_written(self):
+        tree = self.make_tree()
+        code, out, err = run_at_now(tree, "--report", "run.json", *RUN)
+        self.assertEqual(code, 0, out[-300:] + err)
+        self.assertTrue(tree.exists("run.json"))
+        self.assertEqual(len(tree.read("c/RG/DATA/GAMES.DIR")), 3 * 146)
 
 
 if __name__ == "__main__":

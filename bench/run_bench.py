@@ -36,6 +36,8 @@ MAIN_SIZES = [(1000, 0, 0.95, 0.5), (10000, 10000, 0.95, 0.5), (32767, 40000, 0.
 DOUBLING_SIZES = [(100000 >> k, 100000 >> k, 1.0, 0.5) for k in range(6, -1, -1)]
 # The archives of the --diz case.
 DIZ_ARCHIVES = 10000
+# The cases of the targets, also run on ramfs.
+RAMFS_SIZES = [(12500, 12500, 1.0, 0.5), (100000, 100000, 1.0, 0.5)]
 
 
 def tree_name(size):
@@ -106,6 +108,7 @@ class Runner:
         self.literal = os.path.join(build, "bench", "loftwick_literal")
         self.floor = os.path.join(build, "bench", "loftwick_floor")
         self.measure_child = os.path.join(build, "bench", "measure_child")
+        self.runs = work
 
     def env(self, tree, run):
         env = dict(os.environ)
@@ -127,9 +130,10 @@ class Runner:
         return [binary] + m["args"]
 
     def once(self, kind, tree, keep=None):
-        """One run on a fresh copy; `keep` names a directory to move the run's files to."""
+        """One run on a fresh copy (in self.runs, the work directory unless another file
+        system is measured); `keep` names a directory to move the run's files to."""
         m = manifest_of(tree)
-        run = fresh_copy(tree, self.work)
+        run = fresh_copy(tree, self.runs)
         wall, cpu, rss, read, code = timed(self.measure_child, self.command(kind, tree, run, m),
                                            run, self.env(tree, run),
                                            os.path.join(run, "stdout.txt"))
@@ -266,6 +270,86 @@ def diz_table(runner, tree):
                           (diz["wall"] - plain["wall"]) / n * 1e6,
                           (diz["cpu"] - plain["cpu"]) / n * 1e6,
                           (diz["read"] - plain["read"]) / n / KIB))
+    figures = {"kib": (diz["read"] - plain["read"]) / n / KIB,
+               "cpu_us": (diz["cpu"] - plain["cpu"]) / n * 1e6}
+    return "\n".join(out), figures
+
+
+def on_ramfs(runner, trees, ramfs):
+    """The 12,500- and 100,000-line cases with the BBS files on a ramfs mount, whose change
+    times keep the kernel's tick: loftwick against the floor with size stats there."""
+    rows = {}
+    runner.runs = ramfs
+    try:
+        for size in RAMFS_SIZES:
+            m = manifest_of(trees[size])
+            rows[size] = {"lines": m["lines"], "records": m["records"],
+                          "floor_sizes": runner.measure("floor+sizes", trees[size]),
+                          "loftwick": runner.measure("loftwick", trees[size])}
+            print("  ramfs %s: %s" % (tree_name(size), json.dumps(rows[size])), file=sys.stderr,
+                  flush=True)
+    finally:
+        runner.runs = runner.work
+    return rows
+
+
+def ramfs_table(rows):
+    out = ["| Listing lines = .dir records | loftwick wall | CPU | Peak memory "
+           "| Floor with size stats | Wall / floor with sizes |", "|" + "---:|" * 6]
+    for size in RAMFS_SIZES:
+        r = rows[size]
+        p = r["loftwick"]
+        out.append("| %s | %s | %s | %s | %s | %.2f |" % (
+            "{:,}".format(r["lines"]), ms(p["wall"]), ms(p["cpu"]), mib(p["rss"]),
+            ms(r["floor_sizes"]["wall"]), p["wall"] / r["floor_sizes"]["wall"]))
+    return "\n".join(out)
+
+
+def calls_per_entry(runner, tree):
+    """All system calls of one run under `strace -f -c`, per entry read."""
+    m = manifest_of(tree)
+    run = fresh_copy(tree, runner.work)
+    counts = os.path.join(run, "strace.txt")
+    with open(os.path.join(run, "stdout.txt"), "wb") as out:
+        subprocess.run(["strace", "-f", "-c", "-o", counts, runner.loftwick] + m["args"],
+                       cwd=run, env=runner.env(tree, run), stdout=out,
+                       stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, check=True)
+    with open(counts) as f:
+        total = [line for line in f if line.rstrip().endswith(" total")]
+    calls = int(total[-1].split()[3]) if total else 0
+    return calls, calls / m["entries"]
+
+
+def targets_table(doubling, ramfs_rows, diz, calls):
+    """The issue's targets beside what this run measured."""
+    def ratio(row):
+        return row["loftwick"]["wall"] / row["floor_sizes"]["wall"]
+
+    def grow(rows):
+        a, b = rows[RAMFS_SIZES[0]], rows[RAMFS_SIZES[1]]
+        return (b["loftwick"]["wall"] / a["loftwick"]["wall"]) ** (1 / 3)
+
+    out = ["| Target | Limit | ext4 (the work directory) | ramfs |", "|---|---:|---:|---:|"]
+    sides = [doubling] + ([ramfs_rows] if ramfs_rows else [])
+
+    def row(name, limit, figure):
+        cells = [figure(rows) for rows in sides] + ["not run"] * (2 - len(sides))
+        out.append("| %s | %s | %s |" % (name, limit, " | ".join(cells)))
+
+    for size in RAMFS_SIZES:
+        row("Wall / floor with sizes, %s lines" % "{:,}".format(size[0]), "3.00",
+            lambda rows, size=size: "%.2f" % ratio(rows[size]))
+    row("Wall x per doubling, 12,500 to 100,000", "2.05", lambda rows: "%.2f" % grow(rows))
+    for size in RAMFS_SIZES:
+        row("Peak memory, %s lines" % "{:,}".format(size[0]),
+            "24.0 MiB" if size[0] == 100000 else "-",
+            lambda rows, size=size: mib(rows[size]["loftwick"]["rss"]))
+    if calls:
+        out.append("| System calls per entry, 100,000 lines (`strace -f`) | 3.5 | %.2f (%s calls) "
+                   "| - |" % (calls[1], "{:,}".format(calls[0])))
+    if diz:
+        out.append("| `--diz`: read per archive | 6.0 KiB | %.1f KiB | - |" % diz["kib"])
+        out.append("| `--diz`: CPU per archive | 150 us | %.0f us | - |" % diz["cpu_us"])
     return "\n".join(out)
 
 
@@ -329,12 +413,14 @@ def main():
     parser.add_argument("--skip-doubling", action="store_true")
     parser.add_argument("--skip-terminal", action="store_true")
     parser.add_argument("--skip-diz", action="store_true")
+    parser.add_argument("--ramfs", help="a ramfs mount point for the ramfs case (none: skipped)")
+    parser.add_argument("--skip-strace", action="store_true")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     runner = Runner(os.path.abspath(args.build), os.path.abspath(args.work), args.repeats)
 
     print("generating trees ...", file=sys.stderr, flush=True)
-    sizes = MAIN_SIZES + ([] if args.skip_doubling else DOUBLING_SIZES)
+    sizes = MAIN_SIZES + DOUBLING_SIZES
     trees = {size: generate(runner.work, size, args.seed) for size in dict.fromkeys(sizes)}
 
     print("## Whole runs (median of %d; literal port once)\n" % args.repeats)
@@ -344,10 +430,23 @@ def main():
         print("The literal port was not run above %s lines.\n"
               % "{:,}".format(args.literal_max_lines))
 
-    if not args.skip_doubling:
-        print("## Doubling the listing and the .dir together (all found, half new)\n")
-        rows = [row_figures(runner, trees[s], 0, s) for s in DOUBLING_SIZES]
-        print(doubling_table(rows) + "\n", flush=True)
+    sizes = DOUBLING_SIZES if not args.skip_doubling else RAMFS_SIZES
+    print("## Doubling the listing and the .dir together (all found, half new)\n")
+    rows = [row_figures(runner, trees[s], 0, s) for s in sizes]
+    print(doubling_table(rows) + "\n", flush=True)
+    doubling = dict(zip(sizes, rows))
+
+    ramfs_rows = None
+    if args.ramfs:
+        print("## The same on ramfs (change times of the kernel's tick)\n")
+        ramfs_rows = on_ramfs(runner, trees, os.path.abspath(args.ramfs))
+        print(ramfs_table(ramfs_rows) + "\n", flush=True)
+
+    calls = None
+    if not args.skip_strace and shutil.which("strace"):
+        calls = calls_per_entry(runner, trees[RAMFS_SIZES[1]])
+        print("System calls of the 100,000-line case under `strace -f -c`: %s, %.2f per entry "
+              "read.\n" % ("{:,}".format(calls[0]), calls[1]))
 
     if not args.skip_terminal:
         tree = trees[MAIN_SIZES[1]]
@@ -366,7 +465,13 @@ def main():
         tree = generate_archives(runner.work, DIZ_ARCHIVES, args.seed)
         print("## Descriptions from archives (--diz), %s archives (median of %d)\n"
               % ("{:,}".format(DIZ_ARCHIVES), args.repeats))
-        print(diz_table(runner, tree) + "\n", flush=True)
+        table, diz = diz_table(runner, tree)
+        print(table + "\n", flush=True)
+    else:
+        diz = None
+
+    print("## Against the targets\n")
+    print(targets_table(doubling, ramfs_rows, diz, calls) + "\n", flush=True)
 
 
 if __name__ == "__main__":

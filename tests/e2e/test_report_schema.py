@@ -40,6 +40,8 @@ class ReportSchema(unittest.TestCase):
             ("a run without its records", without(["runs", 0, "records_appended"])),
             ("a record without its number", without(["runs", 0, "records_appended", 0, "record"])),
             ("a negative count", setting(["totals", "added"], -1)),
+            ("lines not a file line that are no count",
+             setting(["runs", 0, "counts", "not_file_lines"], "4")),
             ("a stored name not padded", setting(["runs", 0, "records_appended", 0, "stored_name"],
                                                  "DOOM.ZIP")),
             ("an unknown mode", setting(["inputs", "mode"], "batch")),

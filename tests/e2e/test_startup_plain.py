@@ -30,6 +30,15 @@ class StartupWithoutTerminal(unittest.TestCase):
             self.assertEqual(code, 0, answer)
             self.assertNotIn("DOES NOT exist", out, answer)
 
+    def test_q_at_the_area_prompt_ends_a_run_whose_listing_is_fixed(self):
+        # The start of the cycle asks nothing there: Q ends the program, nothing written.
+        for args in (["D:\\FILES\\FILES.BBS", "0", "2"], ["--scan", "0"]):
+            with self.subTest(args=args):
+                code, out, err = self.tree.run(*args, stdin=b"Q\r\n")
+                self.assertEqual((code, err), (0, ""))
+                self.assertEqual(out.count(">=Continue Listing :"), 1)
+                self.assertFalse(self.tree.exists("c/RG/DATA/GAMES.DIR"))
+
     def test_an_escape_sequence_typed_at_a_prompt_leaves_nothing(self):
         for sequence in (b"\x1b]0;x\x07", b"\x1b]0;x\x1b\\", b"\x1b[31m", b"\x1b(B"):
             with self.subTest(sequence):

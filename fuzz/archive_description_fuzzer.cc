@@ -1,10 +1,12 @@
 // An archive file of any content through the description reader, and the same bytes as
 // a description file through the cleaning: neither crashes, hangs or writes; a found
 // description is one line of at most 255 characters with no control byte and no blank at
-// either end, and the file system sees nothing but opens, seeks, reads, sizes and closes.
+// either end, and lines with no control byte and no blank at their end, and the file system sees
+// nothing but opens, seeks, reads, sizes and closes.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archive/archive_description.h"
 #include "archive/description_cleaning.h"
@@ -27,6 +29,21 @@ void CheckOneLine(const std::string& text) {
   FUZZ_CHECK(text.back() != ' ');
 }
 
+// The lines as written: none, or a first and a last that are not blank, every one without
+// a control byte or a blank at its end, a blank line kept as one blank.
+void CheckLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    FUZZ_CHECK(!line.empty());
+    for (char c : line) {
+      const auto byte = static_cast<uint8_t>(c);
+      FUZZ_CHECK(byte >= 32 && byte != 127);
+    }
+    FUZZ_CHECK(line == " " || line.back() != ' ');
+  }
+  if (lines.empty()) return;
+  FUZZ_CHECK(lines.front() != " " && lines.back() != " ");
+}
+
 bool OnlyReads(const std::string& log_line) {
   const std::string_view call = std::string_view(log_line).substr(0, log_line.find(' '));
   return call == "open" || call == "seek" || call == "read" || call == "size" || call == "close";
@@ -44,6 +61,8 @@ void CheckReader(const std::string& bytes) {
   ArchiveDescriptionReader reader(disk, limits);
   const ArchiveDescription description = reader.Read(kPath);
   CheckOneLine(description.text);
+  CheckLines(description.lines);
+  FUZZ_CHECK(description.lines.empty() == description.text.empty());
   switch (description.kind) {
     case ArchiveDescription::Kind::kFound:
       FUZZ_CHECK(!description.text.empty());
@@ -67,5 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   CheckReader(bytes);
   CheckOneLine(CleanDescriptionText(bytes));
+  CheckLines(CleanDescriptionLines(bytes));
   return 0;
 }

@@ -73,6 +73,17 @@ def extended(lines, base=None):
                     base=kept)
 
 
+def extended_lines(lines, base=None):
+    """An extended.dat record of A with all 9 lines set over `base` (zero bytes when None):
+    `lines` first, each cut to 50, the rest empty. A line's length byte is set, and the
+    characters of a longer line of `base` stay after its own."""
+    record = bytearray(base if base is not None else bytes(EXTENDED_SIZE))
+    for k in range(9):
+        text = lines[k].encode("cp437")[:50] if k < len(lines) else b""
+        put(record, 51 * k, bytes([len(text)]) + text)
+    return bytes(record)
+
+
 # The later host generations: B (Renegade Y2Ka2) and C (Renegade 1.20 to 1.40). Their
 # records are built on zero bytes, as LOFTWICK builds them.
 
@@ -172,8 +183,8 @@ def c_entry(file_name, description="", points=0, downloads=0, size=0, owner=0, o
 
 
 def b_extended(lines):
-    """An EXTENDED.DAT record of B: lines 1 to 4 on zero bytes, 5 to 9 zero."""
-    return laid_out(EXTENDED_SIZE, *((51 * k, counted(line)) for k, line in enumerate(lines[:4])))
+    """An EXTENDED.DAT record of B: lines 1 to 9 (as many as given) on zero bytes."""
+    return laid_out(EXTENDED_SIZE, *((51 * k, counted(line[:50])) for k, line in enumerate(lines[:9])))
 
 
 def ext_text(lines):

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "archive/archive_input.h"
+#include "archive/description_cleaning.h"
 #include "archive/description_entry.h"
 #include "archive/unread_formats.h"
 
@@ -17,13 +18,14 @@ std::string ReadHead(File& file) {
   return head;
 }
 
-// The best-ranked description file whose cleaned text is not empty.
+// The best-ranked description file of which a line is left after cleaning.
 ArchiveDescription BestDescription(DescriptionTexts& texts) {
   ArchiveDescription description;
-  for (std::string& text : texts) {
-    if (text.empty()) continue;
+  for (std::vector<std::string>& lines : texts) {
+    if (lines.empty()) continue;
     description.kind = ArchiveDescription::Kind::kFound;
-    description.text = std::move(text);
+    description.text = JoinedDescriptionText(lines);
+    description.lines = std::move(lines);
     break;
   }
   return description;
@@ -45,7 +47,7 @@ ArchiveDescription ArchiveDescriptionReader::Read(const std::string& path) {
 ArchiveDescription ArchiveDescriptionReader::ReadOpen(File& file) {
   const std::string_view unread = RecognizeUnreadFormat(ReadHead(file));
   if (!unread.empty()) {
-    return {ArchiveDescription::Kind::kFormatNotRead, {}, unread};
+    return {ArchiveDescription::Kind::kFormatNotRead, {}, {}, unread};
   }
   int64_t size = 0;
   if (!file.Size(&size).ok()) return {};

@@ -1,6 +1,6 @@
-// The description an archive file carries for itself: the cleaned text of its
-// FILE_ID.DIZ (or DESC.SDI, or FILE_ID.ANS), ready for the description rules as a
-// listing's text would be.
+// The description an archive file carries for itself: the cleaned lines of its
+// FILE_ID.DIZ (or DESC.SDI, or FILE_ID.ANS) as its author wrote them, and their text as
+// one line.
 //
 // The archive is outside input and is only read: through the file system, into memory,
 // within ArchiveLimits; nothing is ever extracted or written. Whatever goes wrong (no
@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archive/archive_limits.h"
 #include "platform/file_system.h"
@@ -23,8 +24,9 @@ struct ArchiveDescription {
     kFormatNotRead,  // an archive of a format that is not read (`format` names it)
   };
   Kind kind = Kind::kNone;
-  std::string text;         // one line, at most 255 characters, never empty when found
-  std::string_view format;  // "ARJ", "ARC", ...
+  std::vector<std::string> lines;  // the cleaned lines as written, at least one when found
+  std::string text;                // them as one line, at most 255 characters
+  std::string_view format;         // "ARJ", "ARC", ...
 };
 
 class ArchiveDescriptionReader {

@@ -118,7 +118,7 @@ bool IsOrnamentalLine(std::string_view line) {
   return true;
 }
 
-std::string CleanDescriptionText(std::string_view file_text) {
+std::vector<std::string> CleanDescriptionLines(std::string_view file_text) {
   std::string_view text = WithoutSauce(file_text);
   text = text.substr(0, text.find(kCtrlZ));
   std::vector<std::string> lines = SplitLines(WithoutAnsiSequences(text));
@@ -126,8 +126,20 @@ std::string CleanDescriptionText(std::string_view file_text) {
   size_t end = lines.size();
   while (first < end && IsDroppedAtEdge(TrimBlanks(lines[first]))) ++first;
   while (end > first && IsDroppedAtEdge(TrimBlanks(lines[end - 1]))) --end;
+  std::vector<std::string> kept;
+  kept.reserve(end - first);
+  for (size_t i = first; i < end; ++i) {
+    std::string& line = lines[i];
+    const size_t last = line.find_last_not_of(' ');
+    line.erase(last == std::string::npos ? 0 : last + 1);
+    kept.push_back(line.empty() ? std::string(" ") : std::move(line));
+  }
+  return kept;
+}
+
+std::string JoinedDescriptionText(const std::vector<std::string>& lines) {
   std::string joined;
-  for (size_t i = first; i < end && joined.size() < kMaxTextLength; ++i) {
+  for (size_t i = 0; i < lines.size() && joined.size() < kMaxTextLength; ++i) {
     const std::string_view line = TrimBlanks(lines[i]);
     if (line.empty()) continue;
     if (!joined.empty()) joined.push_back(' ');
@@ -138,6 +150,10 @@ std::string CleanDescriptionText(std::string_view file_text) {
     joined.erase(joined.find_last_not_of(' ') + 1);  // a cut just after a joining blank
   }
   return joined;
+}
+
+std::string CleanDescriptionText(std::string_view file_text) {
+  return JoinedDescriptionText(CleanDescriptionLines(file_text));
 }
 
 }  // namespace loftwick

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace loftwick {
 namespace {
@@ -69,6 +70,32 @@ INSTANTIATE_TEST_SUITE_P(
         CleaningCase{"OnlyOrnamentGivesNothing", kBox + "\r\n" + kBoxBottom, ""},
         CleaningCase{"EmptyGivesNothing", "", ""}),
     [](const testing::TestParamInfo<CleaningCase>& info) { return info.param.what; });
+
+// The same cleaning, line by line as the author wrote the text.
+TEST(CleaningTest, KeepsTheLinesAsWritten) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    const char* what;
+    std::string file_text;
+    Lines lines;
+  } cases[] = {
+      {"leading blanks kept, trailing ones dropped", "  Cool Game  \r\n    v1.0\r\n",
+       Lines{"  Cool Game", "    v1.0"}},
+      {"a blank line between others is one blank", "top\r\n\r\n   \r\nbottom",
+       Lines{"top", " ", " ", "bottom"}},
+      {"empty lines at the top and the bottom dropped", "\r\n \r\ntext\r\n\r\n\r\n", Lines{"text"}},
+      {"frame lines at the edges dropped, the sides kept",
+       kBox + "\r\n\xBA Cool \xBA\r\n\xBA Game \xBA\r\n" + kBoxBottom,
+       Lines{"\xBA Cool \xBA", "\xBA Game \xBA"}},
+      {"an ornamental line inside kept", "Top\r\n-----\r\nBottom", Lines{"Top", "-----", "Bottom"}},
+      {"ANSI, control bytes and SAUCE as in one line", "\x1B[1mBold\x1B[0m\tart\r\n" + Sauce(0),
+       Lines{"Bold art"}},
+      {"nothing left", kBox + "\r\n\r\n", Lines{}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CleanDescriptionLines(c.file_text), c.lines) << c.what;
+  }
+}
 
 TEST(CleaningTest, CutTo255Characters) {
   std::string forty_lines;

@@ -104,7 +104,7 @@ bool FindDescriptionTexts(ArchiveInput& input, const ArchiveLimits& limits,
     const int rank = CandidateRank(entry);
     if (rank >= 0 && (*found)[rank].empty()) {
       if (!ReadEntryData(a, limits.max_description_bytes, &bytes)) return false;
-      (*found)[rank] = CleanDescriptionText(bytes);
+      (*found)[rank] = CleanDescriptionLines(bytes);
       if (rank == 0 && !(*found)[0].empty()) return true;
       // The rest of a larger one is passed over with the next header.
       const bool unpacks = PassedOverByUnpacking(a) || input.CompressedWhole();

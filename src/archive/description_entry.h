@@ -14,6 +14,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archive/archive_input.h"
 
@@ -21,9 +22,9 @@ namespace loftwick {
 
 inline constexpr size_t kDescriptionNameCount = 3;
 
-// The cleaned text of each description file found, by rank; empty where none was found
-// or where its text was empty.
-using DescriptionTexts = std::array<std::string, kDescriptionNameCount>;
+// The cleaned lines of each description file found, by rank; none where none was found
+// or where nothing of its text was left.
+using DescriptionTexts = std::array<std::vector<std::string>, kDescriptionNameCount>;
 
 // False when the archive turned out broken.
 bool FindDescriptionTexts(ArchiveInput& input, const ArchiveLimits& limits,

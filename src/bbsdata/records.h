@@ -189,7 +189,6 @@ struct ExtendedDescRecord : RecordBytes<459> {
   static constexpr size_t kLines = 9;
   static constexpr size_t kLineBytes = 51;
   static constexpr size_t kLineWidth = 50;
-  static constexpr size_t kWrittenLines = 4;  // lines 5 to 9 are never set
 
   static constexpr size_t LineOffset(size_t line) { return kLineBytes * (line - 1); }
   // Line 1 to 9.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "archive/description_cleaning.h"
 #include "archive/test_archives.h"
 #include "support/memory_file_system.h"
 
@@ -51,35 +52,48 @@ TEST_P(DescribeTest, TakesTheArchivesTextWhereItShould) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DescribeTest,
     testing::Values(UseCase{"EmptyListingTextTakesTheDiz", ArchiveDescriptions::kWhenNoneGiven,
-                            "GAME.ZIP 01/12/94", kArchive, "Cool Game v1.0 Shoot them all!", 1},
+                            "GAME.ZIP 01/12/94", kArchive, "Cool Game v1.0", 1},
                     UseCase{"BlanksOnlyTakeTheDiz", ArchiveDescriptions::kWhenNoneGiven,
-                            "GAME.ZIP 01/12/94    ", kArchive, "Cool Game v1.0 Shoot them all!", 1},
+                            "GAME.ZIP 01/12/94    ", kArchive, "Cool Game v1.0", 1},
                     UseCase{"FewerFieldsThanAskedTakeTheDiz", ArchiveDescriptions::kWhenNoneGiven,
-                            "GAME.ZIP ", kArchive, "Cool Game v1.0 Shoot them all!", 1},
+                            "GAME.ZIP ", kArchive, "Cool Game v1.0", 1},
                     UseCase{"ListingTextKept", ArchiveDescriptions::kWhenNoneGiven,
                             "GAME.ZIP 01/12/94 From the listing", kArchive, "From the listing", 0},
                     UseCase{"PreferTakesTheDizOverTheListing", ArchiveDescriptions::kAlways,
-                            "GAME.ZIP 01/12/94 From the listing", kArchive,
-                            "Cool Game v1.0 Shoot them all!", 1},
+                            "GAME.ZIP 01/12/94 From the listing", kArchive, "Cool Game v1.0", 1},
                     UseCase{"NoDizKeepsTheListingsText", ArchiveDescriptions::kAlways,
                             "PLAIN.ZIP 01/12/94 From the listing", kPlain, "From the listing", 0},
                     UseCase{"NoDizAndNoTextGivesNone", ArchiveDescriptions::kWhenNoneGiven,
                             "PLAIN.ZIP 01/12/94", kPlain, "", 0}),
     [](const testing::TestParamInfo<UseCase>& info) { return info.param.what; });
 
-TEST_F(ArchiveDescriptionSourceTest, LongDizGoesThroughTheSameCuts) {
-  std::string forty_lines;
-  for (int i = 0; i < 40; ++i) forty_lines += "Line " + std::to_string(i) + " of forty\r\n";
-  disk_.AddFile(kArchive, MakeArchive(TestArchiveFormat::kZip, {{"FILE_ID.DIZ", forty_lines}}));
-  ArchiveDescriptionSource source(2, ArchiveDescriptions::kWhenNoneGiven, listing_, reader_);
-  const DescriptionLines from_archive = source.Describe("GAME.ZIP 01/12/94", kArchive);
-  // The cleaned text as the listing's text would give it.
-  std::string joined;
-  for (int i = 0; i < 40; ++i) joined += "Line " + std::to_string(i) + " of forty ";
-  const DescriptionLines as_listing = SplitDescription("GAME.ZIP 01/12/94 " + joined, 2);
-  EXPECT_EQ(from_archive.description, as_listing.description);
-  EXPECT_EQ(from_archive.has_extended, true);
-  EXPECT_EQ(from_archive.extended, as_listing.extended);
+TEST_F(ArchiveDescriptionSourceTest, ADizKeepsItsLinesUpToWhatTheGenerationKeeps) {
+  std::string lines = std::string(60, 'T') + "\r\n\r\n";
+  for (int i = 2; i < 120; ++i) lines += "  Line " + std::to_string(i) + "\r\n";
+  lines += std::string(55, 'w') + "\r\n";
+  disk_.AddFile(kArchive, MakeArchive(TestArchiveFormat::kZip, {{"FILE_ID.DIZ", lines}}));
+  for (const HostGeneration generation :
+       {HostGeneration::kA, HostGeneration::kB, HostGeneration::kC}) {
+    SCOPED_TRACE(GenerationLetter(generation));
+    ArchiveDescriptionSource source(2, ArchiveDescriptions::kWhenNoneGiven, listing_, reader_,
+                                    ArchiveLineLimitsFor(generation));
+    const DescriptionLines d = source.Describe("GAME.ZIP 01/12/94", kArchive);
+    EXPECT_EQ(d.description, std::string(50, 'T'));  // cut to 50
+    EXPECT_TRUE(d.has_extended);
+    const size_t kept = generation == HostGeneration::kC ? 99 : 9;
+    ASSERT_EQ(d.as_written.size(), kept);
+    EXPECT_EQ(d.as_written[0], " ");  // the blank line, as one blank
+    EXPECT_EQ(d.as_written[1], "  Line 2");
+    EXPECT_EQ(d.as_written[kept - 1], "  Line " + std::to_string(kept));
+  }
+  // The last line, past what any generation keeps, is cut to 50 where it is kept.
+  const DescriptionLines all = LinesAsWritten(CleanDescriptionLines(lines), {50, 50, 200});
+  EXPECT_EQ(all.as_written.back(), std::string(50, 'w'));
+  // One line alone is the description, with no long description.
+  const DescriptionLines one = LinesAsWritten({"Only"}, {});
+  EXPECT_EQ(one.description, "Only");
+  EXPECT_FALSE(one.has_extended);
+  EXPECT_TRUE(one.as_written.empty());
 }
 
 TEST_F(ArchiveDescriptionSourceTest, UnreadFormatsCounted) {

@@ -133,7 +133,8 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
   ListingDescription listing_descriptions(fields);
   ArchiveDescriptionReader archive_reader(platform.fs);
   ArchiveDescriptionSource archive_descriptions(fields, settings.archive_descriptions,
-                                                listing_descriptions, archive_reader);
+                                                listing_descriptions, archive_reader,
+                                                ArchiveLineLimitsFor(settings.generation));
   const bool from_archives = settings.archive_descriptions != ArchiveDescriptions::kNever;
   DescriptionSource& descriptions =
       from_archives ? static_cast<DescriptionSource&>(archive_descriptions) : listing_descriptions;

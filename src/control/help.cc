@@ -39,7 +39,9 @@ Options (before the parameters, never after them; -- ends them):
   --diz                  an entry whose listing line has nothing after its
                          fields takes its description from the FILE_ID.DIZ
                          (else DESC.SDI, else FILE_ID.ANS) in its archive,
-                         cleaned, through the same description rules
+                         cleaned, line by line as written: the first line
+                         the description, each next one a long-description
+                         line (up to 99 on C, 9 on A and B)
   --diz=prefer           the same for every entry whose archive has one
   --scan AREA            no listing: every 8.3-named file of the area's
                          directory not yet in its .dir file, in name order,

@@ -11,8 +11,8 @@
 namespace loftwick {
 namespace {
 
-// The first generation's record: its four extended lines, the empty ones at the end being
-// no text.
+// The first generation's record: its extended lines (four of the listing's, or those of an
+// archive's description as written), the empty ones at the end being no text.
 ReportedRecord FirstGenerationRecord(const AppendedRecord& appended) {
   const auto record = RecordFrom<FileEntryRecord>(appended.record);
   ReportedRecord reported{appended.number,
@@ -26,7 +26,13 @@ ReportedRecord FirstGenerationRecord(const AppendedRecord& appended) {
                           {}};
   if (appended.long_description.pointer >= 0) {
     reported.extended_record = appended.long_description.pointer;
-    for (const std::string& line : appended.lines.extended) reported.extended_lines.push_back(line);
+    if (!appended.lines.as_written.empty()) {
+      reported.extended_lines = appended.lines.as_written;
+    } else {
+      for (const std::string& line : appended.lines.extended) {
+        reported.extended_lines.push_back(line);
+      }
+    }
     while (!reported.extended_lines.empty() && reported.extended_lines.back().empty()) {
       reported.extended_lines.pop_back();
     }

@@ -1,13 +1,14 @@
 // The description of a new file record: the entry's text without its leading fields,
 // word-wrapped at 47 characters into the one-line Description and, when the text runs
 // longer, up to four more lines stored as one extended.dat record that the file record
-// points to by its ExtendedIndex.
+// points to by its ExtendedIndex. An archive's description keeps its own lines instead.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace loftwick {
 
@@ -21,6 +22,11 @@ struct DescriptionLines {
   // entry gets an extended record, even when all its lines are empty.
   bool has_extended = false;
   std::array<std::string, kExtendedLineCount> extended;  // leading blanks removed
+  // A description kept line by line as its author wrote it (an archive's, as the host's
+  // own upload takes it): the lines after `description`, each already cut to a long
+  // description line's width, a blank line as one blank. When it holds any, they are the
+  // long description, in place of `extended`.
+  std::vector<std::string> as_written;
 };
 
 // Takes one filled line off the front of `text`. A word moves with the blank after it;

@@ -83,6 +83,25 @@ TEST(BuildDescription, AnExistingFileGetsTheRecordAfterItsWholeRecords) {
             existing + ExtendedRecordBytes({"line one", "", "", ""}));
 }
 
+TEST(BuildDescription, LinesAsWrittenFillTheRecordAndLeaveNoEarlierLineBehind) {
+  DescribedTree tree;
+  DescriptionLines nine;
+  for (int k = 1; k <= 9; ++k) nine.as_written.push_back("  line " + std::to_string(k));
+  nine.has_extended = true;
+  DescriptionLines two;
+  two.as_written = {"two", " "};
+  two.has_extended = true;
+  EXPECT_EQ(tree.store.Store(nine).pointer, 0);
+  EXPECT_EQ(tree.store.Store(two).pointer, 1);
+  const std::string record0 = ExtendedRecordBytes(nine.as_written);
+  // Over the work record: lines 3 to 9 are emptied, their earlier characters stay behind
+  // the length byte as the host leaves them.
+  const std::string record1 =
+      ExtendedRecordBytes({"two", " ", "", "", "", "", "", "", ""}, record0);
+  EXPECT_EQ(tree.disk.Contents(kExtendedPath), record0 + record1);
+  EXPECT_EQ(record1.substr(102, 9), std::string("\0  line 3", 9));
+}
+
 template <typename Work>
 std::optional<IoFailureStop> StopOf(Work work) {
   try {

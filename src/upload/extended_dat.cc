@@ -5,6 +5,24 @@
 #include "upload/host_entry.h"
 
 namespace loftwick {
+namespace {
+
+// The first generation's record is built over the work record: every one of its 9 lines is
+// set, the lines after the text empty, so that no line of an earlier, longer description
+// stays behind the new one's. Only the length bytes of the empty lines change.
+void SetFirstGenerationLines(const DescriptionLines& lines, ExtendedDescRecord* work) {
+  for (size_t line = 1; line <= ExtendedDescRecord::kLines; ++line) {
+    std::string_view text;
+    if (!lines.as_written.empty()) {
+      if (line <= lines.as_written.size()) text = lines.as_written[line - 1];
+    } else if (line <= kExtendedLineCount) {
+      text = lines.extended[line - 1];
+    }
+    work->SetLine(line, text);
+  }
+}
+
+}  // namespace
 
 LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
   last_stored_ = {};
@@ -26,7 +44,7 @@ LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
   if (on_zero_bytes_) {
     work_ = BuildExtendedB(later_lines);
   } else {
-    for (size_t k = 0; k < kExtendedLineCount; ++k) work_.SetLine(k + 1, lines.extended[k]);
+    SetFirstGenerationLines(lines, &work_);
   }
   int64_t landed = 0;
   // If another program appended between the count and the write, the file record must

@@ -32,6 +32,7 @@ std::string OwnerNameOf(std::string_view user_name) {
 }
 
 std::vector<std::string> LongDescriptionLines(const DescriptionLines& split) {
+  if (!split.as_written.empty()) return split.as_written;
   std::vector<std::string> lines;
   if (!split.has_extended) return lines;
   for (const std::string& extended : split.extended) {
@@ -62,7 +63,7 @@ host_b::FileEntryRecord BuildEntryB(const NewFileEntry& entry, int32_t extended_
 
 host_b::ExtendedDescRecord BuildExtendedB(const std::vector<std::string>& lines) {
   host_b::ExtendedDescRecord record;
-  const size_t count = std::min(lines.size(), ExtendedDescRecord::kWrittenLines);
+  const size_t count = std::min(lines.size(), ExtendedDescRecord::kLines);
   for (size_t i = 0; i < count; ++i) record.SetLine(i + 1, lines[i]);
   return record;
 }

@@ -44,14 +44,15 @@ bool IsTooLargeFor(HostGeneration generation, uint64_t size);
 // The user's name as the host stores it in OwnerName: cut to 36, ASCII letters upper case.
 std::string OwnerNameOf(std::string_view user_name);
 
-// The lines a long description takes in the later generations: the extended lines,
-// leading blanks removed, cut to 50, up to the first empty one. None when the text has
-// no extended part or its first extended line is empty.
+// The lines a long description takes in the later generations: the lines kept as written
+// when there are any, else the extended lines, leading blanks removed, cut to 50, up to
+// the first empty one. None when the text has no extended part or its first extended
+// line is empty.
 std::vector<std::string> LongDescriptionLines(const DescriptionLines& split);
 
 host_b::FileEntryRecord BuildEntryB(const NewFileEntry& entry, int32_t extended_pointer);
 
-// Lines 1 to 4 (of 9) from `lines`; the rest zero.
+// Lines 1 to 9 from `lines` (at most 9 are taken); the rest zero.
 host_b::ExtendedDescRecord BuildExtendedB(const std::vector<std::string>& lines);
 
 // Where a file's long description stands in the area's .EXT.

@@ -128,11 +128,27 @@ TEST(FilePoints, FromTheRealSizeWithoutTheHostsWrap) {
   EXPECT_EQ(BuildEntryC(entry, {}).FilePoints(), 5);
 }
 
-TEST(BuildExtendedB, FourLinesOnZeroBytes) {
+TEST(BuildExtendedB, UpToNineLinesOnZeroBytes) {
   const std::string expected =
       Expected(459).Text(0, "line one").Text(51, "two").Text(102, "three").Text(153, "four").bytes;
-  ExpectSameBytes(BytesOf(BuildExtendedB({"line one", "two", "three", "four", "five"})), expected);
+  ExpectSameBytes(BytesOf(BuildExtendedB({"line one", "two", "three", "four"})), expected);
   ExpectSameBytes(BytesOf(BuildExtendedB({"x"})), Expected(459).Text(0, "x").bytes);
+  // An archive's description as written: nine lines fill the record, a tenth has no room.
+  std::vector<std::string> ten;
+  Expected nine(459);
+  for (int k = 0; k < 10; ++k) {
+    ten.push_back(k == 4 ? " " : "line " + std::to_string(k));
+    if (k < 9) nine.Text(51 * k, ten.back());
+  }
+  ExpectSameBytes(BytesOf(BuildExtendedB(ten)), nine.bytes);
+}
+
+TEST(LongDescriptionLines, LinesAsWrittenAreTakenAsTheyStand) {
+  DescriptionLines d;
+  d.has_extended = true;
+  d.extended = {"wrapped", "", "", ""};
+  d.as_written = {"  an indented line", " ", "after a blank one"};
+  EXPECT_EQ(LongDescriptionLines(d), d.as_written);
 }
 
 TEST(LongDescriptionLines, UpToTheFirstEmptyLine) {

@@ -11,7 +11,8 @@ import subprocess
 import tempfile
 import unittest
 
-from bbstree import Tree, entry, extended, padded
+from bbs_records import extended_lines
+from bbstree import Tree, entry, padded
 from test_screens_terminal import Program
 
 DAY_1995_04_10 = 3751
@@ -55,10 +56,6 @@ def split(text):
     if len(work[0]) <= 1:
         return description, None
     return description, [fill_line(work).lstrip(" ") for _ in range(4)]
-
-
-def joined(lines):
-    return " ".join(lines)
 
 
 def lha_level0(name, data):
@@ -127,17 +124,18 @@ class ArchiveTree:
         return os.path.getsize(self.tree.path("cdrom/FILES/" + name))
 
 
-# What each archive's description file gives, cleaned; None where it gives nothing.
-ARCHIVE_TEXT = {
-    "GAME.ZIP": b"\xba  Cool Game v1.0   \xba Shoot them all!".decode("cp437"),
-    "DEMO.7Z": "Demo of the year By the group",
-    "ART.LZH": "Neon Demo",
-    "TOOLS.TGZ": "Handy tools",
+# What each archive's description file gives, cleaned line by line; None where it gives
+# nothing.
+ARCHIVE_LINES = {
+    "GAME.ZIP": [b"\xba  Cool Game v1.0   \xba".decode("cp437"), " Shoot them all!"],
+    "DEMO.7Z": ["Demo of the year", "By the group"],
+    "ART.LZH": ["Neon Demo"],
+    "TOOLS.TGZ": ["Handy tools"],
     "NODIZ.ZIP": None,
-    "LONG.ZIP": joined("Line %d of the long description" % i for i in range(40))[:255],
+    "LONG.ZIP": ["Line %d of the long description" % i for i in range(40)],
     "SECRET.ZIP": None,
     "BROKEN.ZIP": None,
-    "HUGE.ZIP": joined("The huge demo, line %d of very many" % i for i in range(8))[:255],
+    "HUGE.ZIP": ["The huge demo, line %d of very many" % i for i in range(10)],
     "OLD.ARJ": None,
 }
 LISTING = [
@@ -164,16 +162,21 @@ class ArchiveDescriptions(unittest.TestCase):
         self.tree.cleanup()
 
     def expected(self, texts):
-        """The .dir records and extended.dat records for (name, description text) pairs, in
-        order, each built over the one before as the program builds them."""
+        """The .dir records and extended.dat records for (name, description) pairs, in
+        order, each built over the one before as the program builds them. A description is
+        a listing's text, through the description rules, or an archive's lines as written:
+        the first the description, up to 9 more the long description, each cut to 50."""
         records, long_records = b"", b""
         record, long_record = None, None
         for name, text in texts:
-            description, extra = split(text)
+            if isinstance(text, list):
+                description, extra = text[0][:50], text[1:10] or None
+            else:
+                description, extra = split(text)
             index = -1
             if extra is not None:
                 index = len(long_records) // 459
-                long_record = extended(extra, base=long_record)
+                long_record = extended_lines(extra, base=long_record)
                 long_records += long_record
             size = self.archives.size(name)
             record = entry(padded(name), description, last=size % 128, blocks=size // 128,
@@ -195,7 +198,7 @@ class ArchiveDescriptions(unittest.TestCase):
         for line in LISTING:
             name, _, rest = line.partition(" ")
             listed = rest.partition(" ")[2]
-            from_archive = ARCHIVE_TEXT[name]
+            from_archive = ARCHIVE_LINES[name]
             if from_archive and (prefer or not listed):
                 texts.append((name, from_archive))
             else:  # the listing's text after its fields, none when it has none
@@ -224,7 +227,7 @@ class ArchiveDescriptions(unittest.TestCase):
                                     r"0 already listed, [0-9.]+ s; records 0 to 9 added$")
 
     def scan_names(self):
-        return sorted(ARCHIVE_TEXT)
+        return sorted(ARCHIVE_LINES)
 
     def test_scan_enters_the_directory_with_empty_descriptions(self):
         self.tree.write("cdrom/FILES/Long Name.zip", b"not 8.3")
@@ -243,7 +246,7 @@ class ArchiveDescriptions(unittest.TestCase):
                                                r"0 missing, 10 already listed, ")
 
     def test_scan_with_diz(self):
-        texts = [(name, ARCHIVE_TEXT[name] or "") for name in self.scan_names()]
+        texts = [(name, ARCHIVE_LINES[name] or "") for name in self.scan_names()]
         lines = self.check_run(texts, "--scan", "--diz", "1")
         self.assertRegex(lines[-1], r", 6 descriptions from archives, 1 archives of a format "
                                     r"not read, 0 names not 8.3 passed over, [0-9.]+ s; records 0 to 9 added$")
@@ -265,10 +268,10 @@ def host_tree(generation):
 
 
 class EveryGeneration(unittest.TestCase):
-    """On every host generation a description from an archive gives the files the same text
-    in the listing would give: --diz supplies only the text. The whole BBS side of the tree
-    is compared byte for byte."""
-    SHORT = ["GAME.ZIP", "DEMO.7Z", "ART.LZH", "TOOLS.TGZ", "NODIZ.ZIP", "OLD.ARJ"]
+    """On every host generation a description of one line from an archive gives the files
+    the same text in the listing would give: --diz supplies only the text. The whole BBS
+    side of the tree is compared byte for byte."""
+    SHORT = ["ART.LZH", "TOOLS.TGZ", "NODIZ.ZIP", "OLD.ARJ"]
 
     def bbs_files(self, tree):
         files = {}
@@ -303,7 +306,8 @@ class EveryGeneration(unittest.TestCase):
 
     def test_same_records_as_the_text_in_the_listing(self):
         dates_only = ["%s 01/12/94" % name for name in self.SHORT]
-        with_text = ["%s 01/12/94 %s" % (name, ARCHIVE_TEXT[name] or "") for name in self.SHORT]
+        with_text = ["%s 01/12/94 %s" % (name, " ".join(ARCHIVE_LINES[name] or []))
+                     for name in self.SHORT]
         for generation in ("A", "B", "C"):
             with self.subTest(generation=generation):
                 if generation != "A" and not os.path.exists(

@@ -122,6 +122,9 @@ def b_extended_lines(data, index):
 # LONG.ZIP's long description as the later generations store it.
 LONG_LINES = ["description of its own, since it goes on well ",
               "past the forty-seven characters of the ", "record's own line"]
+# GAME.ZIP's FILE_ID.DIZ, line by line: its first line the description, the second its
+# long description.
+GAME_LINES = ["for two players"]
 WHOLE_DISC = ("--cd", "D:\\", "2")
 
 
@@ -147,9 +150,9 @@ class Modes(unittest.TestCase):
         """The list after a dry run's summary is loftwick-view's table of the records the
         real run then appends, with the long descriptions the real run stores."""
         cases = [  # the area, its first new record, the options, the long lines shown
-            ("GAMES", 1, ("--diz", "D:\\GAMES\\FILES.BBS", "1", "2"), LONG_LINES),
+            ("GAMES", 1, ("--diz", "D:\\GAMES\\FILES.BBS", "1", "2"), GAME_LINES + LONG_LINES),
             ("TOOLS", 0, ("--diz", "D:\\TOOLS\\FILES.BBS", "2", "2"), []),
-            ("GAMES", 1, ("--scan", "--diz", "1"), []),
+            ("GAMES", 1, ("--scan", "--diz", "1"), GAME_LINES),
         ]
         for generation in self.GENERATIONS:
             for area, first, args, long_lines in cases:
@@ -226,19 +229,22 @@ class Modes(unittest.TestCase):
                 # third the day's seconds since 1970.
                 self.assertEqual(game["upload_date"], dashed_date(*TODAY))
                 self.assertEqual(long["upload_date"], dashed_date(*TODAY))
-                self.assertEqual(game["description"], "Space game for two players")
-                self.assertIsNone(game["extended_record"])
+                self.assertEqual(game["description"], "Space game")
+                self.assertEqual(game["extended_lines"], GAME_LINES)
                 self.assertEqual(long["extended_lines"], LONG_LINES)
                 if generation == "B":
                     self.assertEqual(stored[2]["UploadDate"], dashed_date(*TODAY))
                     self.assertEqual(long["extended_record"], stored[2]["ExtendedPointer"])
-                    self.assertEqual(long["extended_record"], 1)
+                    self.assertEqual((game["extended_record"], long["extended_record"]), (1, 2))
                     self.assertEqual(b_extended_lines(tree.read("c/RG/DATA/EXTENDED.DAT"), 1),
+                                     GAME_LINES)
+                    self.assertEqual(b_extended_lines(tree.read("c/RG/DATA/EXTENDED.DAT"), 2),
                                      LONG_LINES)
                 else:
                     pointer, size = stored[2]["TextPointer"], stored[2]["TextSize"]
                     self.assertEqual(long["extended_record"], pointer)
-                    self.assertEqual(pointer, len(ext_text(["an old long description"])) + 1)
+                    before = ext_text(["an old long description"]) + ext_text(GAME_LINES)
+                    self.assertEqual(pointer, len(before) + 1)
                     self.assertEqual(ext_lines(tree.read("c/RG/DATA/GAMES.EXT"), pointer, size),
                                      LONG_LINES)
 

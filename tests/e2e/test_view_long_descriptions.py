@@ -25,18 +25,21 @@ def make_tree(generation, areas=None):
 
 
 def long_blocks(text):
-    """The records of a --long table: {FileName: (Description, [long description lines])}."""
+    """The records of a --long table: {FileName: (Description, [long description lines])},
+    each value as it stands from the values' column on, its leading blanks kept."""
     records = {}
     for block in text.split("\n\nrecord ")[1:]:
-        fields, lines, column = {}, [], None
-        for line in block.split("\n")[1:]:
-            field = re.match(r"  (\S+) *(.*)$", line)
-            if field:
-                fields[field.group(1)] = field.group(2)
-                column = field.start(2) if field.group(1) == "LongDescription" else None
-            elif column is None or not line.startswith(" " * column):
+        rows = block.split("\n")[1:]
+        column = re.match(r"  FileName +", rows[0]).end()
+        fields, lines, in_long = {}, [], False
+        for line in rows:
+            name = line[:column].strip()
+            if name:
+                fields[name] = line[column:]
+                in_long = name == "LongDescription"
+            elif not in_long or not line.startswith(" " * column):
                 break
-            if column is not None:
+            if in_long:
                 lines.append(line[column:])
         records[fields["FileName"]] = (fields.get("Description", ""), lines)
     return records
@@ -102,6 +105,70 @@ class ViewAfterARun(unittest.TestCase):
                 self.assertRegex(out, r"\nNote: the long description of record 2 is not shown: "
                                       r"(record 0 is past the end|the lines at offset 1 of .* are "
                                       r"cut short)")
+
+
+# A FILE_ID.DIZ of 10 lines in an ASCII-art frame: the frame's top and bottom go, the
+# lines between keep their columns, the empty one is kept as one blank.
+FRAMED_DIZ = [b"\xc9" + b"\xcd" * 32 + b"\xbb",
+              b"\xba    STAR  FIGHTER  v2.0         \xba",
+              b"\xba  ---------------------------   \xba",
+              b"\xba  A space shooter for two       \xba",
+              b"",
+              b"\xba   * 30 levels                  \xba",
+              b"\xba   * music by The Group         \xba",
+              b"      (c) 1994 The Group   ",
+              b"  freeware",
+              b"\xc8" + b"\xcd" * 32 + b"\xbc"]
+FRAMED_LINES = [line.rstrip(b" ").decode("cp437") or " " for line in FRAMED_DIZ[1:-1]]
+# One of 31 lines: the third generation keeps 30 of them after the first, the others 9.
+TALL_DIZ = [b"Tall one"] + [b"  line %d of the tall one" % k for k in range(1, 31)]
+
+
+class ArchiveLinesInView(unittest.TestCase):
+    """--diz keeps an archive's lines as written: loftwick-view --long, --json, the dry
+    run and the report show them line for line on every generation."""
+
+    def make(self, generation):
+        from test_archive_descriptions import bsdtar
+        tree = Tree() if generation == "A" else HostTree(generation)
+        self.addCleanup(tree.cleanup)
+        staging = tree.path("staging")
+        os.makedirs(staging)
+        for name, lines in (("ART.ZIP", FRAMED_DIZ), ("TALL.ZIP", TALL_DIZ)):
+            with open(os.path.join(staging, "FILE_ID.DIZ"), "wb") as f:
+                f.write(b"\r\n".join(lines) + b"\r\n")
+            bsdtar(staging, tree.path("cdrom/FILES/" + name), ["FILE_ID.DIZ"], "--format", "zip")
+        tree.listing(["ART.ZIP 01/12/94", "TALL.ZIP 01/12/94"])
+        return tree
+
+    def view(self, tree, *args):
+        proc = subprocess.run([VIEW, *args], capture_output=True, env=tree.env, cwd=tree.root)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        return proc.stdout.decode("utf-8")
+
+    def test_line_for_line_on_every_generation(self):
+        for generation, dir_file in DIRS.items():
+            with self.subTest(generation):
+                tree = self.make(generation)
+                tall = [line.decode() for line in TALL_DIZ[1:31 if generation == "C" else 10]]
+                code, out, err = tree.run("--dry-run", "--diz", "D:\\FILES\\FILES.BBS", "1", "2")
+                self.assertEqual(code, 0, err)
+                for line in FRAMED_LINES[1:] + tall:
+                    if line.strip():
+                        self.assertIn(line, out)
+                report = tree.path("report.json")
+                code, _, err = tree.run("--report", report, "--diz", "D:\\FILES\\FILES.BBS", "1", "2")
+                self.assertEqual(code, 0, err)
+                records = long_blocks(self.view(tree, "--long", tree.path(dir_file)))
+                art, tall_one = records["ART     .ZIP"], records["TALL    .ZIP"]
+                self.assertEqual(art, (FRAMED_LINES[0], FRAMED_LINES[1:]))
+                self.assertEqual((tall_one[0], tall_one[1]), ("Tall one", tall))
+                by_name = {r["FileName"]: r for r in json.loads(self.view(tree, "--json", tree.path(dir_file)))}
+                self.assertEqual(by_name["TALL    .ZIP"]["LongDescription"], tall)
+                with open(report) as f:
+                    reported = json.load(f)["runs"][0]["records_appended"]
+                self.assertEqual(reported[1]["extended_lines"], tall)
+                self.assertEqual(len(reported[0]["extended_lines"]), len(FRAMED_LINES) - 1)
 
 
 if __name__ == "__main__":

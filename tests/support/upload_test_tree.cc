@@ -20,7 +20,7 @@ std::string EntryRecordBytes(const EntryFields& f, std::string held) {
 
 std::string ExtendedRecordBytes(const std::vector<std::string>& lines, std::string held) {
   held.resize(459, '\0');
-  for (size_t k = 0; k < lines.size() && k < 4; ++k) PutCounted(held, 51 * k, lines[k]);
+  for (size_t k = 0; k < lines.size() && k < 9; ++k) PutCounted(held, 51 * k, lines[k]);
   return held;
 }
 

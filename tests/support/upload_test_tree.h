@@ -51,7 +51,8 @@ struct EntryFields {
 // written over it, each string as its length byte and its characters only.
 std::string EntryRecordBytes(const EntryFields& fields, std::string held = std::string(146, '\0'));
 
-// The 459 bytes of an extended record with lines 1 to 4 written over `held`.
+// The 459 bytes of an extended record with lines 1 to 9 (as many as given) written over
+// `held`.
 std::string ExtendedRecordBytes(const std::vector<std::string>& lines,
                                 std::string held = std::string(459, '\0'));
 

@@ -1,6 +1,7 @@
 """The command line on the real binary: a mistyped or misplaced word is refused before
 anything is read, shown or written; numbers that cannot be taken are named on standard
 error, where cron's mail shows them."""
+import os
 import unittest
 
 from bbstree import Tree
@@ -18,7 +19,12 @@ class RefusedBeforeAnythingIsRead(unittest.TestCase):
         self.tree.cleanup()
 
     def assert_refused(self, args, line):
-        code, out, err = self.tree.run(*args)
+        # Without loftwick.cfg a run that read anything would end with runtime error 002.
+        os.rename(self.tree.path("loftwick.cfg"), self.tree.path("loftwick.cfg.away"))
+        try:
+            code, out, err = self.tree.run(*args)
+        finally:
+            os.rename(self.tree.path("loftwick.cfg.away"), self.tree.path("loftwick.cfg"))
         self.assertEqual(code, 64, err)
         self.assertEqual(out, "")
         self.assertEqual(err, "loftwick: " + line + "\n")

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <unordered_set>
 
 #include "control/failure_report.h"
 #include "control/program_options.h"
@@ -44,10 +45,8 @@ std::string Lower(std::string text) {
 
 // What a file is to the BBS, by its name: the host's files by their own names, an area's
 // .dir and .EXT files by their kind, and the runs' listings.
-std::string RoleOf(const FileUse& file, const std::vector<ReportedRun>& runs) {
-  for (const ReportedRun& run : runs) {
-    if (DosNamesEqual(run.listing, file.path)) return "listing";
-  }
+std::string RoleOf(const FileUse& file, const std::unordered_set<std::string>& listings) {
+  if (listings.count(DosUpper(file.path)) != 0) return "listing";
   static constexpr std::string_view kHostFiles[] = {"LOFTWICK.CFG", "RENEGADE.DAT", "FBASES.DAT",
                                                     "USERS.DAT",    "EXTENDED.DAT", "SYSOP.LOG"};
   const std::string name = DosUpper(LastPathComponent(file.path));
@@ -103,9 +102,11 @@ void CompleteReport(const RunContext& ctx, const std::vector<FileUse>& files, co
   report->mode = ModeText(ctx.settings, *report);
   if (ctx.settings.generation_told) report->host_generation = ctx.settings.generation;
   report->host_files.clear();
+  std::unordered_set<std::string> listings;  // upper case, as DOS compares names
+  for (const ReportedRun& run : ctx.runs) listings.insert(DosUpper(run.listing));
   for (const FileUse& file : files) {
     report->host_files.push_back(
-        {RoleOf(file, ctx.runs), file.path,
+        {RoleOf(file, listings), file.path,
          AbsoluteNativePath(file.native_path, ctx.settings.current_directory)});
   }
   report->runs = ctx.runs;

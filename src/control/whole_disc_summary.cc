@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 namespace loftwick {
 namespace {
@@ -43,11 +44,11 @@ std::string RecordRange(const ReportedRun& run) {
   return "  " + std::to_string(first) + " to " + std::to_string(last);
 }
 
-const ReportedRun* RunOf(const PlannedArea& area, const std::vector<ReportedRun>& runs) {
-  for (const ReportedRun& run : runs) {
-    if (run.area_number == area.area_number) return &run;
-  }
-  return nullptr;
+// The runs by their area number: a whole disc may hold thousands of areas.
+std::unordered_map<int, const ReportedRun*> RunsByArea(const std::vector<ReportedRun>& runs) {
+  std::unordered_map<int, const ReportedRun*> by_area;
+  for (const ReportedRun& run : runs) by_area.emplace(run.area_number, &run);
+  return by_area;
 }
 
 }  // namespace
@@ -68,8 +69,10 @@ std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
                                                bool scan) {
   int64_t read = 0, added = 0, missing = 0, listed = 0, with_listing = 0, refused = 0;
   std::vector<std::string> rows;
+  const std::unordered_map<int, const ReportedRun*> by_area = RunsByArea(runs);
   for (const PlannedArea& area : plan) {
-    const ReportedRun* run = RunOf(area, runs);
+    const auto found = by_area.find(area.area_number);
+    const ReportedRun* run = found == by_area.end() ? nullptr : found->second;
     std::string row = AreaColumns(area.area_number, area.area_name) + "  ";
     if (!run) {
       rows.push_back(row + "no listing");

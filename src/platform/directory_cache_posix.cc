@@ -33,6 +33,11 @@ bool ReadNames(const std::string& key, std::vector<std::string>* names) {
   return true;
 }
 
+std::string LastPart(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool ExistsAsWritten(const std::string& candidate, const std::string& name) {
   struct stat info {};
   return name == "." || name == ".." || lstat(candidate.c_str(), &info) == 0;
@@ -52,6 +57,7 @@ const DirectoryListing* CaseResolvingDirectories::ListingOf(const std::string& d
   }
   int64_t read_at = FileTimeNow();
   std::vector<std::string> names;
+  ++listings_read_;
   if (!ReadNames(key, &names)) {
     listings_.erase(key);
     return nullptr;
@@ -117,10 +123,17 @@ std::string CaseResolvingDirectories::Resolve(const std::string& native) {
   }
   if (name.empty()) return resolved;
   std::string candidate = Join(resolved, name);
-  if (!ExistsAsWritten(candidate, name)) {
-    std::string match = MatchInDirectory(resolved, name);
-    if (!match.empty()) candidate = Join(resolved, match);
+  if (ExistsAsWritten(candidate, name)) return candidate;
+  // A name found in another case before is taken while that file is there.
+  auto known_name = found_in_other_case_.find(native);
+  if (known_name != found_in_other_case_.end() &&
+      ExistsAsWritten(known_name->second, LastPart(known_name->second))) {
+    return known_name->second;
   }
+  std::string match = MatchInDirectory(resolved, name);
+  if (match.empty()) return candidate;
+  candidate = Join(resolved, match);
+  found_in_other_case_[native] = candidate;
   return candidate;
 }
 
@@ -150,6 +163,32 @@ const DirectoryListing* CaseResolvingDirectories::KnownTrustedListing(
 void CaseResolvingDirectories::ForgetNames() {
   opened_files_.clear();
   resolved_directories_.clear();
+  found_in_other_case_.clear();
+}
+
+int64_t CaseResolvingDirectories::ModifiedNs(const std::string& directory) const {
+  struct stat info {};
+  if (stat(DirectoryKey(directory).c_str(), &info) != 0) return -1;
+  return Nanoseconds(info.st_mtim);
+}
+
+void CaseResolvingDirectories::NoteCreated(const std::string& directory, const std::string& name,
+                                           int64_t modified_before_ns) {
+  const std::string key = DirectoryKey(directory);
+  auto found = listings_.find(key);
+  if (found == listings_.end() || !found->second) return;
+  DirectoryListing& listing = *found->second;
+  struct stat info {};
+  // Current before the create: nothing else changed the directory since it was read, so
+  // the listing with the new name is what a read now would give.
+  if (!listing.trusted || listing.modified_ns != modified_before_ns ||
+      stat(key.c_str(), &info) != 0 || info.st_dev != listing.device ||
+      info.st_ino != listing.inode) {
+    listings_.erase(found);
+    return;
+  }
+  listing.modified_ns = Nanoseconds(info.st_mtim);
+  listing.by_upper.emplace(DosUpper(name), name);
 }
 
 void CaseResolvingDirectories::ForgetListing(const std::string& directory) {

@@ -4,9 +4,12 @@
 // Each directory is read once and its names kept. A name is looked up in a directory's
 // names only when the path as written does not exist; the directory is read again when it
 // changed (another inode, another modification time) and, since file times are coarse,
-// for as long as its last change is too recent to tell apart. The directories of paths,
-// and the files opened, are remembered with what they resolved to, since a run opens the
-// same few files in the same one or two directories again and again.
+// for as long as its last change is too recent to tell apart. A file this program creates
+// is added to the names kept, so that a run creating one file after another (a .DIR for
+// each area of a whole disc) does not read the directory again for each. The directories
+// of paths, the files opened and the names found in another case are remembered with what
+// they resolved to, since a run opens the same few files in the same one or two
+// directories again and again.
 #pragma once
 
 #include <sys/types.h>
@@ -55,6 +58,16 @@ class CaseResolvingDirectories {
   // The directories and files remembered, which may have gone or changed their case.
   void ForgetNames();
   void ForgetListing(const std::string& directory);
+  // The directory's modification time, to be given to NoteCreated; -1 when it is not there.
+  int64_t ModifiedNs(const std::string& directory) const;
+  // This program created `name` in `directory`, which was last changed at
+  // `modified_before_ns` before it did: a listing that was current then takes the name and
+  // stays current; any other is read again at its next use.
+  void NoteCreated(const std::string& directory, const std::string& name,
+                   int64_t modified_before_ns);
+
+  // How many times a directory has been read, for the tests of the lookups' cost.
+  int64_t listings_read() const { return listings_read_; }
 
  private:
   std::map<std::string, std::unique_ptr<DirectoryListing>> listings_;
@@ -63,6 +76,10 @@ class CaseResolvingDirectories {
   // Files opened (paths as mapped) and the on-disk name they were opened by: a run opens
   // the same few files again and again, extended.dat once for every long description.
   std::unordered_map<std::string, std::string> opened_files_;
+  // Paths (as mapped) whose last component exists only in another case, and the path of
+  // this machine it was found as: taken while that is there, with no directory read.
+  std::unordered_map<std::string, std::string> found_in_other_case_;
+  int64_t listings_read_ = 0;
 };
 
 }  // namespace loftwick

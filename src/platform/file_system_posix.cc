@@ -142,7 +142,9 @@ IoStatus PosixFileSystem::Create(const std::string& path, std::unique_ptr<File>*
   }
   directory = names_.Resolve(directory);
   std::string existing = names_.MatchInDirectory(directory, name);
-  std::string target = Join(directory, existing.empty() ? DosUpper(name) : existing);
+  const std::string on_disk = existing.empty() ? DosUpper(name) : existing;
+  std::string target = Join(directory, on_disk);
+  const int64_t modified_before_ns = names_.ModifiedNs(directory);
 
   int fd = OpenRetrying(target, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0 && errno == EEXIST) {
@@ -155,7 +157,7 @@ IoStatus PosixFileSystem::Create(const std::string& path, std::unique_ptr<File>*
     }
   }
   if (fd < 0) return errno == ENOENT ? Missing(target) : FromErrno(errno);
-  names_.ForgetListing(directory);
+  names_.NoteCreated(directory, on_disk, modified_before_ns);
   *file = std::make_unique<PosixFile>(fd, OpenMode::kAppendedRecords);
   return IoStatus::Ok();
 }

@@ -96,6 +96,8 @@ class PosixFileSystem : public FileSystem {
   // One line for each symbolic link the directory search did not follow out of its
   // directory, naming the link and where it leads.
   const std::set<std::string>& refusals() const { return links_.refusals(); }
+  // How many times a directory of this machine has been read to find names in it.
+  int64_t directory_listings_read() const { return names_.listings_read(); }
 
  private:
   bool TakeFound(const std::string& directory, const std::string& on_disk, const std::string& path,

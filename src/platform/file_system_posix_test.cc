@@ -496,6 +496,38 @@ TEST_F(PosixFileSystemTest, ARecentlyChangedDirectoryIsNotTrustedYet) {
   EXPECT_TRUE(fs_.FindFile("C:\\AREA\\LATE.ZIP", &found).ok());
 }
 
+// A whole disc creates one .DIR after another in the data directory and opens its files
+// by names of another case, as the host writes them (users.dat, AREAn.dir): the directory
+// is read once, however many areas there are, and what its names are stays right.
+TEST_F(PosixFileSystemTest, CreatingFileAfterFileReadsTheDirectoryOnce) {
+  for (const std::string& directory : {tmp_.path(), tmp_.Path("bbs"), tmp_.Path("bbs/data")}) {
+    SetModified(directory, {1000000000, 0});
+  }
+  for (int area = 1; area <= 50; ++area) {
+    const std::string dir = "C:\\BBS\\DATA\\AREA" + std::to_string(area) + ".dir";
+    std::unique_ptr<File> file;
+    EXPECT_EQ(fs_.Open(dir, OpenMode::kAppendedRecords, &file).code, kDosFileNotFound) << dir;
+    ASSERT_TRUE(fs_.Create(dir, &file).ok()) << dir;
+    ASSERT_TRUE(file->Close().ok());
+    for (const std::string& path : {dir, std::string("C:\\BBS\\DATA\\USERS.DAT")}) {
+      ASSERT_TRUE(fs_.Open(path, OpenMode::kRecordShared, &file).ok()) << path;
+      ASSERT_TRUE(file->Close().ok());
+      fs_.NativePath(path);
+    }
+    EXPECT_EQ(fs_.NativePath("C:\\BBS\\DATA\\EXTENDED.DAT"), tmp_.Path("bbs/data/EXTENDED.DAT"));
+  }
+  // The data directory and the two above it, whose names are in another case too.
+  EXPECT_EQ(fs_.directory_listings_read(), 3);
+  EXPECT_EQ(fs_.NativePath("C:\\BBS\\DATA\\area7.dir"), tmp_.Path("bbs/data/AREA7.DIR"));
+  // A change by another program shows: the directory is read again.
+  tmp_.WriteFile("bbs/data/EXTENDED.DAT", "x");
+  SetModified(tmp_.Path("bbs/data"), {1000000001, 0});
+  std::unique_ptr<File> file;
+  EXPECT_EQ(fs_.Create("C:\\BBS\\DATA\\extended.dat", &file).ok(), true);
+  EXPECT_EQ(ReadAll(*file), "x");
+  EXPECT_EQ(fs_.directory_listings_read(), 4);
+}
+
 // A .dir file or extended.dat that is a symbolic link is opened only when it leads to a
 // regular file in the BBS's tree (here drive C:, the test's directory); one that leads
 // out of it, or to no regular file, is error 5 and is never written through.

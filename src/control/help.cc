@@ -34,6 +34,8 @@ Modes:
   loftwick LIST AREA FIELDS
                          unattended (AREA greater than 0): no prompt, no key
                          wait, one area, then the program ends
+  FIELDS counts the blank-separated fields before the description, the file
+  name included; a line of no more than its fields has an empty description.
 
 Options (before the parameters, never after them; -- ends them):
   --diz                  an entry whose listing line has nothing after its
@@ -72,8 +74,10 @@ Files:
   renegade.dat           in BbsHomePath: DataPath, LogsPath, file points
   users.dat, fbases.dat  in DataPath: read only
   AREA.DIR               the area's records: appended to (created when
-                         missing); in DataPath, or on B and C in the
-                         area's download path when the area says so
+                         missing; a partial record at its end is covered
+                         by the next record, on every generation); in
+                         DataPath, or on B and C in the area's
+                         download path when the area says so
   extended.dat           long descriptions, A: in DataPath, appended to
                          (created when missing); B: EXTENDED.DAT there
   AREA.EXT               long descriptions, C: beside the area's .DIR,

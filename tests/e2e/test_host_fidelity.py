@@ -103,29 +103,54 @@ class PartialRecordAtTheEnd(unittest.TestCase):
         return board
 
     def test_the_next_records_cover_the_tail(self):
-        for generation in ("B", "C"):
-            with self.subTest(generation=generation):
+        older = b"\x05older" + bytes(453)  # EXTENDED.DAT's own record before the cut one
+        cases = [  # generation, a tail at the end of the .DIR, EXTENDED.DAT's bytes
+            ("C", True, None),
+            ("B", True, None),
+            ("B", False, older + b"\x07cut" + bytes(37)),
+            ("B", True, older + b"\x07cut" + bytes(37)),
+        ]
+        for generation, dir_tail, extended_dat in cases:
+            with self.subTest(generation=generation, dir_tail=dir_tail,
+                              extended_dat=extended_dat is not None):
                 board = self.board(generation)
                 size = RECORD_SIZES[generation]
                 whole = board.read("CDGAMES.DIR")
-                board.write("CDGAMES.DIR", whole + self.CUT)
-                if generation == "B":  # one record of its own, then the cut one
-                    board.write("EXTENDED.DAT", b"\x05older" + bytes(453) + b"\x07cut" + bytes(37))
+                if dir_tail:
+                    board.write("CDGAMES.DIR", whole + self.CUT)
+                if extended_dat is not None:
+                    board.write("EXTENDED.DAT", extended_dat)
                 code, _, err = board.run("D:\\GAMES\\FILES.BBS", "3", "2")
                 self.assertEqual(code, 0, err)
                 after = board.read("CDGAMES.DIR")
                 self.assertEqual(after[:len(whole)], whole)
                 self.assertEqual(len(after) % size, 0)
                 self.assertEqual(after[len(whole) + 1:len(whole) + 13], b"DOOMSHR .ZIP")
-                if generation == "B":
-                    extended = board.read("EXTENDED.DAT")
-                    self.assertEqual(len(extended) % 459, 0)
-                    self.assertEqual(extended[:6], b"\x05older")
+                if extended_dat is not None:
+                    stored = board.read("EXTENDED.DAT")
+                    self.assertEqual(len(stored) % 459, 0)
+                    self.assertEqual(stored[:459], older)
                     # DOOMSHR's long description is the second record, over the cut one.
                     pointer = int.from_bytes(after[len(whole) + 133:len(whole) + 137], "little")
                     self.assertEqual(pointer, 1)
-                    self.assertGreaterEqual(len(extended), 2 * 459)
-                    self.assertNotEqual(extended[459:463], b"\x07cut")
+                    self.assertNotEqual(stored[459:463], b"\x07cut")
+
+    def test_a_cut_text_at_the_end_of_the_ext_stays_before_the_next(self):
+        """The .EXT is a stream: the host appends the next text after whatever its end
+        holds, and so does LOFTWICK; the records point at their own texts."""
+        board = self.board("C")
+        board.write("CDGAMES.EXT", self.CUT)
+        code, _, err = board.run("D:\\GAMES\\FILES.BBS", "3", "2")
+        self.assertEqual(code, 0, err)
+        after, ext = board.read("CDGAMES.DIR"), board.read("CDGAMES.EXT")
+        self.assertEqual(ext[:len(self.CUT)], self.CUT)
+        first_new = after[124:248]  # DOOMSHR, after the one record the sample holds
+        pointer = int.from_bytes(first_new[117:121], "little", signed=True)
+        self.assertEqual(pointer, len(self.CUT) + 1)
+        text_size = int.from_bytes(first_new[121:123], "little")
+        self.assertGreater(text_size, 0)
+        self.assertLessEqual(pointer - 1 + text_size, len(ext))
+        self.assertIn(ext[pointer - 1], range(1, 51))  # a line's length byte
 
     def test_the_records_of_another_generation_are_still_refused(self):
         board = self.board("C")

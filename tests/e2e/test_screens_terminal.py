@@ -342,6 +342,14 @@ class ProgressInTerminal(ScreenTest):
             self.assertRow(g, 14, "3 missing, 0 already listed, 1 not a file line")
             self.assertRow(g, 16, "")  # unattended: no key is waited for
 
+    def test_ctrl_c_during_a_pause_ends_at_once(self):
+        env = dict(self.tree.env, LOFTWICK_PAUSE_MS="60000")
+        with Program(["D:\\FILES\\FILES.BBS", "1", "2"], env, self.tree.root) as s:
+            s.wait_for("Space: no more waits")
+            s.send_ctrl_c()
+            self.assertEqual(s.wait_exit(), 255)
+            self.assertIn("^C", s.capture().text())
+
 
 class HostLimitsInTerminal(ScreenTest):
     """The rows for a file the host's records cannot describe and for an area whose .DIR is

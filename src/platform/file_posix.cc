@@ -166,6 +166,7 @@ IoStatus PosixFile::Stamp(FileStamp* stamp) {
   if (fstat(fd_, &info) != 0) return FromErrno(errno);
   *stamp = StampFromInfo(info);
   stamp->notices = notice_count_;
+  stamp->watched = notices_.watching();
   // While the file is watched, any later change leaves a notice, and the next look then
   // counts one more; once the watch is given up, the time stamps alone tell.
   stamp->later_changes_show = notices_.watching() || LaterChangesShowIn(*stamp);

@@ -38,6 +38,10 @@ struct FileStamp {
   // Where the kernel tells of every change to the open file (ChangeNotices), the looks
   // that found a change since the file was opened; 0 where it does not.
   uint64_t notices = 0;
+  // The kernel tells of every change to the open file, a rename over it and its removal
+  // among them: a later look with the same stamp proves that nothing touched it. Not part
+  // of the file's state.
+  bool watched = false;
   // Any change after this look is bound to give another stamp. False while the file's
   // last change is so recent that a further one could fall within the same step of its
   // time stamps (coarse clocks; FAT keeps two seconds) and no notice would tell of it.

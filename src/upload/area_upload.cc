@@ -56,7 +56,6 @@ EntryOutcome AreaUpload::Enter(std::string_view entry_line) {
     parts_.report.TooLarge(entry_name, settings_.size_limit_text);
     return EntryOutcome::kTooLarge;
   }
-  FollowDir();
   EntryOutcome outcome = EntryOutcome::kAdded;
   if (IsListed(found.name, &outcome)) {
     if (outcome == EntryOutcome::kAlreadyListed) parts_.report.AlreadyListed(entry_name);
@@ -72,12 +71,30 @@ EntryOutcome AreaUpload::Enter(std::string_view entry_line) {
 
 // One look at the path per entry decided; the duplicate check reads a file opened again
 // from record 0, since its stamp is another file's.
-void AreaUpload::FollowDir() {
+bool AreaUpload::FollowDir() {
   DirFile& dir = *parts_.dir;
   bool reopened = false;
   Require(dir.Follow(fs_, *reopen_listener_, &reopened), upload_place::kDirReopen, dir.path(),
           "open");
   if (reopened) watch_.DirReplaced();
+  return reopened;
+}
+
+// The check reads the file the path names: when its look cannot prove that nothing moved
+// the open file since the last one (a rename over it or its removal leaves a notice), the
+// path is looked at, and a file opened in its place is checked from the work record as
+// the entry found it.
+void AreaUpload::CheckDir(std::string_view found_name, ListedCheck* result) {
+  DirFile& dir = *parts_.dir;
+  FileEntryRecord* work = parts_.form.WorkRecord();
+  std::optional<FileEntryRecord> work_before;
+  if (work != nullptr) work_before = *work;
+  Require(parts_.duplicates.Check(dir.file(), found_name, work, result),
+          upload_place::kDirCountForScan, dir.path(), "size");
+  if (parts_.duplicates.LastCheckSawNothingMoveTheFile() || !FollowDir()) return;
+  if (work_before) *work = *work_before;
+  Require(parts_.duplicates.Check(dir.file(), found_name, parts_.form.WorkRecord(), result),
+          upload_place::kDirCountForScan, dir.path(), "size");
 }
 
 // A record carries the found name, or a record could not be read: either way the entry
@@ -85,8 +102,7 @@ void AreaUpload::FollowDir() {
 bool AreaUpload::IsListed(std::string_view found_name, EntryOutcome* outcome) {
   DirFile& dir = *parts_.dir;
   ListedCheck result = ListedCheck::kNotListed;
-  Require(parts_.duplicates.Check(dir.file(), found_name, parts_.form.WorkRecord(), &result),
-          upload_place::kDirCountForScan, dir.path(), "size");
+  CheckDir(found_name, &result);
   // This run's records that another program covered are appended again before the entry
   // is decided: a file listed twice is then seen as listed.
   if (watch_.LookBeforeEntry(Watched())) {

@@ -67,8 +67,9 @@ class AreaUpload {
 
   // Takes one non-empty entry line through the checks and, when they pass, adds the file.
   // A line that cannot name a file is passed over at once.
-  // Before the duplicate check the .dir file is followed by its path, so that the check
-  // reads, and the record goes into, the file the path names at that moment.
+  // The .dir file is followed by its path (unless the kernel's notices prove that nothing
+  // moved the open file since the last look), so that the check reads, and the record goes
+  // into, the file the path names at that moment.
   // Failures of the .dir file's reopen, count and append end the program (IoFailureStop).
   EntryOutcome Enter(std::string_view entry_line);
 
@@ -87,7 +88,8 @@ class AreaUpload {
   const std::vector<std::string>& long_descriptions_lost() const { return long_descriptions_lost_; }
 
  private:
-  void FollowDir();
+  bool FollowDir();
+  void CheckDir(std::string_view found_name, ListedCheck* result);
   bool IsListed(std::string_view found_name, EntryOutcome* outcome);
   bool IsFull();
   void NoteAdded(int64_t number);

@@ -149,6 +149,8 @@ TEST(AreaUpload, ExtendedDatIsOpenedOnceForTheRun) {
 // The .dir file replaced between two entries (cp X.DIR X.TMP && mv X.TMP X.DIR, with a
 // record the BBS added meanwhile), or deleted and restored from such a copy while the run
 // waits for it: the duplicate check reads the new file, and the next record goes into it.
+// So too where the kernel's notices tell of every change and an unchanged file's path is
+// not looked at: the replacement leaves a notice on the open file.
 TEST(AreaUpload, FollowsTheDirFileReplacedBetweenTwoEntries) {
   struct Listener : ReopenListener {
     void BetweenLooks() override {
@@ -160,9 +162,12 @@ TEST(AreaUpload, FollowsTheDirFileReplacedBetweenTwoEntries) {
     std::function<void()> restore;
     std::vector<std::string> told;
   };
-  for (const bool deleted_first : {false, true}) {
-    const char* name = deleted_first ? "deleted and restored" : "replaced";
+  for (const int variant : {0, 1, 2, 3}) {
+    const bool deleted_first = variant % 2 == 1;
+    const std::string name = std::string(deleted_first ? "deleted and restored" : "replaced") +
+                             (variant >= 2 ? ", with notices" : "");
     EngineTree tree;
+    if (variant >= 2) tree.disk.UseChangeNotices();
     Listener listener;
     tree.upload->SetReopenListener(listener);
     for (const char* file : {"A.ZIP", "B.ZIP", "C.ZIP"}) tree.AddAreaFile(file, 1);

@@ -61,6 +61,9 @@ class DirIndex : public DuplicateCheck {
                     const FileStamp* before) override;
 
   bool LastCheckSawOtherWrites() const override { return saw_other_writes_; }
+  bool LastCheckSawNothingMoveTheFile() const override {
+    return !saw_other_writes_ && stamp_.watched;
+  }
   void ReadAgainAtNextCheck() override { trusted_ = false; }
 
   // Records known, from record 0 on.

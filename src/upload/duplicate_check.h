@@ -28,6 +28,10 @@ class DuplicateCheck {
   // or the check before, left it, and that look proved that any change would show: no
   // other program wrote to it in between. True whenever that cannot be told.
   virtual bool LastCheckSawOtherWrites() const { return true; }
+  // True only when the last Check saw no other writes and the kernel's notices stand
+  // behind that look (FileStamp::watched): nothing, not even a rename over the file or
+  // its removal, touched the file since this run's own last look at it.
+  virtual bool LastCheckSawNothingMoveTheFile() const { return false; }
   // A record was found changed although the file's stamp did not tell (another program
   // wrote between this run's append and its look right after it): the next Check reads the
   // file again.

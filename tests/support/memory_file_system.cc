@@ -201,6 +201,7 @@ class MemoryFile : public File {
       stamp->changed_ns = node_->modified;
       stamp->identity = node_->identity;
       if (times_->notices) stamp->notices = node_->notices;
+      stamp->watched = times_->notices;
       stamp->later_changes_show = times_->LaterChangesShow(*node_);
     }
     return Note("stamp " + path_, status);

@@ -18,9 +18,8 @@
 #include "shared/screens.h"
 #include "upload/area_upload.h"
 #include "upload/description.h"
-#include "upload/ext_file.h"
-#include "upload/extended_dat.h"
 #include "upload/file_entry_form.h"
+#include "upload/generation_parts.h"
 #include "upload/uploader.h"
 
 namespace loftwick {
@@ -82,96 +81,77 @@ void AddKeptAgainNotices(const std::vector<WatchEvent>& events, const std::strin
 
 namespace {
 
-// The third generation's .dir files hold at most 32,767 records, as do the second's (its
-// scans count in 16-bit signed numbers); the first generation's are not limited.
-constexpr int64_t kLaterGenerationRecordLimit = 32767;
-
-AreaUploadSettings UploadSettingsFor(HostGeneration generation, const AreaChoice& area) {
-  AreaUploadSettings settings{area.area.path, area.plain_area_name};
-  if (generation == HostGeneration::kC) {
-    settings.size_limit = uint64_t{1} << 31;
-    settings.size_limit_text = "2 GB";
-  }
-  if (generation != HostGeneration::kA) settings.record_limit = kLaterGenerationRecordLimit;
-  return settings;
+// The uploader the new records name, and how they count file points.
+UploaderFacts UploaderOf(const StartupSettings& settings, Platform& platform) {
+  return {FilePointRules{settings.host.use_file_points, settings.host.kb_per_file_point,
+                         settings.min_file_points},
+          settings.uploader_number,
+          ReadUploaderName(platform.fs, settings.generation, settings.data_path,
+                           settings.uploader_number)};
 }
 
-std::unique_ptr<FileEntryForm> FormFor(const StartupSettings& settings, Platform& platform,
-                                       const FileEntryRecord& work) {
-  std::string uploader = ReadUploaderName(platform.fs, settings.generation, settings.data_path,
-                                          settings.uploader_number);
-  if (settings.generation == HostGeneration::kA) {
-    return std::make_unique<GenerationAEntryForm>(
-        FilePointRules{settings.bbs_config.UseFilePoints(), settings.bbs_config.KbPerFilePoint(),
-                       settings.min_file_points},
-        static_cast<uint16_t>(settings.uploader_number), std::move(uploader), work);
+// Where the run's descriptions come from: the listing's lines, or, with descriptions from
+// the archives, the archive first.
+class RunDescriptions {
+ public:
+  RunDescriptions(const StartupSettings& settings, int fields, FileSystem& fs)
+      : listing_(fields),
+        reader_(fs),
+        archives_(fields, settings.archive_descriptions, listing_, reader_,
+                  ArchiveLineLimitsFor(settings.generation)),
+        from_archives_(settings.archive_descriptions != ArchiveDescriptions::kNever) {}
+
+  DescriptionSource& source() {
+    return from_archives_ ? static_cast<DescriptionSource&>(archives_) : listing_;
   }
-  return std::make_unique<LaterGenerationEntryForm>(
-      settings.generation,
-      FilePointRules{settings.host.use_file_points, settings.host.kb_per_file_point,
-                     settings.min_file_points},
-      settings.uploader_number, std::move(uploader));
-}
+  // The archives' figures, when they were asked.
+  void AddFigures(RunTally* tally) const {
+    if (from_archives_) tally->archives = {archives_.taken(), archives_.format_not_read()};
+  }
+
+ private:
+  ListingDescription listing_;
+  ArchiveDescriptionReader reader_;
+  ArchiveDescriptionSource archives_;
+  const bool from_archives_;
+};
 
 }  // namespace
 
 RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, Platform& platform,
                            EntrySource& entries, DuplicateCheck& duplicates, ReportedRun& run) {
   const StartupSettings& settings = ctx.settings;
+  const GenerationParts generation(settings.generation);
   // A second-generation host that logs to the printer only writes no sysop.log.
   if (settings.host.writes_log) log.Open(platform.fs, platform.clock.Now());
-  const std::unique_ptr<FileEntryForm> form = FormFor(settings, platform, ctx.work.entry);
+  const std::unique_ptr<FileEntryForm> form =
+      generation.Form(UploaderOf(settings, platform), ctx.work);
   BeginScreen(platform.console);
-
-  const std::string area_path = area.area.path;
-  UploadScreen screen(platform.console, platform.clock,
-                      {settings.pause_milliseconds, settings.progress_row,
-                       settings.space_drops_waits, ctx.cycle.entry_total},
-                      {ctx.cycle.list_path, area_path, area.plain_area_name, settings.dry_run});
+  UploadScreen screen(
+      platform.console, platform.clock,
+      {settings.pause_milliseconds, settings.progress_row, settings.space_drops_waits,
+       ctx.cycle.entry_total},
+      {ctx.cycle.list_path, area.area.path, area.plain_area_name, settings.dry_run});
   RunRecorder recorder(screen, run, settings.generation, settings.record_fields_kept);
-  const int fields = ctx.cycle.fields_before_description;
-  ListingDescription listing_descriptions(fields);
-  ArchiveDescriptionReader archive_reader(platform.fs);
-  ArchiveDescriptionSource archive_descriptions(fields, settings.archive_descriptions,
-                                                listing_descriptions, archive_reader,
-                                                ArchiveLineLimitsFor(settings.generation));
-  const bool from_archives = settings.archive_descriptions != ArchiveDescriptions::kNever;
-  DescriptionSource& descriptions =
-      from_archives ? static_cast<DescriptionSource&>(archive_descriptions) : listing_descriptions;
+  RunDescriptions descriptions(settings, ctx.cycle.fields_before_description, platform.fs);
   const std::string store_path =
       LongDescriptionPathOf(settings.generation, settings.data_path, area.area);
-  std::unique_ptr<LongDescriptionStore> store;
-  ExtendedDat* extended_dat = nullptr;  // the first generation's, whose work record carries on
-  switch (settings.generation) {
-    case HostGeneration::kA: {
-      auto extended =
-          std::make_unique<ExtendedDat>(platform.fs, platform.clock, store_path, ctx.work.extended);
-      extended_dat = extended.get();
-      store = std::move(extended);
-      break;
-    }
-    case HostGeneration::kB:
-      store = ExtendedDat::OnZeroBytes(platform.fs, platform.clock, store_path);
-      break;
-    case HostGeneration::kC:
-      store = std::make_unique<ExtFile>(platform.fs, platform.clock, store_path);
-      break;
-  }
+  std::unique_ptr<LongDescriptionStore> store =
+      generation.Store(platform.fs, platform.clock, store_path, ctx.work);
+  const LongDescriptionStore& store_used = *store;
   FollowedAreaFiles followed(settings, area.dir->path(), platform, ctx.notices);
   const std::string dir_path = area.dir->path();
-  AreaUpload upload(
-      UploadSettingsFor(settings.generation, area),
-      {std::move(area.dir), std::move(store), log, *form, descriptions, duplicates, recorder},
-      platform.fs, platform.clock);
+  AreaUpload upload({area.area.path, area.plain_area_name, generation.Limits()},
+                    {std::move(area.dir), std::move(store), log, *form, descriptions.source(),
+                     duplicates, recorder},
+                    platform.fs, platform.clock);
   upload.SetReopenListener(followed);
   ReadBackFindings read_back;
   RunTally tally = UploadRun(entries, upload, ctx.progress, &read_back);
   AddLostDescriptionsNotice(upload.long_descriptions_lost(), store_path, ctx.notices);
   AddKeptAgainNotices(read_back.events, dir_path, store_path, ctx.notices);
-  if (extended_dat) ctx.work = {*form->WorkRecord(), extended_dat->work_record()};
-  if (from_archives) {
-    tally.archives = {archive_descriptions.taken(), archive_descriptions.format_not_read()};
-  }
+  ctx.work = generation.WorkRecordsAfter(*form, store_used, ctx.work);
+  descriptions.AddFigures(&tally);
   return tally;
 }
 

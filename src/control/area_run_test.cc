@@ -194,10 +194,8 @@ TEST(UploadRun, FilePoints) {
   };
   for (const Case& c : cases) {
     AreaRunTree tree;
-    field::SetU8(tree.ctx.settings.bbs_config.data(), BbsConfigRecord::kUseFilePoints,
-                 c.use_file_points);
-    field::SetU8(tree.ctx.settings.bbs_config.data(), BbsConfigRecord::kKbPerFilePoint,
-                 c.kb_per_file_point);
+    tree.ctx.settings.host.use_file_points = c.use_file_points;
+    tree.ctx.settings.host.kb_per_file_point = c.kb_per_file_point;
     tree.ctx.settings.min_file_points = c.min_file_points;
     tree.AddAreaFile("F.ZIP", c.size);
     tree.SetListing("F.ZIP 01/01/95 points\r\n");
@@ -492,8 +490,8 @@ struct OneEntry {
   void Enter(const std::string& entry_line) {
     if (!upload) {
       const StartupSettings& settings = tree.ctx.settings;
-      form.emplace(FilePointRules{settings.bbs_config.UseFilePoints(),
-                                  settings.bbs_config.KbPerFilePoint(), settings.min_file_points},
+      form.emplace(FilePointRules{settings.host.use_file_points, settings.host.kb_per_file_point,
+                                  settings.min_file_points},
                    kUploaderNumber, kUploaderName);
       screen.emplace(tree.console, tree.clock, UploadScreenSettings{settings.pause_milliseconds},
                      UploadScreenTexts{kListPath, kAreaPath, "Games"});

@@ -156,10 +156,6 @@ HostCheck ReadBbsConfig(StartupSettings& settings, Platform& platform) {
   settings.generation = detection.config.generation;
   settings.generation_told = true;
   settings.host = SettingsOf(detection.config);
-  if (settings.generation == HostGeneration::kA) {
-    std::copy_n(detection.config.record.begin(), BbsConfigRecord::kSize,
-                settings.bbs_config.bytes.begin());
-  }
   settings.data_path = settings.host.data_path;
   settings.logs_path = settings.host.logs_path;
   settings.strip_log_colours = settings.host.strip_log_colours;

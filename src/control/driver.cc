@@ -30,6 +30,7 @@
 #include "shared/screens.h"
 #include "upload/directory_scan.h"
 #include "upload/failure_places.h"
+#include "upload/generation_parts.h"
 
 namespace loftwick {
 namespace {
@@ -147,13 +148,54 @@ ReportedRun ReportedRunOf(const CycleInputs& cycle, const AreaChoice& area) {
   return run;
 }
 
-Next RunCycle(RunContext& ctx, Platform& platform, RunPieces& pieces) {
+// What the run did, into its report and the program's tally; the files too large for the
+// host's records are named once more at the end, on standard error, for whoever reads the
+// run's output.
+void NoteRunDone(const RunTally& run, const UploadLimits& limits, ReportedRun& reported,
+                 RunContext& ctx) {
+  reported.entries_read = run.entries_read;
+  reported.not_file_lines = run.not_file_lines;
+  if (run.archives) {
+    reported.descriptions_from_archives = run.archives->descriptions_taken;
+    reported.archives_not_read = run.archives->format_not_read;
+  }
+  reported.names_not_8_3 = run.names_not_dos.value_or(0);
+  reported.finished = true;
+  ctx.tally += run;
+  for (const std::string& name : run.too_large_files) {
+    ctx.host_messages.push_back(name + " is " + limits.size_limit_text + " or larger: not entered");
+  }
+}
+
+// The end of a cycle after its upload run: the completion screen, sysop.log's summary line,
+// the area given back, and the key wait unless unattended.
+Next EndCycle(RunContext& ctx, Platform& platform, const RunTally& run,
+              const std::string& area_name, ActivityLog& log) {
   Console& console = platform.console;
-  const bool scan = ctx.settings.scan;
+  ShowCompletion({run.files_added, run.files_missing, run.already_listed, run.not_file_lines},
+                 {area_name, ctx.settings.dry_run, !ctx.settings.unattended_mode}, console);
+  log.WriteSummaryLine();
+  log.Close();
+  if (log.texts_lost() > 0) {
+    ctx.notices.Add("sysop.log could not take " + std::to_string(log.texts_lost()) +
+                    " lines of this run (a full disk or a file-size limit); the records "
+                    "were written all the same");
+  }
+  if (ctx.cycle.listing) ctx.cycle.listing->Close();
+  // Another LOFTWICK may take the area while this one waits for a key.
+  if (platform.area_lock != nullptr) platform.area_lock->Release();
+  if (ctx.settings.unattended_mode) return Next::EndProgram(0);
+  console.WaitKey();
+  return Next::NextCycle();
+}
+
+// The cycle's listing and its fields before the description: asked for, or a scan's own.
+Next TakeCycleInputs(RunContext& ctx, Platform& platform) {
+  Console& console = platform.console;
   ctx.cycle = CycleInputs{};
   BeginScreen(console);
   console.SetCursor(1, 12);
-  if (scan) {
+  if (ctx.settings.scan) {
     ctx.cycle.fields_before_description = kScanFieldsBeforeDescription;
   } else if (Next next = TakeListingAndFields(ctx, platform); !next.go_on()) {
     return next;
@@ -162,8 +204,15 @@ Next RunCycle(RunContext& ctx, Platform& platform, RunPieces& pieces) {
     MessageScreen(console, kNoFieldsMessage);
     return Next::EndProgram(0);
   }
-  if (ctx.settings.report_path)
+  return Next::GoOn();
+}
+
+Next RunCycle(RunContext& ctx, Platform& platform, RunPieces& pieces) {
+  const bool scan = ctx.settings.scan;
+  if (Next next = TakeCycleInputs(ctx, platform); !next.go_on()) return next;
+  if (ctx.settings.report_path) {
     RefuseReportOverHostFiles(ctx.settings, ctx.cycle.list_path, platform);
+  }
   std::optional<AreaChoice> area;
   if (Next next =
           PickArea(ctx.settings, platform, &area, &ctx.host_messages, &ctx.cycle.area_refused);
@@ -171,8 +220,9 @@ Next RunCycle(RunContext& ctx, Platform& platform, RunPieces& pieces) {
     return next;
   }
   const int64_t started_ms = platform.clock.SteadyMilliseconds();
-  const std::unique_ptr<DuplicateCheck> duplicates = pieces.Duplicates(
-      DirRecordSize(ctx.settings.generation), ctx.settings.generation == HostGeneration::kA);
+  const GenerationParts generation(ctx.settings.generation);
+  const std::unique_ptr<DuplicateCheck> duplicates =
+      pieces.Duplicates(generation.RecordSize(), generation.KeepsWorkRecords());
   std::unique_ptr<DirectoryScan> directory;
   if (Next next = scan ? ScanAfterArea(ctx, *area, platform, *duplicates, &directory)
                        : ReadListingAfterArea(ctx, *area, platform);
@@ -200,37 +250,9 @@ Next RunCycle(RunContext& ctx, Platform& platform, RunPieces& pieces) {
   EntrySource& entries = scan ? static_cast<EntrySource&>(*directory) : *listed;
   RunTally run = RunUploadIntoArea(ctx, *area, log, platform, entries, *duplicates, reported);
   if (scan) CountLeftOutByScan(*directory, run, reported);
-  reported.entries_read = run.entries_read;
-  reported.not_file_lines = run.not_file_lines;
-  if (run.archives) {
-    reported.descriptions_from_archives = run.archives->descriptions_taken;
-    reported.archives_not_read = run.archives->format_not_read;
-  }
-  reported.names_not_8_3 = run.names_not_dos.value_or(0);
   reported.elapsed_ms = platform.clock.SteadyMilliseconds() - started_ms;
-  reported.finished = true;
-  ctx.tally += run;
-  // Named once more at the end, on standard error, for whoever reads the run's output.
-  const char* limit = settings.generation == HostGeneration::kC ? "2 GB" : "4 GB";
-  for (const std::string& name : run.too_large_files) {
-    ctx.host_messages.push_back(name + " is " + limit + " or larger: not entered");
-  }
-  ShowCompletion({run.files_added, run.files_missing, run.already_listed, run.not_file_lines},
-                 {area->plain_area_name, ctx.settings.dry_run, !ctx.settings.unattended_mode},
-                 console);
-  log.WriteSummaryLine();
-  log.Close();
-  if (log.texts_lost() > 0) {
-    ctx.notices.Add("sysop.log could not take " + std::to_string(log.texts_lost()) +
-                    " lines of this run (a full disk or a file-size limit); the records "
-                    "were written all the same");
-  }
-  if (ctx.cycle.listing) ctx.cycle.listing->Close();
-  // Another LOFTWICK may take the area while this one waits for a key.
-  if (platform.area_lock != nullptr) platform.area_lock->Release();
-  if (ctx.settings.unattended_mode) return Next::EndProgram(0);
-  console.WaitKey();
-  return Next::NextCycle();
+  NoteRunDone(run, generation.Limits(), reported, ctx);
+  return EndCycle(ctx, platform, run, area->plain_area_name, log);
 }
 
 }  // namespace

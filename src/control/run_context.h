@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "bbsdata/host_check.h"
-#include "bbsdata/records.h"
 #include "control/notices.h"
 #include "control/run_report.h"
 #include "control/startup_settings.h"
 #include "upload/listing_file.h"
 #include "upload/upload_run.h"
+#include "upload/work_records.h"
 
 namespace loftwick {
 
@@ -26,13 +26,6 @@ struct CycleInputs {
   std::optional<int64_t> entry_total;  // its entries, counted for the progress row
   // The look at the chosen area's files refused them: nothing of the cycle was written.
   std::optional<HostRefusal> area_refused;
-};
-
-// The two work records: every new record is built over what the previous one left, from
-// run to run, as the host's own program does.
-struct WorkRecords {
-  FileEntryRecord entry;
-  ExtendedDescRecord extended;
 };
 
 struct RunContext {

@@ -27,11 +27,10 @@ struct StartupSettings {
   int16_t uploader_number = 0;
 
   // renegade.dat, record 0, and what is taken from it. The generation is told from the
-  // file (host_generation.h); bbs_config holds the record in the first generation's terms.
+  // file (host_generation.h).
   HostGeneration generation = HostGeneration::kA;
   bool generation_told = false;  // renegade.dat was read and its generation taken
   HostSettings host;
-  BbsConfigRecord bbs_config;
   std::string data_path;
   std::string logs_path;
   uint8_t strip_log_colours = 0;

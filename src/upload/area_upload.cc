@@ -52,8 +52,8 @@ EntryOutcome AreaUpload::Enter(std::string_view entry_line) {
     parts_.report.Missing(entry_name);
     return EntryOutcome::kMissing;
   }
-  if (found.size >= settings_.size_limit) {
-    parts_.report.TooLarge(entry_name, settings_.size_limit_text);
+  if (found.size >= settings_.limits.size_limit) {
+    parts_.report.TooLarge(entry_name, settings_.limits.size_limit_text);
     return EntryOutcome::kTooLarge;
   }
   EntryOutcome outcome = EntryOutcome::kAdded;
@@ -62,7 +62,7 @@ EntryOutcome AreaUpload::Enter(std::string_view entry_line) {
     return outcome;
   }
   if (IsFull()) {
-    parts_.report.AreaFull(entry_name, settings_.record_limit);
+    parts_.report.AreaFull(entry_name, settings_.limits.record_limit);
     return EntryOutcome::kAreaFull;
   }
   Add(entry_line, found);
@@ -117,12 +117,12 @@ bool AreaUpload::IsListed(std::string_view found_name, EntryOutcome* outcome) {
 
 // The host's record numbers are 16-bit: its .dir files hold at most so many records.
 bool AreaUpload::IsFull() {
-  if (settings_.record_limit <= 0) return false;
+  if (settings_.limits.record_limit <= 0) return false;
   DirFile& dir = *parts_.dir;
   int64_t count = 0;
   Require(CountRecords(dir.file(), parts_.form.RecordSize(), &count),
           upload_place::kDirCountForScan, dir.path(), "size");
-  return count >= settings_.record_limit;
+  return count >= settings_.limits.record_limit;
 }
 
 void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {

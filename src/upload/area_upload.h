@@ -20,6 +20,7 @@
 #include "upload/file_entry_form.h"
 #include "upload/long_description_store.h"
 #include "upload/own_record_watch.h"
+#include "upload/upload_limits.h"
 #include "upload/upload_report.h"
 
 namespace loftwick {
@@ -27,11 +28,7 @@ namespace loftwick {
 struct AreaUploadSettings {
   std::string area_path;  // AreaPath, with its trailing separator: where the files are
   std::string area_name;  // the area's name without colour codes, for sysop.log
-  // What the host's records can hold: files below `size_limit` bytes (its text for the
-  // screen), and, when `record_limit` is above 0, that many records in the .dir file.
-  uint64_t size_limit = uint64_t{1} << 32;
-  std::string size_limit_text = "4 GB";
-  int64_t record_limit = 0;
+  UploadLimits limits = UploadLimits{};  // what the host's records can hold
 };
 
 // What became of one entry.

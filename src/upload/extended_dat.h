@@ -47,6 +47,9 @@ class ExtendedDat : public LongDescriptionStore {
   void Finish() override;
 
   const ExtendedDescRecord& work_record() const { return work_; }
+  const ExtendedDescRecord* WorkRecord() const override {
+    return on_zero_bytes_ ? nullptr : &work_;
+  }
 
  private:
   FileSystem& fs_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bbsdata/path_follow.h"
+#include "bbsdata/records.h"
 #include "upload/description.h"
 
 namespace loftwick {
@@ -33,6 +34,9 @@ class LongDescriptionStore {
   // Stores the lines after the Description of an entry that has them.
   virtual LongDescriptionRef Store(const DescriptionLines& lines) = 0;
   // What the last Store wrote; no bytes when it stored nothing or lost the text.
+  // The work record the store builds its records over, carried to the next run; null for a
+  // store that builds on zero bytes or keeps no records of that kind.
+  virtual const ExtendedDescRecord* WorkRecord() const { return nullptr; }
   virtual StoredText LastStored() const { return {}; }
   // Reads `count` bytes from byte `offset` of the store into `out` (fewer at its end);
   // false when the read failed.

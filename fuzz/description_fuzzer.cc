@@ -39,7 +39,7 @@ std::vector<std::string> Words(std::string_view text) {
 std::string TextAfterFields(std::string text, int fields) {
   for (int i = 0; i < fields; ++i) {
     size_t blank = text.find(' ');
-    if (blank == std::string::npos) break;
+    if (blank == std::string::npos) return "";  // the last field, and nothing after it
     text.erase(0, blank + 1);
     text.erase(0, text.find_first_not_of(' '));
   }

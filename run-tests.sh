@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets up what the tests need, checks the code's format, then builds and runs every test:
-# the release build, the AddressSanitizer + UndefinedBehaviorSanitizer build (the package
-# test, which builds and installs a package of its own, runs in the release build only),
-# and the fuzz targets: each replays its corpus and tries a fixed number of inputs from a
-# fixed seed, so that a commit gets the same verdict every time (FUZZ=0 skips them; longer,
-# random fuzzing: fuzz/run_fuzzers.sh SECONDS).
+# the release build (with the package test, which packs that build and installs it), the
+# AddressSanitizer + UndefinedBehaviorSanitizer build by clang, and the fuzz targets, built
+# in that same tree from the same objects: each replays its corpus and tries a fixed number
+# of inputs from a fixed seed, so that a commit gets the same verdict every time (FUZZ=0
+# skips them; longer, random fuzzing: fuzz/run_fuzzers.sh SECONDS).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in a build directory of their own and runs each
-# one from its corpus in fuzz/corpus/<target>/ (the seeds and every input that ever found a
-# fault), several at once. Fails when a target finds a crash, a hang, a sanitizer report or
-# a broken invariant; the input that did it is kept in the artifacts directory.
+# Builds the libFuzzer targets in the sanitizer build (the asan preset: clang, the sanitizers
+# and libFuzzer's coverage on every object) and runs each one from its corpus in
+# fuzz/corpus/<target>/ (the seeds and every input that ever found a fault), several at
+# once. Fails when a target finds a crash, a hang, a sanitizer report or a broken invariant;
+# the input that did it is kept in the artifacts directory.
 #
-#   fuzz/run_fuzzers.sh [seconds per target, default 30] [build directory, default build/fuzz]
-#   fuzz/run_fuzzers.sh --ci [build directory, default build/fuzz]
+#   fuzz/run_fuzzers.sh [seconds per target, default 30] [build directory]
+#   fuzz/run_fuzzers.sh --ci [build directory]
+#
+# The build directory is the asan preset's, build/sanitizers, unless named.
 #
 # The first form explores anew on every run, for a bounded time: the way to look for new
 # faults. The second is what CI runs, and decides on the code alone: it replays every input
@@ -25,10 +28,10 @@ if [ "${1:-}" = --ci ]; then
   ci=true
   shift
   seconds=0
-  build="${1:-build/fuzz}"
+  build="${1:-build/sanitizers}"
 else
   seconds="${1:-30}"
-  build="${2:-build/fuzz}"
+  build="${2:-build/sanitizers}"
 fi
 jobs="${FUZZ_JOBS:-$(nproc)}"
 artifacts="${FUZZ_ARTIFACTS:-$build/fuzz-artifacts}"
@@ -38,7 +41,7 @@ artifacts="${FUZZ_ARTIFACTS:-$build/fuzz-artifacts}"
 known_findings=()
 
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  cmake --preset asan -B "$build" >/dev/null
 fi
 cmake --build "$build" --target fuzzers
 
@@ -76,7 +79,8 @@ fuzz_one() {
 }
 
 # CI's run of one target: every corpus input once, as it was saved, then a fixed number of
-# new inputs from seed 1.
+# new inputs from seed 1. The corpus is not read again while the run goes on (-reload=0):
+# when that happens depends on the clock, and what it adds changes the inputs that follow.
 fuzz_ci() {
   local target="$1" binary="$2"
   local inputs=("fuzz/corpus/$target"/*)
@@ -84,7 +88,7 @@ fuzz_ci() {
   same_layout "$binary" "${common_flags[@]}" -artifact_prefix="$artifacts/$target-" \
     "${inputs[@]}" || return 1
   same_layout "$binary" "$scratch/$target" "fuzz/corpus/$target" -seed=1 \
-    -runs="$(ci_runs "$target")" -use_cmp=0 -entropic=0 -reduce_inputs=0 \
+    -runs="$(ci_runs "$target")" -use_cmp=0 -entropic=0 -reduce_inputs=0 -reload=0 \
     "${common_flags[@]}" -artifact_prefix="$artifacts/$target-"
 }
 

@@ -3,6 +3,7 @@ to a signal: a listing that is no regular file is refused with a line that says 
 one-line listing of a gigabyte costs no more memory than a short one, and SIGTERM or
 Ctrl-C in the middle of a long read ends the run at once with its exit code."""
 import os
+import re
 import resource
 import signal
 import subprocess
@@ -15,7 +16,9 @@ from reliability_support import BINARY, Checks, Tree, command
 # would need the size of the listing. A sanitizer build reserves terabytes of address
 # space for its shadow memory, so it runs without the limit; its peak memory is checked.
 MEMORY_LIMIT = 512 << 20
-SANITIZED = b"libasan" in subprocess.run(["ldd", BINARY], capture_output=True).stdout
+# The sanitizer runtime is GCC's libasan or clang's libclang_rt.asan.
+SANITIZED = re.search(rb"libasan|libclang_rt\.asan",
+                      subprocess.run(["ldd", BINARY], capture_output=True).stdout) is not None
 # Peak resident memory of a run over a gigabyte on one line, in KiB: the buffer and the
 # program (18 MiB in the release build), far from the gigabyte a listing held whole takes.
 PEAK_LIMIT_KIB = 256 << 10

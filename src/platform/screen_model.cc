@@ -94,7 +94,11 @@ void ScreenModel::NextRow() {
 
 void ScreenModel::FinishRow(int row, bool explicit_end) {
   pending_[row - 1] = false;
-  if (listener_ != nullptr) listener_->RowFinished(RowText(row), explicit_end);
+  if (listener_ == nullptr) return;
+  // One buffer for every finished row: a row of each entry is finished many times a run.
+  finished_row_.clear();
+  for (const Cell& cell : frame_[row - 1]) finished_row_.push_back(static_cast<char>(cell.ch));
+  listener_->RowFinished(finished_row_, explicit_end);
 }
 
 }  // namespace loftwick

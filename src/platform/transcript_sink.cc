@@ -17,15 +17,25 @@ void TranscriptSink::RowFinished(std::string_view row_text, bool explicit_end) {
   // A row left by the cursor whose text has since been blanked again says nothing; an
   // empty row ended by a line end is an empty line of the screen.
   if (end == 0 && !explicit_end) return;
-  std::string line;
-  for (char ch : row_text.substr(0, end)) AppendGlyph(static_cast<uint8_t>(ch), utf8_, &line);
-  line.push_back('\n');
-  pending_ += line;
+  for (char ch : row_text.substr(0, end)) {
+    const auto byte = static_cast<uint8_t>(ch);
+    // Printable ASCII is itself in every output; the rest as the output's glyph.
+    if (byte >= 32 && byte < 127) {
+      pending_.push_back(ch);
+    } else {
+      AppendGlyph(byte, utf8_, &pending_);
+    }
+  }
+  pending_.push_back('\n');
+  rows_unlooked_ = true;
   if (pending_.size() >= kPendingBytes) WritePending();
 }
 
+// The clock is read once for each row gathered, not at every call that draws.
 void TranscriptSink::Show(const ScreenModel&) {
-  if (!pending_.empty() && now_ms_() - last_write_ms_ >= kWriteIntervalMs) WritePending();
+  if (!rows_unlooked_) return;
+  rows_unlooked_ = false;
+  if (now_ms_() - last_write_ms_ >= kWriteIntervalMs) WritePending();
 }
 
 void TranscriptSink::WritePending() {

@@ -8,6 +8,7 @@ import re
 import subprocess
 import unittest
 
+import report_schema
 from bbstree import BINARY, Tree
 from bbs_records import b_area
 from test_host_generations import HostTree, LISTING, LONG_TEXT, SIZES
@@ -165,8 +166,9 @@ class ArchiveLinesInView(unittest.TestCase):
                 self.assertEqual((tall_one[0], tall_one[1]), ("Tall one", tall))
                 by_name = {r["FileName"]: r for r in json.loads(self.view(tree, "--json", tree.path(dir_file)))}
                 self.assertEqual(by_name["TALL    .ZIP"]["LongDescription"], tall)
-                with open(report) as f:
-                    reported = json.load(f)["runs"][0]["records_appended"]
+                document = report_schema.load_report(report)
+                self.assertEqual(report_schema.problems(document), [])
+                reported = document["runs"][0]["records_appended"]
                 self.assertEqual(reported[1]["extended_lines"], tall)
                 self.assertEqual(len(reported[0]["extended_lines"]), len(FRAMED_LINES) - 1)
 

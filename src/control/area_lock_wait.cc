@@ -40,6 +40,18 @@ std::string WaitedText(const std::string& dir_path, int64_t waited_ms) {
          " s for another LOFTWICK entering files into the area of " + dir_path;
 }
 
+// Without a lock two runs could list a name twice: nothing (more) is entered.
+Next RefuseWithoutLock(const std::string& problem, bool run_begun, Platform& platform,
+                       Notices& notices) {
+  const std::string line =
+      problem + ": " + (run_begun ? "nothing more" : "nothing") +
+      " was entered (exit code 41); let only the users who run LOFTWICK create files beside "
+      "the .dir file";
+  if (!run_begun) MessageScreen(platform.console, line);
+  notices.Add(line);
+  return Next::EndProgram(kAreaHeldExitCode);
+}
+
 }  // namespace
 
 Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& platform,
@@ -55,17 +67,18 @@ Next TakeAreaLockOf(const StartupSettings& settings, const std::string& dir_path
                     uint64_t dir_identity, bool run_begun, Platform& platform, AreaLock* lock,
                     Notices& notices) {
   if (lock == nullptr) return Next::GoOn();
+  const std::string native_dir_path = platform.fs.NativePath(dir_path);
   std::string problem;
-  bool taken = lock->TryTake(dir_identity, &problem);
-  if (!taken) {
+  LockTry taken = lock->TryTake(native_dir_path, dir_identity, &problem);
+  if (taken == LockTry::kHeld) {
     Console& console = platform.console;
     ShowWaiting(console);
     const int64_t start = platform.clock.SteadyMilliseconds();
-    while (!taken) {
+    while (taken == LockTry::kHeld) {
       platform.clock.Pause(kLockRetryMs);  // a signal ends the pause at once
       console.CheckBreak();
-      taken = lock->TryTake(dir_identity, &problem);
-      if (!taken && settings.unattended_mode &&
+      taken = lock->TryTake(native_dir_path, dir_identity, &problem);
+      if (taken == LockTry::kHeld && settings.unattended_mode &&
           platform.clock.SteadyMilliseconds() - start >= kUnattendedLockWaitMs) {
         notices.Add(TimedOutText(dir_path, run_begun));
         return Next::EndProgram(kAreaHeldExitCode);
@@ -74,7 +87,7 @@ Next TakeAreaLockOf(const StartupSettings& settings, const std::string& dir_path
     ClearLastRow(console);
     notices.Add(WaitedText(dir_path, platform.clock.SteadyMilliseconds() - start));
   }
-  if (!problem.empty()) notices.Add(problem);
+  if (taken == LockTry::kRefused) return RefuseWithoutLock(problem, run_begun, platform, notices);
   return Next::GoOn();
 }
 

@@ -31,21 +31,24 @@ inline constexpr char kWaitingForAreaText[] =
     "Another LOFTWICK is entering files into this area: waiting until it is done...";
 
 // Goes on once the lock is ours; after a wait `notices` gets a line that says how long it
-// took (and, when no lock can be had at all, the line that says so). `lock` may be null: no lock is
+// took. When no lock can be taken safely, nothing is entered: the screen and `notices` say
+// where and why, and the program ends with kAreaHeldExitCode. `lock` may be null: no lock is
 // taken.
 Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& platform,
                   AreaLock* lock, Notices& notices);
 
 // The same for the .dir file at `dir_path` of this identity: also the lock a run moves to
 // when the .dir file is replaced under it (the lock of the file before is given back);
-// `run_begun` then says so in the line of a wait that ran out.
+// `run_begun` then says so in the line of a wait that ran out or of a lock that could not
+// be taken.
 Next TakeAreaLockOf(const StartupSettings& settings, const std::string& dir_path,
                     uint64_t dir_identity, bool run_begun, Platform& platform, AreaLock* lock,
                     Notices& notices);
 
 // Ends the program from the middle of an upload run, with kAreaHeldExitCode, when the .dir
-// file was replaced by one another LOFTWICK enters files into, and the wait for it ran out
-// (its line is in the notices). Caught by main only; the records written stay whole.
+// file was replaced and its lock could not be had: another LOFTWICK held it longer than the
+// wait, or it could not be taken safely (the line is in the notices). Caught by main only; the
+// records written stay whole.
 struct AreaHeldStop {};
 
 }  // namespace loftwick

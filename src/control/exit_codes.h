@@ -36,8 +36,9 @@ inline constexpr std::array kExitCodes{
                 "generation: nothing was written; standard error names the file"},
     ExitCodeRow{"41",
                 "another LOFTWICK was entering files into the area, and an unattended run "
-                "waited for it 10 minutes; nothing was entered (nothing more, when the .dir "
-                "file was replaced during the run by one that LOFTWICK holds)"},
+                "waited for it 10 minutes, or the area lock could not be taken safely "
+                "(standard error names its place and the cause); nothing was entered "
+                "(nothing more, when the .dir file was replaced during the run)"},
     ExitCodeRow{"42",
                 "a whole-disc run (--cd) where one or more areas had no listing, or their "
                 "listing was missing; the other areas were entered"},

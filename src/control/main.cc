@@ -128,7 +128,7 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
   ctx->settings.progress_row = process_console.is_terminal();
   ctx->settings.space_drops_waits =
       process_console.is_terminal() && process_console.keys_are_typed();
-  PosixAreaLock area_lock(ChooseLockDirectory(LockDirectoryCandidates()));
+  PosixAreaLock area_lock;
   // A dry run writes nothing, so it takes no area's lock: it creates no lock file.
   AreaLock* lock = options.dry_run ? nullptr : &area_lock;
   Platform platform{process_console.console(), fs.used, clock, lock};

@@ -8,22 +8,15 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <system_error>
 
 namespace loftwick {
 namespace {
 
-constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
 
 std::string ErrnoText(int error) {
   return std::generic_category().message(error);
-}
-
-bool IsWritableDirectory(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && path.front() == '/' && stat(path.c_str(), &info) == 0 &&
-         S_ISDIR(info.st_mode) && access(path.c_str(), W_OK | X_OK) == 0;
 }
 
 int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
@@ -34,70 +27,164 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-}  // namespace
-
-std::vector<std::string> LockDirectoryCandidates() {
-  std::vector<std::string> candidates = {"/run/lock"};
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) candidates.emplace_back(runtime);
-  candidates.emplace_back("/tmp");
-  return candidates;
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "no regular file";
 }
 
-std::string ChooseLockDirectory(const std::vector<std::string>& candidates) {
-  for (const std::string& candidate : candidates) {
-    if (IsWritableDirectory(candidate)) return candidate;
+// The .dir file's group shares the lock where it may write the .dir file.
+bool GroupShares(const struct stat& dir) {
+  return (dir.st_mode & S_IWGRP) != 0;
+}
+
+// A new lock file gets the access (and, made by root, the owner and group) that lets every
+// user who may write the .dir file take the lock, and nobody else.
+void GiveNewLockFileItsOwners(int fd, const struct stat& dir) {
+  const mode_t mode = GroupShares(dir) ? 0660 : 0600;
+  if (geteuid() == 0) {
+    (void)!fchown(fd, dir.st_uid, dir.st_gid);
+  } else if (GroupShares(dir)) {
+    (void)!fchown(fd, static_cast<uid_t>(-1), dir.st_gid);
+  }
+  (void)fchmod(fd, mode);
+}
+
+// Why the opened lock file cannot be trusted, or "" when it can: it must be a regular
+// file of an expected owner that no other user may open (access left to others by a lock
+// file of this user's is taken away).
+std::string Distrust(int fd, const struct stat& dir) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return ErrnoText(errno);
+  if (!S_ISREG(info.st_mode)) return std::string("it is ") + KindOf(info.st_mode);
+  const bool owner_expected = info.st_uid == 0 || info.st_uid == geteuid() ||
+                              info.st_uid == dir.st_uid ||
+                              (GroupShares(dir) && info.st_gid == dir.st_gid);
+  if (!owner_expected) {
+    return "it belongs to user " + std::to_string(info.st_uid) +
+           ", who is neither root, nor the user running, nor the .dir file's owner (user " +
+           std::to_string(dir.st_uid) + ")";
+  }
+  if ((info.st_mode & 0007) != 0) {
+    if (info.st_uid != geteuid() || fchmod(fd, info.st_mode & 0770) != 0) {
+      return "every user may open it, and so hold it";
+    }
   }
   return "";
 }
 
-std::string PosixAreaLock::LockPath(uint64_t dir_identity) const {
-  char name[64];
-  std::snprintf(name, sizeof name, "/loftwick-area-%016" PRIx64 ".lock", dir_identity);
-  return directory_ + name;
+// The directory takes no new file: the lock must go elsewhere.
+bool TakesNoNewFile(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
 }
 
-// An existing lock file is opened without O_CREAT: in a sticky directory such as /run/lock
-// the kernel refuses O_CREAT on a file another user made. A missing one is made, readable
-// by all; one made meanwhile by another run is then opened as it is.
-int PosixAreaLock::OpenLockFile(const std::string& path, std::string* problem) const {
+// Opens the lock file, making it when it is not there; -1 with the cause in `cause`, and
+// `*no_new_file` set when the directory takes no new file.
+int OpenLockFile(const std::string& path, const struct stat& dir, std::string* cause,
+                 bool* no_new_file) {
+  *no_new_file = false;
   for (int attempt = 0; attempt < 3; ++attempt) {
     int fd = OpenRetrying(path.c_str(), kOpenFlags);
     if (fd < 0 && errno == ENOENT) {
-      fd = OpenRetrying(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0644);
-      if (fd < 0 && errno == EEXIST) continue;
-      if (fd >= 0) (void)fchmod(fd, 0644);  // readable by all, whatever the umask
+      fd = OpenRetrying(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, 0600);
+      if (fd < 0 && errno == EEXIST) continue;  // made meanwhile by another run
+      if (fd < 0) *no_new_file = TakesNoNewFile(errno);
+      if (fd >= 0) GiveNewLockFileItsOwners(fd, dir);
     }
     if (fd < 0) {
-      *problem = "cannot open the area lock " + path + ": " + ErrnoText(errno);
+      *cause = errno == ELOOP ? "it is a symbolic link" : ErrnoText(errno);
       return -1;
     }
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-      close(fd);
-      *problem = "the area lock " + path + " is not a regular file";
-      return -1;
-    }
-    return fd;
+    *cause = Distrust(fd, dir);
+    if (cause->empty()) return fd;
+    close(fd);
+    return -1;
   }
-  *problem = "cannot open the area lock " + path + ": it keeps disappearing";
+  *cause = "it keeps disappearing";
   return -1;
 }
 
-bool PosixAreaLock::TryTake(uint64_t dir_identity, std::string* problem) {
-  problem->clear();
-  if (fd_ >= 0 && held_ == dir_identity) return true;
-  Release();
-  if (directory_.empty()) {
-    *problem =
-        "no directory for the area lock (/run/lock, $XDG_RUNTIME_DIR, /tmp): entering "
-        "files without it";
-    return true;
+// The directory of LOFTWICK's own, made when it is missing: taken only as a directory (not
+// a link) of root or of the user running that no other user may write to; "" when it is
+// fit, else why not.
+std::string OwnDirectoryUnfit(const std::string& directory) {
+  if (mkdir(directory.c_str(), 0755) == 0) {
+    (void)chmod(directory.c_str(), 0755);  // whatever the umask
+  } else if (errno != EEXIST) {
+    return "it cannot be made: " + ErrnoText(errno);
   }
-  const std::string path = LockPath(dir_identity);
-  const int fd = OpenLockFile(path, problem);
+  struct stat info {};
+  if (lstat(directory.c_str(), &info) != 0) return ErrnoText(errno);
+  if (S_ISLNK(info.st_mode)) return "it is a symbolic link";
+  if (!S_ISDIR(info.st_mode)) return std::string("it is ") + KindOf(info.st_mode);
+  if (info.st_uid != 0 && info.st_uid != geteuid()) {
+    return "it belongs to user " + std::to_string(info.st_uid) +
+           ", who is neither root nor the user running";
+  }
+  if ((info.st_mode & S_IWOTH) != 0) return "every user may write to it";
+  return "";
+}
+
+std::string Refusal(const std::string& path, const std::string& cause) {
+  return "the area lock " + path + " cannot be taken safely (" + cause + ")";
+}
+
+}  // namespace
+
+std::string PosixAreaLock::LockName(uint64_t dir_identity) {
+  char name[64];
+  std::snprintf(name, sizeof name, "loftwick-area-%016" PRIx64 ".lock", dir_identity);
+  return name;
+}
+
+std::string PosixAreaLock::LockPathBeside(const std::string& dir_native_path,
+                                          uint64_t dir_identity) {
+  const size_t slash = dir_native_path.rfind('/');
+  const std::string directory =
+      slash == std::string::npos ? "" : dir_native_path.substr(0, slash + 1);
+  return directory + "." + LockName(dir_identity);
+}
+
+bool PosixAreaLock::StillInPlace() const {
+  struct stat held {};
+  struct stat named {};
+  return fstat(fd_, &held) == 0 && lstat(held_path_.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+int PosixAreaLock::OpenLock(const std::string& dir_native_path, uint64_t dir_identity,
+                            std::string* path, std::string* cause) const {
+  *path = LockPathBeside(dir_native_path, dir_identity);
+  struct stat dir {};
+  if (stat(dir_native_path.c_str(), &dir) != 0) {
+    *cause = "the .dir file " + dir_native_path + ": " + ErrnoText(errno);
+    return -1;
+  }
+  bool no_new_file = false;
+  const int fd = OpenLockFile(*path, dir, cause, &no_new_file);
+  if (fd >= 0 || !no_new_file) return fd;
+  *path = own_directory_ + "/" + LockName(dir_identity);
+  if (std::string unfit = OwnDirectoryUnfit(own_directory_); !unfit.empty()) {
+    *cause = "the .dir file's directory takes no new file, and " + own_directory_ + ": " + unfit;
+    return -1;
+  }
+  return OpenLockFile(*path, dir, cause, &no_new_file);
+}
+
+LockTry PosixAreaLock::TryTake(const std::string& dir_native_path, uint64_t dir_identity,
+                               std::string* problem) {
+  problem->clear();
+  if (fd_ >= 0 && held_ == dir_identity && StillInPlace()) return LockTry::kTaken;
+  Release();
+  std::string path;
+  std::string cause;
+  const int fd = OpenLock(dir_native_path, dir_identity, &path, &cause);
   if (fd < 0) {
-    *problem += ": entering files without it";
-    return true;
+    *problem = Refusal(path, cause);
+    return LockTry::kRefused;
   }
   int result;
   do {
@@ -106,13 +193,14 @@ bool PosixAreaLock::TryTake(uint64_t dir_identity, std::string* problem) {
   if (result != 0) {
     const int error = errno;
     close(fd);
-    if (error == EWOULDBLOCK) return false;
-    *problem = "cannot lock " + path + ": " + ErrnoText(error) + ": entering files without it";
-    return true;
+    if (error == EWOULDBLOCK) return LockTry::kHeld;
+    *problem = Refusal(path, "it cannot be locked: " + ErrnoText(error));
+    return LockTry::kRefused;
   }
   fd_ = fd;
   held_ = dir_identity;
-  return true;
+  held_path_ = path;
+  return LockTry::kTaken;
 }
 
 void PosixAreaLock::Release() {
@@ -120,6 +208,7 @@ void PosixAreaLock::Release() {
   close(fd_);  // the lock goes with the descriptor
   fd_ = -1;
   held_ = 0;
+  held_path_.clear();
 }
 
 }  // namespace loftwick

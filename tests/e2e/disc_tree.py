@@ -97,11 +97,14 @@ def copy(tree):
 
 
 def files_of(tree):
-    """Every file under C:\\ (the BBS) and D:\\ (the disc), by relative path, with its bytes."""
+    """Every file under C:\\ (the BBS) and D:\\ (the disc), by relative path, with its bytes;
+    not LOFTWICK's area locks."""
     result = {}
     for top in (tree.c, tree.cd):
         for directory, _, names in os.walk(top):
             for name in names:
+                if name.startswith(".loftwick-area-"):
+                    continue  # LOFTWICK's area lock, named by the .dir file's inode
                 full = os.path.join(directory, name)
                 with open(full, "rb") as f:
                     result[os.path.relpath(full, tree.root)] = f.read()

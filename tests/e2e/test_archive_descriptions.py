@@ -277,6 +277,8 @@ class EveryGeneration(unittest.TestCase):
         files = {}
         for directory, _, names in os.walk(tree.path("c")):
             for name in names:
+                if name.startswith(".loftwick-area-"):
+                    continue  # LOFTWICK's area lock, named by the .dir file's inode
                 full = os.path.join(directory, name)
                 with open(full, "rb") as f:
                     files[os.path.relpath(full, tree.root)] = f.read()

@@ -2,12 +2,15 @@
 lead out of the BBS's tree, each run checked for its exit code and for every file of the
 tree, and of the outside, unchanged."""
 import os
+import stat
+import subprocess
+import time
 import unittest
 
 import disc_tree
 
-from bbs_records import b_area
-from bbstree import Tree, area, bbs_config
+from bbs_records import b_area, c_area
+from bbstree import BINARY, Tree, area, bbs_config
 from test_host_generations import LISTING, SIZES, HostTree
 
 RUN = ("D:\\FILES\\FILES.BBS", "1", "2")
@@ -259,6 +262,108 @@ class ReportTargets(unittest.TestCase):
         self.assertEqual(code, 0, out[-300:] + err)
         self.assertTrue(tree.exists("run.json"))
         self.assertEqual(len(tree.read("c/RG/DATA/GAMES.DIR")), 3 * 146)
+
+
+NOBODY = 65534
+
+
+def lock_beside(tree, dir_file):
+    """The area lock's place beside the .dir file: named by its device and inode, folded
+    together as LOFTWICK folds them."""
+    info = os.stat(tree.path(dir_file))
+    mask = (1 << 64) - 1
+    identity = (info.st_ino ^ ((info.st_dev * 0x9E3779B97F4A7C15) & mask)) & mask
+    return os.path.join(os.path.dirname(dir_file), ".loftwick-area-%016x.lock" % identity)
+
+
+def locks_held(pid):
+    """The inodes (device:inode as /proc/locks writes them) locked by the process."""
+    held = []
+    with open("/proc/locks") as locks:
+        for line in locks:
+            fields = line.replace("->", "").split()
+            if len(fields) > 5 and fields[4] == str(pid):
+                held.append(fields[5])
+    return held
+
+
+def inode_key(path):
+    info = os.stat(path)
+    return f"{os.major(info.st_dev):02x}:{os.minor(info.st_dev):02x}:{info.st_ino}"
+
+
+class TheAreaLock(unittest.TestCase):
+    """The area lock never fails open and no other user of the machine can hold it or plant
+    something in its place: it is a file beside the .dir file, which only those who may
+    write there can make, open to the .dir file's owner alone."""
+
+    def make_tree(self):
+        tree = tree_of("A")
+        self.addCleanup(tree.cleanup)
+        tree.write("c/RG/DATA/GAMES.DIR", b"")
+        return tree
+
+    @unittest.skipUnless(os.geteuid() == 0, "another user is needed: run as root")
+    def test_another_user_cannot_open_the_lock_a_run_holds(self):
+        tree = self.make_tree()
+        for directory, _, _ in os.walk(tree.root):  # every user may look into the tree
+            os.chmod(directory, 0o755)
+        tree.env["LOFTWICK_PAUSE_MS"] = "60000"  # the run sits at its first missing file
+        run = subprocess.Popen([BINARY, *RUN], cwd=tree.root, env=tree.env,
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: run.poll() is None and run.kill())
+        deadline = time.monotonic() + 20
+        while not locks_held(run.pid) and time.monotonic() < deadline:
+            time.sleep(0.01)
+        held = locks_held(run.pid)
+        self.assertEqual(len(held), 1)
+        lock = tree.path(lock_beside(tree, "c/RG/DATA/GAMES.DIR"))
+        candidates = [lock] + [os.path.join("/run/lock", n) for n in os.listdir("/run/lock")]
+        places = [p for p in candidates if os.path.isfile(p) and inode_key(p) == held[0]]
+        self.assertEqual(places, [lock])
+        opened = subprocess.run(
+            ["python3", "-c", "import os, sys; os.open(sys.argv[1], os.O_RDONLY)", places[0]],
+            preexec_fn=lambda: os.setuid(NOBODY), capture_output=True)
+        self.assertNotEqual(opened.returncode, 0, "another user opened the lock")
+        self.assertIn(b"PermissionError", opened.stderr)
+        self.assertEqual(stat.S_IMODE(os.stat(places[0]).st_mode), 0o600)
+
+    def test_what_stands_at_the_locks_place_and_cannot_be_trusted_enters_nothing(self):
+        plants = {
+            "a directory": lambda path: os.mkdir(path),
+            "a symbolic link": lambda path: os.symlink("/dev/null", path),
+            "a FIFO": lambda path: os.mkfifo(path),
+        }
+        if os.geteuid() == 0:
+            plants["user 65534"] = lambda path: (open(path, "w").close(),
+                                                 os.chown(path, NOBODY, NOBODY))
+        for cause, plant in plants.items():
+            with self.subTest(cause=cause):
+                tree = self.make_tree()
+                lock = tree.path(lock_beside(tree, "c/RG/DATA/GAMES.DIR"))
+                plant(lock)
+                before = snapshot(tree.root)
+                code, out, err = run_at_now(tree, *RUN)
+                self.assertEqual(code, 41, out[-300:] + err)
+                self.assertEqual(snapshot(tree.root), before)
+                lines = [line for line in err.splitlines() if "cannot be taken safely" in line]
+                self.assertEqual(len(lines), 1, err)
+                self.assertIn(lock, lines[0])
+                self.assertIn(cause, lines[0])
+                self.assertIn("nothing was entered (exit code 41)", lines[0])
+
+    def test_a_scan_of_an_area_whose_dir_file_is_in_its_directory_passes_the_lock_by(self):
+        tree = HostTree("C", areas=[("Games", "GAMES", "D:\\FILES\\")])
+        self.addCleanup(tree.cleanup)
+        tree.write("c/RG/DATA/FBASES.DAT", c_area("Games", "GAMES", "D:\\FILES\\", flags=0x04))
+        tree.cd_file("GAME.ZIP", 500)
+        for run in range(2):
+            code, out, err = tree.run_at_now("--scan", "1")
+            self.assertEqual(code, 0, out[-300:] + err)
+        self.assertTrue(tree.exists(lock_beside(tree, "cdrom/FILES/GAMES.DIR")))
+        self.assertEqual(len(tree.read("cdrom/FILES/GAMES.DIR")), 124)
+        self.assertIn("0 names not 8.3 passed over", out)
 
 
 if __name__ == "__main__":

@@ -27,7 +27,24 @@ void ScreenModel::SetColour(uint8_t attr) {
 }
 
 void ScreenModel::Write(std::string_view bytes) {
-  for (char ch : bytes) PutChar(static_cast<uint8_t>(ch));
+  size_t at = 0;
+  while (at < bytes.size()) {
+    // The bytes that land before the row's last column are set in one pass; the one for
+    // the last column moves the cursor on (and may scroll) as PutChar does.
+    const size_t room = static_cast<size_t>(kScreenColumns - column_);
+    const size_t count = std::min(room, bytes.size() - at);
+    Cell* cell = &frame_[row_ - 1][column_ - 1];
+    bool shown = false;
+    for (size_t k = 0; k < count; ++k) {
+      const auto ch = static_cast<uint8_t>(bytes[at + k]);
+      cell[k] = Cell{ch, colour_};
+      shown = shown || ch != ' ';
+    }
+    if (shown) pending_[row_ - 1] = true;
+    column_ += static_cast<int>(count);
+    at += count;
+    if (at < bytes.size()) PutChar(static_cast<uint8_t>(bytes[at++]));
+  }
 }
 
 void ScreenModel::LineEnd() {
@@ -96,8 +113,10 @@ void ScreenModel::FinishRow(int row, bool explicit_end) {
   pending_[row - 1] = false;
   if (listener_ == nullptr) return;
   // One buffer for every finished row: a row of each entry is finished many times a run.
-  finished_row_.clear();
-  for (const Cell& cell : frame_[row - 1]) finished_row_.push_back(static_cast<char>(cell.ch));
+  finished_row_.resize(kScreenColumns);
+  for (int column = 0; column < kScreenColumns; ++column) {
+    finished_row_[static_cast<size_t>(column)] = static_cast<char>(frame_[row - 1][column].ch);
+  }
   listener_->RowFinished(finished_row_, explicit_end);
 }
 

@@ -107,24 +107,6 @@ std::string NotFoundNote(const std::vector<std::string>& candidates, const Opene
          " (--descriptions names the file that holds them).";
 }
 
-void NoteUnshown(const SpanDescriptions& span, int64_t first_record,
-                 std::vector<std::string>* notes) {
-  size_t unshown = 0;
-  for (size_t index = 0; index < span.by_record.size(); ++index) {
-    const LongDescription& description = span.by_record[index];
-    if (description.state != LongDescription::State::kUnshown) continue;
-    if (++unshown <= kUnshownNotes) {
-      notes->push_back("Note: the long description of record " +
-                       std::to_string(first_record + static_cast<int64_t>(index)) +
-                       " is not shown: " + description.why + ".");
-    }
-  }
-  if (unshown > kUnshownNotes) {
-    notes->push_back("Note: nor are those of " + std::to_string(unshown - kUnshownNotes) +
-                     " more records.");
-  }
-}
-
 }  // namespace
 
 std::vector<std::string> StoreCandidates(HostGeneration generation, const std::string& dir_path,
@@ -138,42 +120,78 @@ std::vector<std::string> StoreCandidates(HostGeneration generation, const std::s
   return candidates;
 }
 
+DescriptionReader::DescriptionReader(RecordKind layout, std::string dir_path,
+                                     std::optional<std::string> named, FileSystem& fs)
+    : layout_(layout), dir_path_(std::move(dir_path)), named_(std::move(named)), fs_(fs) {}
+
+DescriptionReader::~DescriptionReader() = default;
+
+void DescriptionReader::Open() {
+  looked_ = true;
+  candidates_ = named_ ? std::vector<std::string>{*named_}
+                       : StoreCandidates(GenerationOf(layout_), dir_path_, fs_);
+  Opened opened = OpenStore(candidates_, fs_);
+  store_path_ = opened.path;
+  store_status_ = opened.status;
+  store_ = std::move(opened.store);
+  if (!store_ && named_) {
+    failure_ = opened.status;
+    failed_path_ = opened.path;
+  }
+}
+
+std::vector<LongDescription> DescriptionReader::Next(int64_t first_record, std::string_view bytes) {
+  const size_t size = RecordSize(layout_);
+  const auto* records = reinterpret_cast<const uint8_t*>(bytes.data());
+  std::vector<LongDescription> by_record(bytes.size() / size);
+  for (size_t index = 0; index < by_record.size(); ++index) {
+    const LongDescriptionPointer pointer = PointerOf(layout_, records + index * size);
+    if (pointer.pointer == -1) continue;
+    if (!looked_) Open();
+    if (failure_) return {};
+    by_record[index] = store_
+                           ? LongDescriptionAt(layout_, pointer, *store_)
+                           : LongDescription{LongDescription::State::kUnshown, {}, "no store read"};
+    if (store_ && by_record[index].state == LongDescription::State::kUnshown &&
+        ++unshown_ <= kUnshownNotes) {
+      unshown_notes_.push_back("Note: the long description of record " +
+                               std::to_string(first_record + static_cast<int64_t>(index)) +
+                               " is not shown: " + by_record[index].why + ".");
+    }
+  }
+  return by_record;
+}
+
+std::vector<std::string> DescriptionReader::Notes() const {
+  if (!looked_ || failure_) return {};
+  if (!store_) {
+    Opened opened;
+    opened.path = store_path_;
+    opened.status = store_status_;
+    return {NotFoundNote(candidates_, opened)};
+  }
+  std::vector<std::string> notes = {"Long descriptions from " + store_path_ + "."};
+  notes.insert(notes.end(), unshown_notes_.begin(), unshown_notes_.end());
+  if (unshown_ > kUnshownNotes) {
+    notes.push_back("Note: nor are those of " + std::to_string(unshown_ - kUnshownNotes) +
+                    " more records.");
+  }
+  return notes;
+}
+
 SpanDescriptions DescriptionsOf(RecordKind layout, int64_t first_record, std::string_view bytes,
                                 const std::string& dir_path,
                                 const std::optional<std::string>& named, FileSystem& fs) {
-  const size_t size = RecordSize(layout);
-  const auto* records = reinterpret_cast<const uint8_t*>(bytes.data());
-  std::vector<LongDescriptionPointer> pointers;
-  bool any = false;
-  for (size_t at = 0; at + size <= bytes.size(); at += size) {
-    pointers.push_back(PointerOf(layout, records + at));
-    any = any || pointers.back().pointer != -1;
-  }
+  DescriptionReader reader(layout, dir_path, named, fs);
   SpanDescriptions span;
-  span.by_record.resize(pointers.size());
-  if (!any) return span;
-
-  const std::vector<std::string> candidates =
-      named ? std::vector<std::string>{*named}
-            : StoreCandidates(GenerationOf(layout), dir_path, fs);
-  Opened opened = OpenStore(candidates, fs);
-  if (!opened.store && named) {
-    span.failure = opened.status;
-    span.failed_path = opened.path;
+  span.by_record = reader.Next(first_record, bytes);
+  if (reader.failed()) {
+    span.by_record.clear();
+    span.failure = reader.failure();
+    span.failed_path = reader.failed_path();
     return span;
   }
-  for (size_t index = 0; index < pointers.size(); ++index) {
-    if (pointers[index].pointer == -1) continue;
-    span.by_record[index] =
-        opened.store ? LongDescriptionAt(layout, pointers[index], *opened.store)
-                     : LongDescription{LongDescription::State::kUnshown, {}, "no store read"};
-  }
-  if (!opened.store) {
-    span.notes.push_back(NotFoundNote(candidates, opened));
-    return span;
-  }
-  span.notes.push_back("Long descriptions from " + opened.path + ".");
-  NoteUnshown(span, first_record, &span.notes);
+  span.notes = reader.Notes();
   return span;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,43 @@ struct SpanDescriptions {
   // A store named by --descriptions that cannot be opened, with its path.
   std::optional<IoStatus> failure;
   std::string failed_path;
+};
+
+// The long descriptions of a .dir file's records, span by span in the order of the
+// records: the store is opened at the first record that points into it, and the notes
+// cover every span looked at.
+class DescriptionReader {
+ public:
+  // `layout` is a .dir file of any generation; `named` is the path --descriptions gives.
+  DescriptionReader(RecordKind layout, std::string dir_path, std::optional<std::string> named,
+                    FileSystem& fs);
+  ~DescriptionReader();
+
+  // The descriptions of the records in `bytes`, which begin with record `first_record`;
+  // empty, with failed() true, when the store --descriptions names cannot be opened.
+  std::vector<LongDescription> Next(int64_t first_record, std::string_view bytes);
+  bool failed() const { return failure_.has_value(); }
+  const IoStatus& failure() const { return *failure_; }
+  const std::string& failed_path() const { return failed_path_; }
+  // Where the descriptions were read from, and which could not be shown.
+  std::vector<std::string> Notes() const;
+
+ private:
+  void Open();
+
+  const RecordKind layout_;
+  const std::string dir_path_;
+  const std::optional<std::string> named_;
+  FileSystem& fs_;
+  bool looked_ = false;  // the store was looked for
+  std::vector<std::string> candidates_;
+  std::unique_ptr<StoreBytes> store_;
+  std::string store_path_;
+  IoStatus store_status_;
+  std::optional<IoStatus> failure_;
+  std::string failed_path_;
+  std::vector<std::string> unshown_notes_;
+  size_t unshown_ = 0;
 };
 
 // `bytes` holds the records of `layout` (a .dir file of any generation) from record

@@ -2,6 +2,7 @@
 //
 // main builds the machine's file system (with the drive letters of LOFTWICK_DRIVES, so
 // that a path in DOS form works as it does for loftwick) and runs the viewer on it.
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -13,6 +14,9 @@
 #include "view/view_options.h"
 
 int main(int argc, char** argv) {
+  // A reader that has seen enough (| head) ends the viewer as it ends cat, without a word,
+  // also when the viewer was started with the signal ignored.
+  std::signal(SIGPIPE, SIG_DFL);
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::vector<std::string> problems;
   loftwick::PosixFileSystem fs(loftwick::DriveMapFromEnvironment(&problems));

@@ -1,5 +1,6 @@
 #include "view/view_command.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -67,59 +68,139 @@ std::string GenerationLine(const GenerationChoice& choice) {
          choice.told_by;
 }
 
-void WriteRecords(const ViewOptions& options, const GenerationChoice& choice,
-                  const RecordSpan& span, const std::vector<std::string>& notes, std::ostream& out,
-                  std::ostream& err) {
-  if (options.json) {
-    WriteJson(out, span);
-    err << kProgram << "read as " << GenerationLine(choice) << '\n';
-    for (const std::string& note : notes) err << kProgram << note << '\n';
-    return;
+// The bytes read at a time: a file of any size is shown in the memory of this many,
+// and its first records are shown before the rest is read.
+constexpr size_t kSpanBytes = 1 << 20;
+
+// Up to `count` bytes from the file's position, fewer only at its end.
+IoStatus ReadUpTo(File& file, size_t count, std::string* bytes) {
+  bytes->resize(count);
+  size_t total = 0;
+  while (total < count) {
+    size_t got = 0;
+    IoStatus status = file.Read(bytes->data() + total, count - total, &got);
+    if (!status.ok()) return status;
+    if (got == 0) break;
+    total += got;
   }
-  out << "Read as " << GenerationLine(choice) << '\n';
-  WriteTable(out, options.path, span, options.long_form ? TableForm::kLong : TableForm::kShort);
-  for (const std::string& note : notes) out << '\n' << note << '\n';
+  bytes->resize(total);
+  return IoStatus::Ok();
+}
+
+// Where the records go: the table or the JSON on `out`, and the lines around them (the
+// generation first, the notes last) on `out` with the table, on `err` with the JSON.
+class RecordsShown {
+ public:
+  RecordsShown(const ViewOptions& options, const GenerationChoice& choice, std::ostream& out,
+               std::ostream& err)
+      : options_(options),
+        choice_(choice),
+        out_(out),
+        err_(err),
+        records_(options.json
+                     ? MakeJsonOutput(out)
+                     : MakeTableOutput(out, options.path,
+                                       options.long_form ? TableForm::kLong : TableForm::kShort)) {}
+
+  void Write(const RecordSpan& span) {
+    if (!begun_ && !options_.json) out_ << "Read as " << GenerationLine(choice_) << '\n';
+    begun_ = true;
+    records_->Write(span);
+  }
+
+  void Finish(const std::vector<std::string>& notes) {
+    records_->Finish();
+    if (options_.json) {
+      err_ << kProgram << "read as " << GenerationLine(choice_) << '\n';
+      for (const std::string& note : notes) err_ << kProgram << note << '\n';
+      return;
+    }
+    for (const std::string& note : notes) out_ << '\n' << note << '\n';
+  }
+
+ private:
+  const ViewOptions& options_;
+  const GenerationChoice& choice_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::unique_ptr<RecordOutput> records_;
+  bool begun_ = false;
+};
+
+// A renegade.dat shorter than its record, read whole and shown padded.
+int ViewPadded(const ViewOptions& options, const GenerationChoice& choice, RecordKind layout,
+               File& file, std::ostream& out, std::ostream& err) {
+  FileBytes bytes;
+  IoStatus status = ReadFrom(file, 1, 0, &bytes);
+  if (status.ok()) status = file.Close();
+  if (!status.ok()) return IoError(err, status, "read", options.path);
+  const std::vector<std::string> notes = {PaddedNote(bytes.size, layout)};
+  bytes.from_record = PaddedConfig(bytes, layout, options.from);
+  RecordsShown shown(options, choice, out, err);
+  shown.Write(RecordSpan{layout, static_cast<int64_t>(RecordSize(layout)), options.from,
+                         bytes.from_record});
+  shown.Finish(notes);
+  return 0;
+}
+
+// The records from --from on, a span at a time, each shown before the next is read; a
+// closed output ends the reading.
+int StreamRecords(const ViewOptions& options, const GenerationChoice& choice, RecordKind layout,
+                  int64_t file_size, FileSystem& fs, File& file, std::ostream& out,
+                  std::ostream& err) {
+  const size_t record_size = RecordSize(layout);
+  const int64_t records = file_size / static_cast<int64_t>(record_size);
+  const bool with_descriptions = IsFileListing(layout) && (options.long_form || options.json);
+  DescriptionReader descriptions(layout, options.path, options.descriptions, fs);
+  RecordsShown shown(options, choice, out, err);
+  const size_t span_records = std::max<size_t>(1, kSpanBytes / record_size);
+  int64_t next = options.from;
+  IoStatus status =
+      next < records ? file.Seek(next * static_cast<int64_t>(record_size)) : IoStatus::Ok();
+  std::string bytes;
+  do {
+    bytes.clear();
+    if (status.ok() && next < records) status = ReadUpTo(file, span_records * record_size, &bytes);
+    if (!status.ok()) return IoError(err, status, "read", options.path);
+    bytes.resize(bytes.size() - bytes.size() % record_size);
+    RecordSpan span{layout, file_size, next, bytes};
+    std::vector<LongDescription> long_descriptions;
+    if (with_descriptions) {
+      long_descriptions = descriptions.Next(next, bytes);
+      if (descriptions.failed()) {
+        return IoError(err, descriptions.failure(), "open", descriptions.failed_path());
+      }
+      span.long_descriptions = &long_descriptions;
+    }
+    shown.Write(span);
+    next += static_cast<int64_t>(bytes.size() / record_size);
+  } while (!bytes.empty() && next < records && out);
+  status = file.Close();
+  if (!status.ok()) return IoError(err, status, "read", options.path);
+  std::vector<std::string> notes;
+  if (std::string note = PartialRecordNote(layout, file_size); !note.empty()) {
+    notes.push_back(std::move(note));
+  }
+  const std::vector<std::string> store_notes = descriptions.Notes();
+  notes.insert(notes.end(), store_notes.begin(), store_notes.end());
+  shown.Finish(notes);
+  return 0;
 }
 
 int ViewRecords(const ViewOptions& options, const GenerationHints& hints, RecordKind kind,
                 FileSystem& fs, File& file, std::ostream& out, std::ostream& err) {
-  FileBytes bytes;
-  IoStatus status = file.Size(&bytes.size);
+  int64_t file_size = 0;
+  IoStatus status = file.Size(&file_size);
   if (!status.ok()) return IoError(err, status, "read", options.path);
   std::string error;
   const std::optional<GenerationChoice> choice =
-      ChooseGeneration(hints, fs, kind, bytes.size, &error);
+      ChooseGeneration(hints, fs, kind, file_size, &error);
   if (!choice) return UsageError(err, error);
   const RecordKind layout = KindIn(kind, choice->generation);
-  const auto record_size = static_cast<int64_t>(RecordSize(layout));
-  const bool padded = ShownPadded(layout) && bytes.size < record_size;
-  status =
-      padded ? ReadFrom(file, 1, 0, &bytes) : ReadFrom(file, record_size, options.from, &bytes);
-  if (status.ok()) status = file.Close();
-  if (!status.ok()) return IoError(err, status, "read", options.path);
-
-  std::vector<std::string> notes;
-  if (padded) {
-    notes.push_back(PaddedNote(bytes.size, layout));
-    bytes.from_record = PaddedConfig(bytes, layout, options.from);
-    bytes.size = record_size;
+  if (ShownPadded(layout) && file_size < static_cast<int64_t>(RecordSize(layout))) {
+    return ViewPadded(options, *choice, layout, file, out, err);
   }
-  RecordSpan span{layout, bytes.size, options.from, bytes.from_record};
-  if (std::string note = PartialRecordNote(layout, bytes.size); !note.empty()) {
-    notes.push_back(std::move(note));
-  }
-  SpanDescriptions descriptions;
-  if (IsFileListing(layout) && (options.long_form || options.json)) {
-    descriptions = DescriptionsOf(layout, options.from, bytes.from_record, options.path,
-                                  options.descriptions, fs);
-    if (descriptions.failure) {
-      return IoError(err, *descriptions.failure, "open", descriptions.failed_path);
-    }
-    span.long_descriptions = &descriptions.by_record;
-    notes.insert(notes.end(), descriptions.notes.begin(), descriptions.notes.end());
-  }
-  WriteRecords(options, *choice, span, notes, out, err);
-  return 0;
+  return StreamRecords(options, *choice, layout, file_size, fs, file, out, err);
 }
 
 int ViewExt(const ViewOptions& options, File& file, std::ostream& out, std::ostream& err) {

@@ -71,13 +71,16 @@ void WriteFieldLine(std::ostream& out, std::string_view name, const std::string&
   out << cell << '\n';
 }
 
-void WriteBlocks(std::ostream& out, const RecordSpan& span) {
-  const bool long_lines = AnyLinesShown(span);
+// The records of a span, each one block of "field value" lines; `long_lines` tells
+// whether a long description was shown so far (its name then sets the column), and
+// `written` counts the records before the span.
+void WriteBlocks(std::ostream& out, const RecordSpan& span, bool* long_lines, int64_t written) {
+  *long_lines = *long_lines || AnyLinesShown(span);
   for (int64_t index = 0; index < WholeRecords(span); ++index) {
     const std::vector<FieldValue> fields = Decode(span, index);
-    size_t name_width = long_lines ? kLongDescription.size() : 0;
+    size_t name_width = *long_lines ? kLongDescription.size() : 0;
     for (const FieldValue& field : fields) name_width = std::max(name_width, field.name.size());
-    if (index > 0) out << '\n';
+    if (written + index > 0) out << '\n';
     out << "record " << span.first_record + index << '\n';
     for (const FieldValue& field : fields) {
       WriteFieldLine(out, field.name, CellText(field), name_width);
@@ -113,22 +116,25 @@ void WriteRow(std::ostream& out, const Row& row, const std::vector<size_t>& widt
   out << line << '\n';
 }
 
-void WriteAligned(std::ostream& out, const std::vector<Row>& rows) {
+// The rows, each column as wide as its widest cell so far (`*widths`, kept for the rows
+// that follow).
+void WriteAligned(std::ostream& out, const std::vector<Row>& rows, std::vector<size_t>* widths) {
   if (rows.empty()) return;
-  std::vector<size_t> widths(rows.front().cells.size(), 0);
+  widths->resize(rows.front().cells.size(), 0);
   for (const Row& row : rows) {
     for (size_t column = 0; column < row.cells.size(); ++column) {
-      widths[column] = std::max(widths[column], TableColumns(row.cells[column]));
+      (*widths)[column] = std::max((*widths)[column], TableColumns(row.cells[column]));
     }
   }
-  for (const Row& row : rows) WriteRow(out, row, widths);
+  for (const Row& row : rows) WriteRow(out, row, *widths);
 }
 
-void WriteColumns(std::ostream& out, const RecordSpan& span) {
+// The rows of a span in columns; the first span's begin with the field names.
+std::vector<Row> ColumnRows(const RecordSpan& span, bool with_names) {
   std::vector<Row> rows;
   for (int64_t index = 0; index < WholeRecords(span); ++index) {
     const std::vector<FieldValue> fields = Decode(span, index);
-    if (rows.empty()) {
+    if (rows.empty() && with_names) {
       Row header{{"record"}, {true}};
       for (const FieldValue& field : fields) {
         header.cells.emplace_back(field.name);
@@ -143,13 +149,16 @@ void WriteColumns(std::ostream& out, const RecordSpan& span) {
     }
     rows.push_back(row);
   }
-  WriteAligned(out, rows);
+  return rows;
 }
 
-void WriteDirLines(std::ostream& out, const RecordSpan& span) {
+std::vector<Row> DirLineRows(const RecordSpan& span, bool with_names) {
   const std::vector<bool> numeric = {true, false, true, false, true, false, false};
-  std::vector<Row> rows = {
-      {{"record", "FileName", "Size", "Date", "Points", "Uploader", "Description"}, numeric}};
+  std::vector<Row> rows;
+  if (with_names) {
+    rows.push_back(
+        {{"record", "FileName", "Size", "Date", "Points", "Uploader", "Description"}, numeric});
+  }
   for (int64_t index = 0; index < WholeRecords(span); ++index) {
     const DirLine line = DirLineOf(span.first_record + index, Decode(span, index));
     rows.push_back(
@@ -157,7 +166,7 @@ void WriteDirLines(std::ostream& out, const RecordSpan& span) {
           std::to_string(line.points), TableText(line.uploader), TableText(line.description)},
          numeric});
   }
-  WriteAligned(out, rows);
+  return rows;
 }
 
 Json LongDescriptionJson(const LongDescription& description) {
@@ -180,37 +189,103 @@ Json JsonObject(int64_t number, const std::vector<FieldValue>& fields) {
   return object;
 }
 
+class TableWriter : public RecordOutput {
+ public:
+  TableWriter(std::ostream& out, std::string_view file_name, TableForm form)
+      : out_(out), file_name_(file_name), form_(form) {}
+
+  void Write(const RecordSpan& span) override {
+    if (!headed_) {
+      WriteHeading(out_, file_name_, span);
+      headed_ = true;
+      first_record_ = span.first_record;
+    }
+    if (WholeRecords(span) == 0) return;
+    const bool with_names = written_ == 0;
+    if (ShownInColumns(span.kind)) {
+      WriteAligned(out_, ColumnRows(span, with_names), &widths_);
+    } else if (IsFileListing(span.kind) && form_ == TableForm::kShort) {
+      WriteAligned(out_, DirLineRows(span, with_names), &widths_);
+    } else {
+      WriteBlocks(out_, span, &long_lines_, written_);
+    }
+    written_ += WholeRecords(span);
+  }
+
+  void Finish() override {
+    if (written_ > 0) return;
+    out_ << "no records";
+    if (first_record_ > 0) out_ << " from record " << first_record_;
+    out_ << '\n';
+  }
+
+ private:
+  std::ostream& out_;
+  const std::string file_name_;
+  const TableForm form_;
+  bool headed_ = false;
+  int64_t first_record_ = 0;
+  int64_t written_ = 0;
+  std::vector<size_t> widths_;
+  bool long_lines_ = false;
+};
+
+// The array as JsonDocument lays it out, an element at a time: each object indented by
+// one step, "," between them, "[]" for none.
+class JsonWriter : public RecordOutput {
+ public:
+  explicit JsonWriter(std::ostream& out) : out_(out) {}
+
+  void Write(const RecordSpan& span) override {
+    for (int64_t index = 0; index < WholeRecords(span); ++index) {
+      Json record = JsonObject(span.first_record + index, Decode(span, index));
+      if (span.long_descriptions != nullptr) {
+        record[std::string(kLongDescription)] =
+            LongDescriptionJson(span.long_descriptions->at(static_cast<size_t>(index)));
+      }
+      out_ << (written_++ == 0 ? "[\n" : ",\n") << Indented(JsonDocument(record));
+    }
+  }
+
+  void Finish() override { out_ << (written_ == 0 ? "[]\n" : "\n]\n"); }
+
+ private:
+  // The document without its last line end, each line one step in.
+  static std::string Indented(const std::string& document) {
+    std::string text = "  ";
+    for (size_t at = 0; at + 1 < document.size(); ++at) {
+      text += document[at];
+      if (document[at] == '\n') text += "  ";
+    }
+    return text;
+  }
+
+  std::ostream& out_;
+  int64_t written_ = 0;
+};
+
 }  // namespace
+
+std::unique_ptr<RecordOutput> MakeTableOutput(std::ostream& out, std::string_view file_name,
+                                              TableForm form) {
+  return std::make_unique<TableWriter>(out, file_name, form);
+}
+
+std::unique_ptr<RecordOutput> MakeJsonOutput(std::ostream& out) {
+  return std::make_unique<JsonWriter>(out);
+}
 
 void WriteTable(std::ostream& out, std::string_view file_name, const RecordSpan& span,
                 TableForm form) {
-  WriteHeading(out, file_name, span);
-  if (WholeRecords(span) == 0) {
-    out << "no records";
-    if (span.first_record > 0) out << " from record " << span.first_record;
-    out << '\n';
-    return;
-  }
-  if (ShownInColumns(span.kind)) {
-    WriteColumns(out, span);
-  } else if (IsFileListing(span.kind) && form == TableForm::kShort) {
-    WriteDirLines(out, span);
-  } else {
-    WriteBlocks(out, span);
-  }
+  TableWriter table(out, file_name, form);
+  table.Write(span);
+  table.Finish();
 }
 
 void WriteJson(std::ostream& out, const RecordSpan& span) {
-  Json records = Json::array();
-  for (int64_t index = 0; index < WholeRecords(span); ++index) {
-    Json record = JsonObject(span.first_record + index, Decode(span, index));
-    if (span.long_descriptions != nullptr) {
-      record[std::string(kLongDescription)] =
-          LongDescriptionJson(span.long_descriptions->at(static_cast<size_t>(index)));
-    }
-    records.push_back(std::move(record));
-  }
-  out << JsonDocument(records);
+  JsonWriter json(out);
+  json.Write(span);
+  json.Finish();
 }
 
 std::string PartialRecordNote(RecordKind kind, int64_t file_size) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -41,6 +42,21 @@ void WriteTable(std::ostream& out, std::string_view file_name, const RecordSpan&
 
 // A JSON array of one object per record: "record" (its number), then its fields.
 void WriteJson(std::ostream& out, const RecordSpan& span);
+
+// The same outputs written a span at a time, so that a file of any size is shown in the
+// memory of one span: Write takes the file's records in order, each span beginning where
+// the last one ended; Finish ends the output. The table's columns take the widths of the
+// first span and widen when a later one needs it.
+class RecordOutput {
+ public:
+  virtual ~RecordOutput() = default;
+  virtual void Write(const RecordSpan& span) = 0;
+  virtual void Finish() = 0;
+};
+
+std::unique_ptr<RecordOutput> MakeTableOutput(std::ostream& out, std::string_view file_name,
+                                              TableForm form);
+std::unique_ptr<RecordOutput> MakeJsonOutput(std::ostream& out);
 
 // The line that tells of bytes at the end of the file that make no whole record, or ""
 // when the file ends on a record boundary.

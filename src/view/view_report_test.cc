@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bbsdata/records.h"
+#include "shared/json_text.h"
 
 namespace loftwick {
 namespace {
@@ -340,6 +341,45 @@ TEST(ViewReport, LengthBytesBeyondTheirFields) {
   EXPECT_NE(json.find("\"AreaPath\": \"" + std::string(path_chars, 'p') + "\"\n"),
             std::string::npos);
   EXPECT_EQ(json.find("pN"), std::string::npos);
+}
+
+// A file shown a span at a time reads as the same file shown at once: the table's columns
+// keep the first span's widths (widening only for a wider cell), the JSON is laid out as
+// one document.
+TEST(ViewReport, SpanBySpanAsAtOnce) {
+  const std::string odd = Bytes(OddEntry()), game = Bytes(GameEntry());
+  const std::string file = odd + game + game;
+  const int64_t size = static_cast<int64_t>(file.size());
+  for (TableForm form : {TableForm::kShort, TableForm::kLong}) {
+    std::ostringstream out;
+    std::unique_ptr<RecordOutput> table = MakeTableOutput(out, "GAMES.DIR", form);
+    table->Write(RecordSpan{RecordKind::kFileEntry, size, 0, odd + game});
+    table->Write(RecordSpan{RecordKind::kFileEntry, size, 2, game});
+    table->Finish();
+    EXPECT_EQ(out.str(), Table("GAMES.DIR", RecordKind::kFileEntry, file, 0, -1, form));
+  }
+  std::ostringstream json;
+  std::unique_ptr<RecordOutput> records = MakeJsonOutput(json);
+  records->Write(RecordSpan{RecordKind::kFileEntry, size, 0, odd});
+  records->Write(RecordSpan{RecordKind::kFileEntry, size, 1, game + game});
+  records->Finish();
+  EXPECT_EQ(json.str(), JsonDocument(Json::parse(json.str())));
+  EXPECT_EQ(Values(json.str()), Values(JsonOutput(RecordKind::kFileEntry, file)));
+  std::ostringstream none;
+  std::unique_ptr<RecordOutput> empty = MakeJsonOutput(none);
+  empty->Finish();
+  EXPECT_EQ(none.str(), "[]\n");
+  // A wider cell after the first span widens its column from its own row on.
+  std::ostringstream widened;
+  std::unique_ptr<RecordOutput> later = MakeTableOutput(widened, "GAMES.DIR", TableForm::kShort);
+  later->Write(RecordSpan{RecordKind::kFileEntry, size, 0, game});
+  later->Write(RecordSpan{RecordKind::kFileEntry, size, 1, odd});
+  later->Finish();
+  EXPECT_NE(widened.str().find("     0  GAME    .ZIP   356  01/12/95       3"), std::string::npos)
+      << widened.str();
+  EXPECT_NE(widened.str().find("     1  CAF\xC3\x89    .TXT  8388607+  12/31/99"),
+            std::string::npos)
+      << widened.str();
 }
 
 TEST(ViewReport, PartialRecordNote) {

@@ -22,10 +22,11 @@ UploadLimits GenerationParts::Limits() const {
     case HostGeneration::kA:
       return UploadLimits{};
     case HostGeneration::kB:
-      return UploadLimits{uint64_t{1} << 32, "4 GB", kLaterGenerationRecordLimit};
+      return UploadLimits{.record_limit = kLaterGenerationRecordLimit};
     case HostGeneration::kC:
       break;
   }
+  // A signed 32-bit FileSize.
   return UploadLimits{uint64_t{1} << 31, "2 GB", kLaterGenerationRecordLimit};
 }
 

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "upload/file_names.h"
+#include "upload/generation_parts.h"
 
 namespace loftwick {
 namespace {
 
-constexpr uint64_t kFourGiB = uint64_t{1} << 32;
-constexpr uint64_t kTwoGiB = uint64_t{1} << 31;
 constexpr size_t kOwnerNameWidth = 36;
 constexpr size_t kLongLineWidth = 50;
 
@@ -20,7 +19,7 @@ std::string WithoutLeadingBlanks(const std::string& line) {
 }  // namespace
 
 bool IsTooLargeFor(HostGeneration generation, uint64_t size) {
-  return size >= (generation == HostGeneration::kC ? kTwoGiB : kFourGiB);
+  return size >= GenerationParts(generation).Limits().size_limit;
 }
 
 std::string OwnerNameOf(std::string_view user_name) {

@@ -1,5 +1,5 @@
 // What the host's records can hold: files below a size, and, in the later generations, a
-// number of records in a .dir file.
+// number of records in a .dir file. By default the first generation's (GenerationParts).
 #pragma once
 
 #include <cstdint>

@@ -14,10 +14,10 @@
 
 #include "bench_places.h"
 #include "control/driver.h"
-#include "control/failure_report.h"
 #include "control/run_context.h"
 #include "control/run_pieces.h"
 #include "full_scan.h"
+#include "output/failure_report.h"
 #include "platform/clock_posix.h"
 #include "platform/file_system_posix.h"
 #include "platform/platform.h"

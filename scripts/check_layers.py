@@ -2,11 +2,11 @@
 """Fails when a source file includes a header from a folder above its own.
 
 The folders of src/ are layers: the platform at the bottom, what several subsystems share
-above it, the subsystems above that, program control on top. The record viewer (view)
-stands beside the subsystems: program control shows a dry run's records with it, as
-loftwick-view shows them. Each folder may include from itself and from the folders listed
-for it below, nothing else. tests/support (the test
-doubles) sits beside the subsystems it builds fixtures for.
+above it, the subsystems above that, what the program tells beyond its screens (output)
+above them, program control on top. The record viewer (view) stands beside the subsystems:
+the dry run's closing list shows records with it, as loftwick-view shows them. Each folder
+may include from itself and from the folders listed for it below, nothing else.
+tests/support (the test doubles) sits beside the subsystems it builds fixtures for.
 
     scripts/check_layers.py [ROOT]      # ROOT: the source tree, by default this one
 """
@@ -21,7 +21,8 @@ ALLOWED = {
     "actlog": ["platform", "shared"],
     "archive": ["platform", "shared"],
     "upload": ["platform", "shared", "bbsdata", "actlog"],
-    "control": ["platform", "shared", "bbsdata", "actlog", "upload", "archive", "view"],
+    "output": ["platform", "shared", "bbsdata", "upload", "view"],
+    "control": ["platform", "shared", "bbsdata", "actlog", "upload", "archive", "view", "output"],
     "view": ["platform", "shared", "bbsdata"],
     "support": ["platform", "shared", "bbsdata"],
 }

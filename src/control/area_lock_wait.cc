@@ -2,8 +2,8 @@
 
 #include "control/area_picker.h"
 #include "control/failure_places.h"
-#include "control/notices.h"
 #include "control/startup_settings.h"
+#include "output/notices.h"
 #include "platform/area_lock.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"

@@ -8,8 +8,8 @@
 #include "bbsdata/dir_file.h"
 #include "control/area_picker.h"
 #include "control/followed_area_files.h"
-#include "control/notices.h"
 #include "control/startup_settings.h"
+#include "output/notices.h"
 #include "support/upload_test_tree.h"
 
 namespace loftwick {

@@ -1,7 +1,7 @@
 #include "control/followed_area_files.h"
 
 #include "control/area_lock_wait.h"
-#include "control/notices.h"
+#include "output/notices.h"
 #include "platform/platform.h"
 
 namespace loftwick {

@@ -2,8 +2,8 @@
 
 #include "control/failure_places.h"
 #include "control/fields_before_description.h"
-#include "control/notices.h"
 #include "control/run_context.h"
+#include "output/notices.h"
 #include "platform/dos_error.h"
 #include "platform/line_source.h"
 #include "platform/platform.h"

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "control/failure_report.h"
 #include "control/program_options.h"
 #include "control/run_context.h"
-#include "control/run_report.h"
 #include "control/startup_settings.h"
+#include "output/failure_report.h"
+#include "output/run_report.h"
 #include "platform/dos_path.h"
 #include "platform/file_use_log.h"
 #include "platform/replace_file.h"

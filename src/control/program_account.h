@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/run_report.h"
+#include "output/run_report.h"
 #include "platform/clock.h"
 
 namespace loftwick {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bbsdata/host_check.h"
-#include "control/notices.h"
-#include "control/run_report.h"
 #include "control/startup_settings.h"
+#include "output/notices.h"
+#include "output/run_report.h"
 #include "upload/listing_file.h"
 #include "upload/upload_run.h"
 #include "upload/work_records.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/run_report.h"
+#include "output/run_report.h"
 
 namespace loftwick {
 

@@ -1,4 +1,4 @@
-#include "control/progress_line.h"
+#include "output/progress_line.h"
 
 namespace loftwick {
 

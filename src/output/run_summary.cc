@@ -1,4 +1,4 @@
-#include "control/run_summary.h"
+#include "output/run_summary.h"
 
 #include <cstdio>
 #include <string>

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "bbsdata/host_generation.h"
-#include "control/run_report.h"
+#include "output/run_report.h"
 #include "upload/upload_report.h"
 
 namespace loftwick {

@@ -1,4 +1,4 @@
-#include "control/failure_report.h"
+#include "output/failure_report.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "control/run_recorder.h"
+#include "output/run_recorder.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "control/dry_run_listing.h"
+#include "output/dry_run_listing.h"
 
 #include <map>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "control/run_report.h"
+#include "output/run_report.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "control/whole_disc_summary.h"
+#include "output/whole_disc_summary.h"
 
 #include <gtest/gtest.h>
 

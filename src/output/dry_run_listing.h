@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/run_report.h"
+#include "output/run_report.h"
 #include "platform/file_system.h"
 
 namespace loftwick {

@@ -1,4 +1,4 @@
-#include "control/report_target.h"
+#include "output/report_target.h"
 
 namespace loftwick {
 

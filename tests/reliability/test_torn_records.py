@@ -126,22 +126,26 @@ class TwoPieceRecords(Checks, unittest.TestCase):
                      if names.count(names[offset // ENTRY_SIZE]) < 2]
         return len(writer.placed), len(torn), again, own, not_again
 
-    def test_a_record_written_in_two_pieces(self):
+    def check_records_written_in_two_pieces(self, delay_ms):
         expected = {padded(f"T{i:05d}.ZIP") for i in range(FILES)}
-        for delay_ms in DELAYS_MS:
-            with self.subTest(delay_ms=delay_ms):
-                trials, torn, again, own, not_again = self.run_beside(delay_ms)
-                # A record of LOFTWICK's that the other process wrote over whole (it took
-                # the size just before LOFTWICK's append landed there) is the DOS-style
-                # overwrite of a single write, not a torn record: counted apart.
-                print(f"torn records: d = {delay_ms} ms: {torn} of {trials} records of the "
-                      f"other process lost under LOFTWICK's, {again} of those appended again; "
-                      f"{FILES - len(own & expected)} of LOFTWICK's {FILES} names missing", flush=True)
-                self.assertGreater(trials, 0)
-                self.assertEqual(not_again, [], "torn records not appended again")
-                self.assertEqual(expected - own, set(), "files of the run without a record")
-                if delay_ms <= SAFE_BELOW_MS:
-                    self.assertEqual(torn, 0, f"a record torn with d = {delay_ms} ms")
+        trials, torn, again, own, not_again = self.run_beside(delay_ms)
+        # A record of LOFTWICK's that the other process wrote over whole (it took the size
+        # just before LOFTWICK's append landed there) is the DOS-style overwrite of a single
+        # write, not a torn record: counted apart.
+        print(f"torn records: d = {delay_ms} ms: {torn} of {trials} records of the "
+              f"other process lost under LOFTWICK's, {again} of those appended again; "
+              f"{FILES - len(own & expected)} of LOFTWICK's {FILES} names missing", flush=True)
+        self.assertGreater(trials, 0)
+        self.assertEqual(not_again, [], "torn records not appended again")
+        self.assertEqual(expected - own, set(), "files of the run without a record")
+        if delay_ms <= SAFE_BELOW_MS:
+            self.assertEqual(torn, 0, f"a record torn with d = {delay_ms} ms")
+
+
+# One test per wait d, each a run of its own, so that they can run side by side.
+for _delay_ms in DELAYS_MS:
+    setattr(TwoPieceRecords, f"test_a_record_written_in_two_pieces_d{_delay_ms:03d}ms",
+            lambda self, delay_ms=_delay_ms: self.check_records_written_in_two_pieces(delay_ms))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,29 @@
+# Seconds the long Python cases take (release build), as ctest's COST: the costliest start
+# first. A case not named here costs 1; see python_tests.cmake.
+set(costs
+  reliability.test_concurrency.BesideTheBbs 15
+  reliability.test_crash.KilledRuns 10
+  reliability.test_replaced_files.ReplacedDuringARun.test_the_area_lock_follows_the_replaced_dir_file 9
+  reliability.test_torn_records.TwoPieceRecords.test_a_record_written_in_two_pieces_d040ms 8
+  reliability.test_torn_records.TwoPieceRecords.test_a_record_written_in_two_pieces_d020ms 7
+  reliability.test_concurrency.BesideADosBbs 7
+  reliability.test_replaced_files.ReplacedDuringARun.test_extended_dat_replaced_by_a_copy_and_deleted_and_restored 6
+  reliability.test_concurrency.RewrittenWhileTheFileGrows.test_a_name_a_record_now_holds_is_not_added_again 6
+  reliability.test_torn_records.TwoPieceRecords.test_a_record_written_in_two_pieces_d060ms 6
+  reliability.test_torn_records.TwoPieceRecords.test_a_record_written_in_two_pieces_d065ms 5
+  reliability.test_torn_records.TwoPieceRecords.test_a_record_written_in_two_pieces_d070ms 5
+  reliability.test_torn_records.TwoPieceRecords.test_a_record_written_in_two_pieces_d080ms 5
+  reliability.test_torn_records.TwoPieceRecords.test_a_record_written_in_two_pieces_d120ms 5
+  reliability.test_area_lock.TwoRunsOnOneArea.test_the_second_run_waits_for_the_first_and_adds_nothing_twice 5
+  e2e.test_screens_terminal.SuspendInTerminal.test_an_unattended_run_with_keys_from_a_pipe_is_drawn_again_after_fg 4
+  reliability.test_concurrency.RewrittenWhileTheFileGrows.test_a_name_no_record_holds_any_more_is_added 4
+  reliability.test_replaced_files.ReplacedDuringARun.test_a_dir_file_deleted_and_restored 4
+  reliability.test_replaced_files.ReplacedDuringARun.test_a_dir_file_restored_from_a_backup_older_than_the_run 4
+  reliability.test_replaced_files.ReplacedDuringARun.test_a_dir_file_replaced_by_a_copy 4
+  reliability.test_torn_records.TwoPieceRecords.test_a_record_written_in_two_pieces_d005ms 2
+  reliability.test_bounded_reads.BoundedReads.test_a_gigabyte_on_one_line_is_read_in_little_memory 2
+)
+while(costs)
+  list(POP_FRONT costs test seconds)
+  set(LOFTWICK_TEST_COST_${test} ${seconds})
+endwhile()

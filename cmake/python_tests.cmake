@@ -1,0 +1,43 @@
+# The Python tests of the real binary as ctest tests: each case of a test module a test of
+# its own (scripts/list_python_tests.py says which), so that ctest runs them side by side;
+# most of them wait on the program rather than use the processor.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# What ctest should start first: the cases that take longest. ctest starts the costliest
+# first, so that a long case does not start last and hold up the end; on a machine where
+# ctest has run before, its own record of the times comes first.
+include(${CMAKE_CURRENT_LIST_DIR}/python_test_costs.cmake)
+
+# loftwick_python_tests(PREFIX MODULE DIRECTORY dir LABELS ... TIMEOUT seconds
+#                       ENVIRONMENT var=value...)
+# Adds PREFIX.MODULE.Class.test_case (or PREFIX.MODULE.Class, or PREFIX.MODULE, as the
+# lister groups them), run as `python3 -m unittest` runs them in DIRECTORY. A module that
+# cannot be loaded is added whole, so that its error shows when it runs.
+function(loftwick_python_tests prefix module)
+  cmake_parse_arguments(ARG "" "DIRECTORY;TIMEOUT" "LABELS;ENVIRONMENT" ${ARGN})
+  # A case added or renamed in the module (or in a module beside it) lists the cases again.
+  file(GLOB beside CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.py)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_SOURCE_DIR}/pylib PYTHONDONTWRITEBYTECODE=1
+            ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/list_python_tests.py ${module}
+    WORKING_DIRECTORY ${ARG_DIRECTORY}
+    OUTPUT_VARIABLE listed OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE listing_failed ERROR_QUIET)
+  if(listing_failed OR listed STREQUAL "")
+    set(listed ${module})
+  else()
+    string(REPLACE "\n" ";" listed "${listed}")
+  endif()
+  foreach(case ${listed})
+    set(test ${prefix}.${case})
+    add_test(NAME ${test} COMMAND ${Python3_EXECUTABLE} -m unittest -v ${case}
+             WORKING_DIRECTORY ${ARG_DIRECTORY})
+    set(cost 1)
+    if(DEFINED LOFTWICK_TEST_COST_${test})
+      set(cost ${LOFTWICK_TEST_COST_${test}})
+    endif()
+    set_tests_properties(${test} PROPERTIES
+      LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} COST ${cost}
+      ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endforeach()
+endfunction()

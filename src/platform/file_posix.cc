@@ -57,9 +57,7 @@ IoStatus CheckRegular(int fd) {
                      : S_ISBLK(info.st_mode)  ? "a block device"
                      : S_ISSOCK(info.st_mode) ? "a socket"
                                               : "no regular file";
-  return IoStatus::Error(kDosAccessDenied, std::string("it is ") + kind +
-                                               ", not a regular file, and a listing or "
-                                               "loftwick.cfg must be one");
+  return IoStatus::Error(kDosAccessDenied, std::string("it is ") + kind + ", not a regular file");
 }
 
 IoStatus PosixFile::Seek(int64_t offset) {

@@ -66,5 +66,23 @@ class Streaming(unittest.TestCase):
                 self.assertEqual(err, b"")
                 self.assertLess(usage.ru_maxrss, MEMORY_BOUND_KB)
 
+class NotARecordFile(unittest.TestCase):
+    def test_a_fifo_is_named_for_what_it_is(self):
+        directory = tempfile.mkdtemp(prefix="loftwick-view-")
+        fifo = os.path.join(directory, "GAMES.DIR")
+        os.mkfifo(fifo)
+        try:
+            proc = subprocess.run([VIEW, fifo], capture_output=True, timeout=30,
+                                  env=dict(os.environ, LOFTWICK_HOST="A"))
+        finally:
+            os.remove(fifo)
+            os.rmdir(directory)
+        err = proc.stderr.decode()
+        self.assertNotEqual(proc.returncode, 0)
+        self.assertIn("it is a FIFO, not a regular file", err)
+        self.assertNotIn("listing", err)
+        self.assertNotIn("loftwick.cfg", err)
+
+
 if __name__ == "__main__":
     unittest.main()

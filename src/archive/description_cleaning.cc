@@ -17,6 +17,7 @@ constexpr std::string_view kCommentId = "COMNT";
 constexpr size_t kCommentLineSize = 64;
 
 constexpr char kEscape = 27;
+constexpr char kBell = 7;
 constexpr char kDelete = 127;
 
 bool IsControl(char c) {
@@ -39,6 +40,22 @@ std::string_view TrimBlanks(std::string_view line) {
 
 // ESC [ parameters intermediates final; returns the index after it, or `at` when the
 // sequence breaks off before its final byte (then its bytes so far are dropped too).
+// ESC ] (operating system command), ESC P (device control), ESC X, ESC ^ and ESC _: a
+// string follows, up to BEL or ESC \, and is dropped whole, as the prompt drops it.
+bool IntroducesControlString(char key) {
+  return key == ']' || key == 'P' || key == 'X' || key == '^' || key == '_';
+}
+
+// The position after the control string whose text begins at `at`: after its BEL or
+// ESC \, or the end of the text when it has none.
+size_t SkipControlString(std::string_view text, size_t at) {
+  for (; at < text.size(); ++at) {
+    if (text[at] == kBell) return at + 1;
+    if (text[at] == kEscape && at + 1 < text.size() && text[at + 1] == '\\') return at + 2;
+  }
+  return at;
+}
+
 size_t SkipControlSequence(std::string_view text, size_t at, char* final_byte) {
   *final_byte = 0;
   while (at < text.size() && text[at] >= 0x30 && text[at] <= 0x3F) ++at;  // parameters
@@ -100,6 +117,8 @@ std::string WithoutAnsiSequences(std::string_view text) {
       char final_byte = 0;
       i = SkipControlSequence(text, i + 2, &final_byte) - 1;
       if (IsCursorMove(final_byte)) out.push_back(' ');
+    } else if (IntroducesControlString(next)) {
+      i = SkipControlString(text, i + 2) - 1;
     } else if (next >= 0x30 && next <= 0x7E) {
       ++i;  // a two-byte escape (ESC 7, ESC D, ESC c, ...)
     } else {

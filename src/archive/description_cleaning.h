@@ -3,7 +3,8 @@
 //
 // In order: a SAUCE record at the end (with its comment block) is dropped, and so is
 // everything from the first Ctrl-Z on; ANSI escape sequences are removed (a cursor move
-// leaves a blank, since art files use it between words); every other control byte (form
+// leaves a blank, since art files use it between words), and so are the control strings
+// (OSC, DCS and the like, up to BEL or ESC \) with their text; every other control byte (form
 // feed, tab, NUL, DEL, a stray ESC...) becomes a blank. The lines (ended by CR LF, CR or
 // LF) lose their trailing blanks; the empty ones at the top and the bottom are dropped, and
 // so are the ornamental lines there, made only of box-drawing, block or dash characters.

@@ -54,6 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "7b",
                      "ab"},
         CleaningCase{"BrokenSequenceDropped", "a\x1B[12;\x01z", "a z"},
+        CleaningCase{"TitleStringDroppedWhole",
+                     "a\x1B]0;TITLE\x07"
+                     "b",
+                     "ab"},
+        CleaningCase{"ColourStringToItsTerminatorDropped", "a\x1B]52;c;SGVsbG8=\x1B\\b", "ab"},
+        CleaningCase{"DeviceControlStringDropped", "a\x1BP1$r0m\x1B\\b", "ab"},
+        CleaningCase{"UnendedStringDropsTheRest", "kept\r\n\x1B_gone\r\nall", "kept"},
         CleaningCase{"StrayEscapeIsABlank", "a\x1B", "a"},
         CleaningCase{"ControlBytesAreBlanks",
                      "form\x0C"

@@ -1,7 +1,7 @@
 """Descriptions from inside archives (--diz, --diz=prefer) and areas without a listing
 (--scan), on the real binary over a tree of archives the test makes itself: ZIP, 7z and
 tar.gz with bsdtar, LHA byte by byte from its level-0 header; one without a description
-file, one with ANSI art and a SAUCE record, a 40-line one, an encrypted one, a truncated
+file, one with ANSI art and a SAUCE record, two with terminal control strings, a 40-line one, an encrypted one, a truncated
 one, one whose FILE_ID.DIZ is 1 MiB, and an ARJ. The records are checked byte for byte."""
 import os
 import random
@@ -102,9 +102,12 @@ class ArchiveTree:
             bsdtar(staging, os.path.join(files, name), self.stage(staging, members), *options)
 
         archive("GAME.ZIP", {"FILE_ID.DIZ": GAME_DIZ, "GAME.EXE": b"MZ" * 3000}, "--format", "zip")
-        archive("DEMO.7Z", {"DEMO.EXE": b"demo" * 500, "FILE_ID.DIZ": b"Demo of the year\r\n"
-                            b"By the group\r\n"}, "--format", "7zip")
-        archive("TOOLS.TGZ", {"TOOLS.COM": b"\x90" * 700, "FILE_ID.DIZ": b"Handy tools\r\n"}, "-z")
+        # A title string (OSC) and a device control string (DCS) are dropped with their text.
+        archive("DEMO.7Z", {"DEMO.EXE": b"demo" * 500, "FILE_ID.DIZ": b"Demo of the year"
+                            b"\x1b]0;TITLE 52;c;SGVsbG8=\x07\r\nBy the group\r\n"},
+                "--format", "7zip")
+        archive("TOOLS.TGZ", {"TOOLS.COM": b"\x90" * 700,
+                              "FILE_ID.DIZ": b"Handy\x1bP1$r0m\x1b\\ tools\r\n"}, "-z")
         archive("NODIZ.ZIP", {"README.TXT": b"Read me.\r\n"}, "--format", "zip")
         archive("LONG.ZIP", {"FILE_ID.DIZ": FORTY_LINES}, "--format", "zip")
         archive("SECRET.ZIP", {"FILE_ID.DIZ": b"Hidden\r\n"}, "--format", "zip", "--options",

@@ -83,6 +83,38 @@ std::optional<IoFailureStop> StopOf(Work work) {
 
 const char kHeader[] = " \r\n^3LOFTWICK Logon^5 [9:05 am  Mon Apr 10, 1995]^4 (Keyboard)^3\r\n";
 
+// A run builds over the work records the run before left: the first record of an area
+// whose .dir file holds none keeps, in the bytes no field sets, those of the record built
+// last, and its extended record those of the extended record stored last.
+TEST(UploadRun, TheNextRunBuildsOverTheWorkRecordsTheRunBeforeLeft) {
+  const std::string description = "This is a long description that goes over the ";
+  AreaRunTree tree;
+  tree.AddAreaFile("LONG.ZIP", 384);
+  tree.SetListing("LONG.ZIP 02/02/94 " + description +
+                  "limit of forty seven characters and then continues\r\n");
+  tree.RunListing();
+  const std::string first = tree.Dir();
+  const std::string first_extended = tree.disk.Contents(kExtendedPath);
+  ASSERT_EQ(first.size(), 146u);
+  ASSERT_EQ(first_extended.size(), 459u);
+
+  // The next cycle, into an area whose .dir file is empty.
+  tree.disk.AddFile(kDirPath, "");
+  tree.area.dir.reset();
+  tree.log.reset();
+  tree.AddAreaFile("TOOL.ZIP", 384);
+  tree.SetListing("TOOL.ZIP 02/02/94 " + description + "end\r\n");
+  tree.RunListing();
+  EXPECT_EQ(tree.Dir(), EntryRecordBytes({.file_name = "TOOL    .ZIP",
+                                          .description = description,
+                                          .last_block_bytes = 128,
+                                          .blocks = 3,
+                                          .extended_index = 1},
+                                         first));
+  EXPECT_EQ(tree.disk.Contents(kExtendedPath),
+            first_extended + ExtendedRecordBytes({"end", "", "", ""}, first_extended));
+}
+
 TEST(UploadRun, AddsListedFilesWithTheirRecordsLogLinesAndScreens) {
   AreaRunTree tree;
   tree.AddAreaFile("GAME.ZIP", 1000);

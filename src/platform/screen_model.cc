@@ -32,15 +32,12 @@ void ScreenModel::Write(std::string_view bytes) {
     // The bytes that land before the row's last column are set in one pass; the one for
     // the last column moves the cursor on (and may scroll) as PutChar does.
     const size_t room = static_cast<size_t>(kScreenColumns - column_);
-    const size_t count = std::min(room, bytes.size() - at);
+    const std::string_view piece = bytes.substr(at, std::min(room, bytes.size() - at));
+    const size_t count = piece.size();
     Cell* cell = &frame_[row_ - 1][column_ - 1];
-    bool shown = false;
-    for (size_t k = 0; k < count; ++k) {
-      const auto ch = static_cast<uint8_t>(bytes[at + k]);
-      cell[k] = Cell{ch, colour_};
-      shown = shown || ch != ' ';
-    }
-    if (shown) pending_[row_ - 1] = true;
+    const uint8_t colour = colour_;
+    for (size_t k = 0; k < count; ++k) cell[k] = Cell{static_cast<uint8_t>(piece[k]), colour};
+    if (piece.find_first_not_of(' ') != std::string_view::npos) pending_[row_ - 1] = true;
     column_ += static_cast<int>(count);
     at += count;
     if (at < bytes.size()) PutChar(static_cast<uint8_t>(bytes[at++]));

@@ -17,14 +17,16 @@ void TranscriptSink::RowFinished(std::string_view row_text, bool explicit_end) {
   // A row left by the cursor whose text has since been blanked again says nothing; an
   // empty row ended by a line end is an empty line of the screen.
   if (end == 0 && !explicit_end) return;
-  for (char ch : row_text.substr(0, end)) {
-    const auto byte = static_cast<uint8_t>(ch);
-    // Printable ASCII is itself in every output; the rest as the output's glyph.
-    if (byte >= 32 && byte < 127) {
-      pending_.push_back(ch);
-    } else {
-      AppendGlyph(byte, utf8_, &pending_);
-    }
+  // Printable ASCII is itself in every output, taken a run at a time; the rest as the
+  // output's glyph.
+  std::string_view text = row_text.substr(0, end);
+  while (!text.empty()) {
+    size_t plain = 0;
+    while (plain < text.size() && text[plain] >= 32 && text[plain] < 127) ++plain;
+    pending_.append(text.data(), plain);
+    if (plain == text.size()) break;
+    AppendGlyph(static_cast<uint8_t>(text[plain]), utf8_, &pending_);
+    text.remove_prefix(plain + 1);
   }
   pending_.push_back('\n');
   rows_unlooked_ = true;

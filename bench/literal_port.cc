@@ -15,7 +15,7 @@
 #include "bench_places.h"
 #include "control/driver.h"
 #include "control/run_context.h"
-#include "control/run_pieces.h"
+#include "control/walk_and_check_factory.h"
 #include "full_scan.h"
 #include "output/failure_report.h"
 #include "platform/clock_posix.h"
@@ -28,7 +28,7 @@
 namespace loftwick {
 namespace {
 
-class LiteralPieces : public RunPieces {
+class LiteralWalkAndCheck : public WalkAndCheckFactory {
  public:
   std::unique_ptr<EntrySource> Entries(ListingFile& listing, FileSystem& fs) override {
     auto walk = std::make_unique<ReopeningWalk>();
@@ -52,13 +52,13 @@ int Run(const std::vector<std::string>& args) {
   if (const char* pause = std::getenv("LOFTWICK_PAUSE_MS")) {
     ctx->settings.pause_milliseconds = static_cast<int>(NumberInRange(pause, 0, 60000));
   }
-  LiteralPieces pieces;
+  LiteralWalkAndCheck pieces;
   ProcessConsole process_console(clock);
   Platform platform{process_console.console(), fs, clock};
   int code = 0;
   std::string report;
   try {
-    code = RunProgram(args, *ctx, platform, pieces);
+    code = RunCycles(args, *ctx, platform, pieces);
     platform.console.Finish();
   } catch (const IoFailureStop& stop) {
     code = stop.code;

@@ -250,7 +250,7 @@ Next PickArea(const StartupSettings& settings, Platform& platform,
       // Q goes back to the start of the cycle; where that start asks nothing (a listing
       // from the command line, a scan), it would only bring the picker back, so Q ends
       // the program there, as Q at the listing prompt does.
-      const bool cycle_asks_for_listing = settings.parameter1.empty() && !settings.scan;
+      const bool cycle_asks_for_listing = settings.listing_parameter.empty() && !settings.scan;
       return cycle_asks_for_listing ? Next::NextCycle() : Next::EndProgram(0);
     }
     area_number = *chosen;

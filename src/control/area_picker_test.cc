@@ -265,7 +265,7 @@ TEST_F(PickerTest, PagesThroughTheAreasAndTakesAnAnswer) {
 TEST_F(PickerTest, QuitEndsTheProgramWhereTheCycleAsksNothingElse) {
   const struct {
     const char* mode;
-    std::string parameter1;
+    std::string listing_parameter;
     bool scan;
     Outcome outcome;
   } cases[] = {
@@ -278,7 +278,7 @@ TEST_F(PickerTest, QuitEndsTheProgramWhereTheCycleAsksNothingElse) {
     fs_.AddFile(kAreasPath, NumberedAreas(3));
     ctx_ = PickerState{};
     ctx_.settings.data_path = kDataPath;
-    ctx_.settings.parameter1 = c.parameter1;
+    ctx_.settings.listing_parameter = c.listing_parameter;
     ctx_.settings.scan = c.scan;
     exit_code_ = -1;
     EXPECT_EQ(Pick({"Q"}), c.outcome);

@@ -13,7 +13,7 @@
 #include "control/startup_settings.h"
 #include "control/upload_screen.h"
 #include "output/notices.h"
-#include "output/run_recorder.h"
+#include "output/upload_run_recorder.h"
 #include "platform/platform.h"
 #include "shared/screens.h"
 #include "upload/area_upload.h"
@@ -105,7 +105,7 @@ class RunDescriptions {
     return from_archives_ ? static_cast<DescriptionSource&>(archives_) : listing_;
   }
   // The archives' figures, when they were asked.
-  void AddFigures(RunTally* tally) const {
+  void AddFigures(UploadTally* tally) const {
     if (from_archives_) tally->archives = {archives_.taken(), archives_.format_not_read()};
   }
 
@@ -118,8 +118,9 @@ class RunDescriptions {
 
 }  // namespace
 
-RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, Platform& platform,
-                           EntrySource& entries, DuplicateCheck& duplicates, ReportedRun& run) {
+UploadTally UploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, Platform& platform,
+                           EntrySource& entries, DuplicateCheck& duplicates,
+                           ReportedUploadRun& run) {
   const StartupSettings& settings = ctx.settings;
   const GenerationParts generation(settings.generation);
   // A second-generation host that logs to the printer only writes no sysop.log.
@@ -132,7 +133,7 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
       {settings.pause_milliseconds, settings.progress_row, settings.space_drops_waits,
        ctx.cycle.entry_total},
       {ctx.cycle.list_path, area.area.path, area.plain_area_name, settings.dry_run});
-  RunRecorder recorder(screen, run, settings.generation, settings.record_fields_kept);
+  UploadRunRecorder recorder(screen, run, settings.generation, settings.record_fields_kept);
   RunDescriptions descriptions(settings, ctx.cycle.fields_before_description, platform.fs);
   const std::string store_path =
       LongDescriptionPathOf(settings.generation, settings.data_path, area.area);
@@ -147,7 +148,7 @@ RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
                     platform.fs, platform.clock);
   upload.SetReopenListener(followed);
   ReadBackFindings read_back;
-  RunTally tally = UploadRun(entries, upload, ctx.progress, &read_back);
+  UploadTally tally = UploadRun(entries, upload, ctx.progress, &read_back);
   AddLostDescriptionsNotice(upload.long_descriptions_lost(), store_path, ctx.notices);
   AddKeptAgainNotices(read_back.events, dir_path, store_path, ctx.notices);
   ctx.work = generation.WorkRecordsAfter(*form, store_used, ctx.work);

@@ -12,12 +12,13 @@ class DuplicateCheck;
 class EntrySource;
 struct AreaChoice;
 struct Platform;
-struct ReportedRun;
+struct ReportedUploadRun;
 struct RunContext;
 
 // Takes the area's .dir file from `area`; carries the work records in ctx.work over to
 // the next run. What the run did is noted in `run`.
-RunTally RunUploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, Platform& platform,
-                           EntrySource& entries, DuplicateCheck& duplicates, ReportedRun& run);
+UploadTally UploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, Platform& platform,
+                           EntrySource& entries, DuplicateCheck& duplicates,
+                           ReportedUploadRun& run);
 
 }  // namespace loftwick

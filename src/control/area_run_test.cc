@@ -58,15 +58,15 @@ struct AreaRunTree : UploadTree {
     ASSERT_TRUE(ctx.cycle.listing);
     if (!log) log.emplace(ActivityLogSettings{ctx.settings.logs_path, 0});
     DirIndex index;
-    const RunTally run = RunUploadIntoArea(ctx, area, *log, platform, *ctx.cycle.listing->Entries(),
-                                           index, reported);
+    const UploadTally run =
+        UploadIntoArea(ctx, area, *log, platform, *ctx.cycle.listing->Entries(), index, reported);
     files_added = run.files_added;
     ctx.tally += run;
   }
 
   RunContext ctx;
   AreaChoice area;
-  ReportedRun reported;
+  ReportedUploadRun reported;
   std::optional<ActivityLog> log;  // open from the run to the end of the cycle
   int64_t files_added = 0;         // by the last run
 };
@@ -549,7 +549,7 @@ struct OneEntry {
   std::optional<GenerationAEntryForm> form;
   std::optional<UploadScreen> screen;
   std::optional<AreaUpload> upload;
-  RunTally tally;
+  UploadTally tally;
 };
 
 TEST(UploadEntry, ScreenLinesAndColours) {

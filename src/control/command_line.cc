@@ -59,8 +59,8 @@ bool ReadCommandLine(const std::vector<std::string>& args, StartupSettings& sett
   auto word = [&](size_t i) { return i < words.size() ? words[i] : std::string(); };
   // A scan has no listing and no field count: its one parameter is the area number.
   const size_t area_word = settings.scan ? 0 : 1;
-  settings.parameter1 = settings.scan ? "" : word(0);
-  settings.parameter3 = settings.scan ? "" : word(2);
+  settings.listing_parameter = settings.scan ? "" : word(0);
+  settings.fields_parameter = settings.scan ? "" : word(2);
   bool in_range = true;
   settings.command_line_area_number =
       static_cast<int16_t>(NumberInRange(word(area_word), kInt16Low, kInt16High, &in_range));
@@ -68,8 +68,8 @@ bool ReadCommandLine(const std::vector<std::string>& args, StartupSettings& sett
     *problem = OutOfRangeText("The area number", word(area_word), kInt16Low, kInt16High);
     return false;
   }
-  settings.unattended_mode =
-      (settings.scan || !settings.parameter1.empty()) && settings.command_line_area_number > 0;
+  settings.unattended_mode = (settings.scan || !settings.listing_parameter.empty()) &&
+                             settings.command_line_area_number > 0;
   return true;
 }
 

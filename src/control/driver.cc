@@ -17,10 +17,10 @@
 #include "control/listing_prompt.h"
 #include "control/program_options.h"
 #include "control/run_context.h"
-#include "control/run_pieces.h"
 #include "control/stage.h"
 #include "control/startup_settings.h"
 #include "control/unquoted_dos_path.h"
+#include "control/walk_and_check_factory.h"
 #include "control/whole_disc_plan.h"
 #include "output/report_target.h"
 #include "output/run_report.h"
@@ -49,14 +49,15 @@ int RefuseNumber(Platform& platform, Notices& notices, const std::string& proble
 // ListPath and FieldsBeforeDescription from the command line or from the prompts.
 Next TakeListingAndFields(RunContext& ctx, Platform& platform) {
   const StartupSettings& settings = ctx.settings;
-  if (settings.parameter1.empty()) return RunListingPrompt(ctx.cycle, platform, ctx.notices);
-  ctx.cycle.list_path = settings.parameter1;
-  const FieldsReading fields = ReadFieldsBeforeDescription(settings.parameter3);
+  if (settings.listing_parameter.empty()) return RunListingPrompt(ctx.cycle, platform, ctx.notices);
+  ctx.cycle.list_path = settings.listing_parameter;
+  const FieldsReading fields = ReadFieldsBeforeDescription(settings.fields_parameter);
   ctx.cycle.fields_before_description = fields.count;
   if (fields.form == FieldsReading::Form::kOutOfRange) {
-    return Next::EndProgram(RefuseNumber(
-        platform, ctx.notices,
-        OutOfRangeText("FieldsBeforeDescription", settings.parameter3, kInt16Low, kInt16High)));
+    return Next::EndProgram(
+        RefuseNumber(platform, ctx.notices,
+                     OutOfRangeText("FieldsBeforeDescription", settings.fields_parameter, kInt16Low,
+                                    kInt16High)));
   }
   return Next::GoOn();
 }
@@ -104,7 +105,7 @@ Next ScanAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform, Duplic
 // A scan leaves out, without a screen line, the names DOS cannot use and the files the .dir
 // file already holds: the first are counted as such, the others as read and already
 // listed, as a listing's entries of them would be.
-void CountLeftOutByScan(const DirectoryScan& scan, RunTally& run, ReportedRun& reported) {
+void CountLeftOutByScan(const DirectoryScan& scan, UploadTally& run, ReportedUploadRun& reported) {
   run.names_not_dos = scan.names_not_dos();
   const std::vector<std::string>& listed = scan.left_out_as_listed();
   run.entries_read += static_cast<int64_t>(listed.size());
@@ -137,8 +138,8 @@ void RefuseReportOverPlannedAreas(const StartupSettings& settings,
 }
 
 // What the report knows of a run once its area is taken.
-ReportedRun ReportedRunOf(const CycleInputs& cycle, const AreaChoice& area) {
-  ReportedRun run;
+ReportedUploadRun ReportedUploadRunOf(const CycleInputs& cycle, const AreaChoice& area) {
+  ReportedUploadRun run;
   run.area_number = area.area_number;
   run.area_name = area.plain_area_name;
   run.area_path = area.area.path;
@@ -151,7 +152,7 @@ ReportedRun ReportedRunOf(const CycleInputs& cycle, const AreaChoice& area) {
 // What the run did, into its report and the program's tally; the files too large for the
 // host's records are named once more at the end, on standard error, for whoever reads the
 // run's output.
-void NoteRunDone(const RunTally& run, const UploadLimits& limits, ReportedRun& reported,
+void NoteRunDone(const UploadTally& run, const UploadLimits& limits, ReportedUploadRun& reported,
                  RunContext& ctx) {
   reported.entries_read = run.entries_read;
   reported.not_file_lines = run.not_file_lines;
@@ -169,7 +170,7 @@ void NoteRunDone(const RunTally& run, const UploadLimits& limits, ReportedRun& r
 
 // The end of a cycle after its upload run: the completion screen, sysop.log's summary line,
 // the area given back, and the key wait unless unattended.
-Next EndCycle(RunContext& ctx, Platform& platform, const RunTally& run,
+Next EndCycle(RunContext& ctx, Platform& platform, const UploadTally& run,
               const std::string& area_name, ActivityLog& log) {
   Console& console = platform.console;
   ShowCompletion({run.files_added, run.files_missing, run.already_listed, run.not_file_lines},
@@ -207,7 +208,7 @@ Next TakeCycleInputs(RunContext& ctx, Platform& platform) {
   return Next::GoOn();
 }
 
-Next RunCycle(RunContext& ctx, Platform& platform, RunPieces& pieces) {
+Next RunOneCycle(RunContext& ctx, Platform& platform, WalkAndCheckFactory& pieces) {
   const bool scan = ctx.settings.scan;
   if (Next next = TakeCycleInputs(ctx, platform); !next.go_on()) return next;
   if (ctx.settings.report_path) {
@@ -227,7 +228,7 @@ Next RunCycle(RunContext& ctx, Platform& platform, RunPieces& pieces) {
   if (Next next = scan ? ScanAfterArea(ctx, *area, platform, *duplicates, &directory)
                        : ReadListingAfterArea(ctx, *area, platform);
       !next.go_on()) {
-    ReportedRun& reported = ctx.runs.emplace_back(ReportedRunOf(ctx.cycle, *area));
+    ReportedUploadRun& reported = ctx.runs.emplace_back(ReportedUploadRunOf(ctx.cycle, *area));
     reported.listing_state = ListingState::kMissing;
     reported.finished = true;
     return next;
@@ -240,7 +241,7 @@ Next RunCycle(RunContext& ctx, Platform& platform, RunPieces& pieces) {
   const StartupSettings& settings = ctx.settings;
   ActivityLog log({settings.logs_path, settings.strip_log_colours,
                    settings.host.stamps_log ? &platform.clock : nullptr});
-  ReportedRun& reported = ctx.runs.emplace_back(ReportedRunOf(ctx.cycle, *area));
+  ReportedUploadRun& reported = ctx.runs.emplace_back(ReportedUploadRunOf(ctx.cycle, *area));
   // "Entry n of N" on a terminal: the listing is walked once more, before the run.
   if (!scan && settings.progress_row) {
     ctx.cycle.entry_total = CountListingEntries(*ctx.cycle.listing);
@@ -248,7 +249,7 @@ Next RunCycle(RunContext& ctx, Platform& platform, RunPieces& pieces) {
   const std::unique_ptr<EntrySource> listed =
       scan ? nullptr : pieces.Entries(*ctx.cycle.listing, platform.fs);
   EntrySource& entries = scan ? static_cast<EntrySource&>(*directory) : *listed;
-  RunTally run = RunUploadIntoArea(ctx, *area, log, platform, entries, *duplicates, reported);
+  UploadTally run = UploadIntoArea(ctx, *area, log, platform, entries, *duplicates, reported);
   if (scan) CountLeftOutByScan(*directory, run, reported);
   reported.elapsed_ms = platform.clock.SteadyMilliseconds() - started_ms;
   NoteRunDone(run, generation.Limits(), reported, ctx);
@@ -257,8 +258,8 @@ Next RunCycle(RunContext& ctx, Platform& platform, RunPieces& pieces) {
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform,
-               RunPieces& pieces) {
+int RunCycles(const std::vector<std::string>& args, RunContext& ctx, Platform& platform,
+              WalkAndCheckFactory& pieces) {
   std::string problem;
   StartupSettings& settings = ctx.settings;
   if (!ReadCommandLine(args, settings, &problem)) {
@@ -273,14 +274,14 @@ int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& 
   for (std::string& warning : host.warnings) ctx.host_messages.push_back(std::move(warning));
   if (host.refusal) return RefuseHost(platform.console, *host.refusal, &ctx.host_messages);
   for (;;) {
-    const Next next = RunCycle(ctx, platform, pieces);
+    const Next next = RunOneCycle(ctx, platform, pieces);
     if (next.kind == Next::Kind::kEndProgram) return next.exit_code;
   }
 }
 
-int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform) {
-  ProgramPieces own;
-  return RunProgram(args, ctx, platform, own);
+int RunCycles(const std::vector<std::string>& args, RunContext& ctx, Platform& platform) {
+  OwnWalkAndCheck own;
+  return RunCycles(args, ctx, platform, own);
 }
 
 namespace {
@@ -314,8 +315,8 @@ void ShowPlan(const std::string& root, const std::vector<PlannedArea>& plan, Con
 // The settings a single run of the area takes from its command line.
 void TakeAreaAsCommandLine(const PlannedArea& area, const std::string& fields,
                            StartupSettings& settings) {
-  settings.parameter1 = *area.listing;
-  settings.parameter3 = fields;
+  settings.listing_parameter = *area.listing;
+  settings.fields_parameter = fields;
   settings.command_line_area_number = static_cast<int16_t>(area.area_number);
   settings.unattended_mode = true;
 }
@@ -324,7 +325,7 @@ void TakeAreaAsCommandLine(const PlannedArea& area, const std::string& fields,
 // refusal, the first refusal is the report's failure, and the disc goes on.
 void RecordRefusedArea(const PlannedArea& area, const HostRefusal& refusal, RunContext& ctx,
                        FileSystem& fs) {
-  ReportedRun& run = ctx.runs.emplace_back();
+  ReportedUploadRun& run = ctx.runs.emplace_back();
   run.area_number = area.area_number;
   run.area_name = area.area_name;
   run.area_path = area.area_path;
@@ -370,7 +371,7 @@ int RunWholeDisc(const WholeDisc& disc, const std::vector<std::string>& listing_
   }
   if (ctx.settings.report_path) RefuseReportOverPlannedAreas(ctx.settings, ctx.plan, platform);
   bool every_listing_read = true;
-  ProgramPieces pieces;
+  OwnWalkAndCheck pieces;
   for (const PlannedArea& area : ctx.plan) {
     if (!area.listing) {
       every_listing_read = false;
@@ -382,7 +383,7 @@ int RunWholeDisc(const WholeDisc& disc, const std::vector<std::string>& listing_
     ctx.work = WorkRecords{};
     BeginScreen(runs_platform.console);  // as a single run's start-up shows it
     ctx.area_under_way = area.area_number;
-    const Next next = RunCycle(ctx, runs_platform, pieces);
+    const Next next = RunOneCycle(ctx, runs_platform, pieces);
     ctx.area_under_way = 0;
     if (ctx.cycle.area_refused) {
       RecordRefusedArea(area, *ctx.cycle.area_refused, ctx, runs_platform.fs);

@@ -14,7 +14,7 @@
 namespace loftwick {
 
 class Console;
-class RunPieces;
+class WalkAndCheckFactory;
 struct Platform;
 struct RunContext;
 struct WholeDisc;
@@ -23,9 +23,9 @@ struct WholeDisc;
 inline constexpr int kOutOfRangeExitCode = 1;
 
 // With the program's own walk and duplicate check, or with `pieces`.
-int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform);
-int RunProgram(const std::vector<std::string>& args, RunContext& ctx, Platform& platform,
-               RunPieces& pieces);
+int RunCycles(const std::vector<std::string>& args, RunContext& ctx, Platform& platform);
+int RunCycles(const std::vector<std::string>& args, RunContext& ctx, Platform& platform,
+              WalkAndCheckFactory& pieces);
 
 // The exit code of a whole disc on which one or more areas had no listing, or lost it.
 inline constexpr int kNoListingExitCode = 42;

@@ -35,7 +35,7 @@ class DriverTest : public ::testing::Test {
 
   int Run(const std::vector<std::string>& args, const std::string& keys) {
     keys_ = ScriptedKeys(keys);
-    return RunProgram(args, ctx_, platform_);
+    return RunCycles(args, ctx_, platform_);
   }
 
   std::string Row(int row) { return console_.screen().RowTextTrimmed(row); }
@@ -88,7 +88,7 @@ TEST_F(DriverTest, ExplanationScreenShowsTheSampleLine) {
   // again and breaking at the fields prompt.
   SetUp();
   keys_ = ScriptedKeys("C:\\CD\\FILES.BBS\r");
-  EXPECT_THROW(RunProgram({}, ctx_, platform_), KeyboardBreak);  // input ends at the prompt
+  EXPECT_THROW(RunCycles({}, ctx_, platform_), KeyboardBreak);  // input ends at the prompt
   EXPECT_EQ(Row(8), "GAME.ZIP 01/12/94 A game");
   EXPECT_EQ(Colour(1, 8), 14);
   EXPECT_EQ(Row(10), "By checking the above line (which is the first line in the File you");
@@ -121,7 +121,7 @@ TEST_F(DriverTest, SampleLineIsCutAt79AndMayBeMissing) {
     SetUp();
     fs_.AddFile("C:\\CD\\FILES.BBS", c.listing);
     keys_ = ScriptedKeys("C:\\CD\\FILES.BBS\r");
-    EXPECT_THROW(RunProgram({}, ctx_, platform_), KeyboardBreak);  // input ends at the prompt
+    EXPECT_THROW(RunCycles({}, ctx_, platform_), KeyboardBreak);  // input ends at the prompt
     EXPECT_EQ(Row(8), c.row8);
     EXPECT_EQ(Row(9), "");
     EXPECT_EQ(Row(19), "Fields BEFORE Description: ^C");  // the end of the input there
@@ -278,7 +278,7 @@ TEST_F(DriverTest, ConfigLinesMissingOrSpoiltReadAsZero) {
 TEST_F(DriverTest, BreakAtThePromptEndsWithCaretC) {
   keys_ = ScriptedKeys("C:\\");
   keys_.BreakAfter(3);
-  EXPECT_THROW(RunProgram({}, ctx_, platform_), KeyboardBreak);
+  EXPECT_THROW(RunCycles({}, ctx_, platform_), KeyboardBreak);
   EXPECT_NE(console_.screen().RowTextTrimmed(13).find("^C"), std::string::npos);
 }
 

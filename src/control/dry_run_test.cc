@@ -74,7 +74,7 @@ struct Program {
   int Run(const std::vector<std::string>& args, const std::string& typed) {
     keys = ScriptedKeys(typed);
     try {
-      return RunProgram(args, ctx, platform);
+      return RunCycles(args, ctx, platform);
     } catch (const KeyboardBreak& stop) {
       return stop.exit_code;
     }

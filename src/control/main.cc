@@ -71,8 +71,8 @@ std::string VersionNumber() {
 // The file system the run goes through: the machine's, or in a dry run the one that
 // keeps every change in memory above a disk it only reads; and above both, the log of
 // the files used, for the report.
-struct RunFileSystem {
-  explicit RunFileSystem(DriveMap drives, bool dry_run)
+struct FileSystemStack {
+  explicit FileSystemStack(DriveMap drives, bool dry_run)
       : machine(std::move(drives)),
         read_only(machine),
         dry_run_overlay(read_only),
@@ -88,7 +88,7 @@ struct RunFileSystem {
 // report, a whole disc's summary, then without a terminal the transcript's summary line
 // and a dry run's records (of a single run: a whole disc's are in its report).
 void WriteClosingOutput(const std::string& report, RunSummary& summary, const RunContext& ctx,
-                        const ProgramOptions& options, RunFileSystem& fs, bool to_terminal) {
+                        const ProgramOptions& options, FileSystemStack& fs, bool to_terminal) {
   std::cout << report;
   if (options.whole_disc) {
     for (const std::string& line : WholeDiscSummaryLines(options.whole_disc->root, ctx.plan,
@@ -109,9 +109,9 @@ void WriteClosingOutput(const std::string& report, RunSummary& summary, const Ru
   std::cout << std::flush;
 }
 
-int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
+int RunAndReport(const ProgramOptions& options, const std::vector<std::string>& args) {
   std::vector<std::string> problems;
-  RunFileSystem fs(DriveMapFromEnvironment(&problems), options.dry_run);
+  FileSystemStack fs(DriveMapFromEnvironment(&problems), options.dry_run);
   SystemClock clock;
   ProgramReport account = ReportOfInputs(VersionNumber(), options, args, clock.Now());
   auto ctx = std::make_unique<RunContext>();
@@ -150,7 +150,7 @@ int Run(const ProgramOptions& options, const std::vector<std::string>& args) {
   try {
     end.exit_code = options.whole_disc ? RunWholeDisc(*options.whole_disc, options.listing_names,
                                                       *ctx, platform, runs_platform)
-                                       : RunProgram(options.parameters, *ctx, platform);
+                                       : RunCycles(options.parameters, *ctx, platform);
     // The last screen is shown inside the guard, so that a failed write of it is reported.
     platform.console.Finish();
   } catch (const IoFailureStop& stop) {
@@ -220,7 +220,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
     } else if (report_path && !CanReplaceFile(*report_path, &report_problem)) {
       parsed.error = UsageLine("--report " + *report_path + ": " + report_problem);
     } else {
-      return Run(*parsed.options, args);
+      return RunAndReport(*parsed.options, args);
     }
   }
   // The words are the caller's: a byte of them that acts on a terminal is escaped.

@@ -34,7 +34,7 @@ std::string ArchiveDescriptionsText(ArchiveDescriptions use) {
 std::string ModeText(const StartupSettings& settings, const ProgramReport& report) {
   if (report.whole_disc_root) return "whole disc";
   if (report.mode == "scan") return "scan";
-  if (settings.parameter1.empty()) return "interactive";
+  if (settings.listing_parameter.empty()) return "interactive";
   return settings.unattended_mode ? "unattended" : "fixed listing";
 }
 
@@ -68,7 +68,7 @@ std::string AbsoluteNativePath(const std::string& native, const std::string& cur
 
 ReportedFailure FailureOf(const IoFailureStop& stop, const std::string& native_path,
                           const RunContext& ctx) {
-  const std::vector<ReportedRun>& runs = ctx.runs;
+  const std::vector<ReportedUploadRun>& runs = ctx.runs;
   std::string report = RuntimeErrorText(stop);
   while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
   ReportedFailure failure{stop.code,   report,          stop.operation, stop.path,
@@ -103,7 +103,7 @@ void CompleteReport(const RunContext& ctx, const std::vector<FileUse>& files, co
   if (ctx.settings.generation_told) report->host_generation = ctx.settings.generation;
   report->host_files.clear();
   std::unordered_set<std::string> listings;  // upper case, as DOS compares names
-  for (const ReportedRun& run : ctx.runs) listings.insert(DosUpper(run.listing));
+  for (const ReportedUploadRun& run : ctx.runs) listings.insert(DosUpper(run.listing));
   for (const FileUse& file : files) {
     report->host_files.push_back(
         {RoleOf(file, listings), file.path,

@@ -32,11 +32,11 @@ struct RunContext {
   StartupSettings settings;
   CycleInputs cycle;
   WorkRecords work;
-  RunTally tally;                 // summed over the upload runs
-  Notices notices;                // for standard error, at the end
-  std::vector<ReportedRun> runs;  // what each upload run did, for the report
-  std::vector<PlannedArea> plan;  // --cd: the areas under ROOT
-  int area_under_way = 0;         // --cd: the area whose cycle runs now, 0 between
+  UploadTally tally;                    // summed over the upload runs
+  Notices notices;                      // for standard error, at the end
+  std::vector<ReportedUploadRun> runs;  // what each upload run did, for the report
+  std::vector<PlannedArea> plan;        // --cd: the areas under ROOT
+  int area_under_way = 0;               // --cd: the area whose cycle runs now, 0 between
   // --cd: the first area whose host files were refused, as the report's failure names it.
   std::optional<ReportedFailure> area_refusal;
   // Lines for standard error at the end: what the looks at the host's files found, and

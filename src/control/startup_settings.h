@@ -16,8 +16,8 @@ inline constexpr int kDefaultPauseMilliseconds = 500;
 
 struct StartupSettings {
   // The command line.
-  std::string parameter1;  // ListPath when not empty
-  std::string parameter3;  // FieldsBeforeDescription, taken again in every cycle
+  std::string listing_parameter;  // ListPath when not empty
+  std::string fields_parameter;   // FieldsBeforeDescription, taken again in every cycle
   int16_t command_line_area_number = 0;
   bool unattended_mode = false;
 

@@ -17,9 +17,9 @@ struct DirRecords {
   std::map<int64_t, std::vector<std::string>> extended_lines;  // by record number
 };
 
-std::vector<DirRecords> ByDirFile(const std::vector<ReportedRun>& runs) {
+std::vector<DirRecords> ByDirFile(const std::vector<ReportedUploadRun>& runs) {
   std::vector<DirRecords> files;
-  for (const ReportedRun& run : runs) {
+  for (const ReportedUploadRun& run : runs) {
     for (const ReportedRecord& record : run.appended) {
       DirRecords* file = nullptr;
       for (DirRecords& known : files) {
@@ -60,7 +60,7 @@ std::string WithExtendedLines(const std::string& table, const DirRecords& file) 
 
 }  // namespace
 
-std::string DryRunListing(const std::vector<ReportedRun>& runs, FileSystem& dry_run_fs,
+std::string DryRunListing(const std::vector<ReportedUploadRun>& runs, FileSystem& dry_run_fs,
                           const std::optional<std::string>& host_setting) {
   std::string listing;
   for (const DirRecords& file : ByDirFile(runs)) {

@@ -15,7 +15,7 @@ namespace loftwick {
 // For each .dir file the runs would append to, in the order of the first such run, the
 // viewer's table of it from the first record they would append. `host_setting` names the
 // host generation for the viewer, as LOFTWICK_HOST does.
-std::string DryRunListing(const std::vector<ReportedRun>& runs, FileSystem& dry_run_fs,
+std::string DryRunListing(const std::vector<ReportedUploadRun>& runs, FileSystem& dry_run_fs,
                           const std::optional<std::string>& host_setting);
 
 }  // namespace loftwick

@@ -6,20 +6,20 @@ namespace {
 constexpr int64_t kIntervalMs = 1000;
 }  // namespace
 
-std::string ProgressText(const RunTally& t) {
+std::string ProgressText(const UploadTally& t) {
   return "loftwick: " + std::to_string(t.entries_read) + " entries read, " +
          std::to_string(t.files_added) + " files added, " + std::to_string(t.files_missing) +
          " missing, " + std::to_string(t.already_listed) + " already listed";
 }
 
-ProgressLine::ProgressLine(Clock& clock, std::ostream& out, const RunTally& earlier)
+ProgressLine::ProgressLine(Clock& clock, std::ostream& out, const UploadTally& earlier)
     : clock_(clock), out_(out), earlier_(earlier), last_ms_(clock.SteadyMilliseconds()) {}
 
-void ProgressLine::EntryDone(const RunTally& run) {
+void ProgressLine::EntryDone(const UploadTally& run) {
   int64_t now = clock_.SteadyMilliseconds();
   if (now - last_ms_ < kIntervalMs) return;
   last_ms_ = now;
-  RunTally so_far = earlier_;
+  UploadTally so_far = earlier_;
   so_far += run;
   out_ << '\r' << ProgressText(so_far) << "\x1b[K" << std::flush;
   shown_ = true;

@@ -14,20 +14,20 @@ namespace loftwick {
 class ProgressLine : public ProgressListener {
  public:
   // `earlier` is the tally of the runs before the current one, as the driver sums it.
-  ProgressLine(Clock& clock, std::ostream& out, const RunTally& earlier);
-  void EntryDone(const RunTally& run) override;
+  ProgressLine(Clock& clock, std::ostream& out, const UploadTally& earlier);
+  void EntryDone(const UploadTally& run) override;
   // Clears the line, once the run is over.
   void Finish();
 
  private:
   Clock& clock_;
   std::ostream& out_;
-  const RunTally& earlier_;
+  const UploadTally& earlier_;
   int64_t last_ms_;
   bool shown_ = false;
 };
 
 // The text of the line for what the runs have done so far.
-std::string ProgressText(const RunTally& so_far);
+std::string ProgressText(const UploadTally& so_far);
 
 }  // namespace loftwick

@@ -12,9 +12,9 @@ namespace {
 TEST(ProgressLine, AtMostOnceASecondAndClearedAtTheEnd) {
   FixedClock clock;
   std::ostringstream out;
-  const RunTally earlier{.upload_runs = 1, .entries_read = 1, .files_added = 1};
+  const UploadTally earlier{.upload_runs = 1, .entries_read = 1, .files_added = 1};
   ProgressLine line(clock, out, earlier);
-  const RunTally ctx{.upload_runs = 1, .entries_read = 2, .files_added = 1, .files_missing = 1};
+  const UploadTally ctx{.upload_runs = 1, .entries_read = 2, .files_added = 1, .files_missing = 1};
 
   line.EntryDone(ctx);
   clock.AdvanceSteadyMilliseconds(999);
@@ -36,7 +36,7 @@ TEST(ProgressLine, AtMostOnceASecondAndClearedAtTheEnd) {
 TEST(ProgressLine, FinishWithoutALineWritesNothing) {
   FixedClock clock;
   std::ostringstream out;
-  ProgressLine line(clock, out, RunTally{});
+  ProgressLine line(clock, out, UploadTally{});
   line.Finish();
   EXPECT_EQ(out.str(), "");
 }

@@ -47,7 +47,7 @@ Json RecordJson(const ReportedRecord& record) {
           {"extended_lines", Texts(record.extended_lines)}};
 }
 
-Json CountsJson(const ReportedRun& run) {
+Json CountsJson(const ReportedUploadRun& run) {
   return {{"entries_read", run.entries_read},
           {"added", static_cast<int64_t>(run.appended.size())},
           {"missing", static_cast<int64_t>(run.missing.size())},
@@ -74,7 +74,7 @@ const char* ListingStateText(ListingState state) {
   return "read";
 }
 
-Json RunJson(const ReportedRun& run) {
+Json RunJson(const ReportedUploadRun& run) {
   Json records = Json::array();
   for (const ReportedRecord& record : run.appended) records.push_back(RecordJson(record));
   return {{"area_number", run.area_number},
@@ -108,9 +108,9 @@ Json PlanJson(const std::vector<PlannedArea>& plan) {
 
 Json TotalsJson(const ProgramReport& report) {
   Json totals = {{"runs", static_cast<int64_t>(report.runs.size())}};
-  const Json none = CountsJson(ReportedRun{});
+  const Json none = CountsJson(ReportedUploadRun{});
   for (const auto& [name, value] : none.items()) totals[name] = value;
-  for (const ReportedRun& run : report.runs) {
+  for (const ReportedUploadRun& run : report.runs) {
     const Json counts = CountsJson(run);
     for (const auto& [name, value] : counts.items()) {
       totals[name] = totals[name].get<int64_t>() + value.get<int64_t>();
@@ -145,7 +145,7 @@ Json ReportJson(const ProgramReport& report) {
   Json files = Json::array();
   for (const ReportedFile& file : report.host_files) files.push_back(FileJson(file));
   Json runs = Json::array();
-  for (const ReportedRun& run : report.runs) runs.push_back(RunJson(run));
+  for (const ReportedUploadRun& run : report.runs) runs.push_back(RunJson(run));
   const Json generation = report.host_generation
                               ? Json(std::string(GenerationLetter(*report.host_generation)))
                               : Json(nullptr);

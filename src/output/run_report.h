@@ -53,7 +53,7 @@ enum class ListingState {
 };
 
 // One upload run: one area, one listing.
-struct ReportedRun {
+struct ReportedUploadRun {
   int area_number = 0;
   std::string area_name;  // without colour codes
   std::string area_path;
@@ -118,7 +118,7 @@ struct ProgramReport {
   std::optional<HostGeneration> host_generation;  // once renegade.dat has told it
   std::vector<ReportedFile> host_files;
   std::vector<PlannedArea> plan;  // --cd only
-  std::vector<ReportedRun> runs;
+  std::vector<ReportedUploadRun> runs;
   std::optional<ReportedFailure> failure;
   int64_t elapsed_ms = 0;
   int exit_code = 0;

@@ -28,7 +28,7 @@ ProgramReport ExampleReport() {
       {"sysop.log", "C:\\RG\\LOGS\\sysop.log", "/srv/bbs/c/RG/LOGS/SYSOP.LOG"},
       {"extended.dat", "C:\\RG\\DATA\\extended.dat", "/srv/bbs/c/RG/DATA/EXTENDED.DAT"},
   };
-  ReportedRun run;
+  ReportedUploadRun run;
   run.area_number = 3;
   run.area_name = "CD-ROM Games";
   run.area_path = "D:\\GAMES\\";
@@ -81,7 +81,7 @@ TEST(RunReport, TheExampleIsWhatTheProgramWrites) {
 TEST(RunReport, TotalsAddUpTheRuns) {
   ProgramReport report = ExampleReport();
   report.runs.push_back(report.runs.front());
-  ReportedRun& second = report.runs.back();
+  ReportedUploadRun& second = report.runs.back();
   second.missing.clear();
   second.area_full = {"FULL.ZIP"};
   second.descriptions_from_archives = 3;

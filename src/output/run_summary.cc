@@ -12,7 +12,7 @@ std::string Count(int64_t count, const char* what) {
 
 // What the options add: the descriptions taken from archives and the archives passed over
 // for their format (--diz), the files a scan passed over for their names (--scan).
-std::string OptionFigures(const RunTally& tally) {
+std::string OptionFigures(const UploadTally& tally) {
   std::string text;
   if (tally.archives) {
     text += Count(tally.archives->descriptions_taken, "descriptions from archives");
@@ -24,7 +24,7 @@ std::string OptionFigures(const RunTally& tally) {
 
 // What the read-back of the run's records did about another program's writes over them;
 // told only when there was something.
-std::string KeptAgainFigures(const RunTally& tally) {
+std::string KeptAgainFigures(const UploadTally& tally) {
   std::string text;
   if (tally.appended_again > 0) text += Count(tally.appended_again, "records appended again");
   if (tally.stored_again > 0) text += Count(tally.stored_again, "long descriptions stored again");
@@ -33,7 +33,7 @@ std::string KeptAgainFigures(const RunTally& tally) {
 }
 
 // The first and last record numbers the run added, as loftwick-view --from takes them.
-std::string AddedRecords(const RunTally& tally, bool dry_run) {
+std::string AddedRecords(const UploadTally& tally, bool dry_run) {
   if (tally.first_record_added < 0) return "";
   return "; records " + std::to_string(tally.first_record_added) + " to " +
          std::to_string(tally.last_record_added) + (dry_run ? " would be added" : " added");
@@ -41,7 +41,7 @@ std::string AddedRecords(const RunTally& tally, bool dry_run) {
 
 }  // namespace
 
-std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms, bool dry_run,
+std::string RunSummaryText(const UploadTally& tally, int64_t elapsed_ms, bool dry_run,
                            AddedRecordsShown records) {
   // The files too large for the host's records are among the missing ones; the files
   // passed over in a full area are told only when there were any.
@@ -69,7 +69,7 @@ std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms, bool dry_r
          (records == AddedRecordsShown::kOnTheLine ? AddedRecords(tally, dry_run) : "") + "\n";
 }
 
-std::string RunSummary::Text(const RunTally& tally, bool dry_run, AddedRecordsShown records) {
+std::string RunSummary::Text(const UploadTally& tally, bool dry_run, AddedRecordsShown records) {
   return RunSummaryText(tally, ElapsedMilliseconds(), dry_run, records);
 }
 

@@ -20,7 +20,7 @@ class RunSummary {
  public:
   explicit RunSummary(Clock& clock) : clock_(clock), start_ms_(clock.SteadyMilliseconds()) {}
   // In a dry run the line says so, and that the files would be added.
-  std::string Text(const RunTally& tally, bool dry_run = false,
+  std::string Text(const UploadTally& tally, bool dry_run = false,
                    AddedRecordsShown records = AddedRecordsShown::kOnTheLine);
   int64_t ElapsedMilliseconds() { return clock_.SteadyMilliseconds() - start_ms_; }
 
@@ -30,7 +30,7 @@ class RunSummary {
 };
 
 // The line itself, for a tally and an elapsed time in milliseconds.
-std::string RunSummaryText(const RunTally& tally, int64_t elapsed_ms, bool dry_run = false,
+std::string RunSummaryText(const UploadTally& tally, int64_t elapsed_ms, bool dry_run = false,
                            AddedRecordsShown records = AddedRecordsShown::kOnTheLine);
 
 }  // namespace loftwick

@@ -26,7 +26,7 @@ std::string Figures(int64_t read, int64_t added, int64_t missing, int64_t listed
   return text;
 }
 
-std::string Figures(const ReportedRun& run) {
+std::string Figures(const ReportedUploadRun& run) {
   return Figures(run.entries_read, static_cast<int64_t>(run.appended.size()),
                  static_cast<int64_t>(run.missing.size()),
                  static_cast<int64_t>(run.already_listed.size()));
@@ -34,7 +34,7 @@ std::string Figures(const ReportedRun& run) {
 
 // "  12 to 20": the first and last record numbers the area's run added, as loftwick-view
 // --from takes them; nothing when it added none.
-std::string RecordRange(const ReportedRun& run) {
+std::string RecordRange(const ReportedUploadRun& run) {
   if (run.appended.empty()) return "";
   int64_t first = run.appended.front().record, last = first;
   for (const ReportedRecord& record : run.appended) {
@@ -45,9 +45,10 @@ std::string RecordRange(const ReportedRun& run) {
 }
 
 // The runs by their area number: a whole disc may hold thousands of areas.
-std::unordered_map<int, const ReportedRun*> RunsByArea(const std::vector<ReportedRun>& runs) {
-  std::unordered_map<int, const ReportedRun*> by_area;
-  for (const ReportedRun& run : runs) by_area.emplace(run.area_number, &run);
+std::unordered_map<int, const ReportedUploadRun*> RunsByArea(
+    const std::vector<ReportedUploadRun>& runs) {
+  std::unordered_map<int, const ReportedUploadRun*> by_area;
+  for (const ReportedUploadRun& run : runs) by_area.emplace(run.area_number, &run);
   return by_area;
 }
 
@@ -65,14 +66,14 @@ std::vector<std::string> WholeDiscPlanLines(const std::string& root,
 
 std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
                                                const std::vector<PlannedArea>& plan,
-                                               const std::vector<ReportedRun>& runs, bool dry_run,
-                                               bool scan) {
+                                               const std::vector<ReportedUploadRun>& runs,
+                                               bool dry_run, bool scan) {
   int64_t read = 0, added = 0, missing = 0, listed = 0, with_listing = 0, refused = 0;
   std::vector<std::string> rows;
-  const std::unordered_map<int, const ReportedRun*> by_area = RunsByArea(runs);
+  const std::unordered_map<int, const ReportedUploadRun*> by_area = RunsByArea(runs);
   for (const PlannedArea& area : plan) {
     const auto found = by_area.find(area.area_number);
-    const ReportedRun* run = found == by_area.end() ? nullptr : found->second;
+    const ReportedUploadRun* run = found == by_area.end() ? nullptr : found->second;
     std::string row = AreaColumns(area.area_number, area.area_name) + "  ";
     if (!run) {
       rows.push_back(row + "no listing");

@@ -20,7 +20,7 @@ std::vector<std::string> WholeDiscPlanLines(const std::string& root,
 // scanned in place of listings read.
 std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
                                                const std::vector<PlannedArea>& plan,
-                                               const std::vector<ReportedRun>& runs, bool dry_run,
-                                               bool scan);
+                                               const std::vector<ReportedUploadRun>& runs,
+                                               bool dry_run, bool scan);
 
 }  // namespace loftwick

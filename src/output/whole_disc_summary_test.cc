@@ -13,9 +13,9 @@ std::vector<PlannedArea> Plan() {
 }
 
 // The run of an area whose .dir file held `first_record` records before it.
-ReportedRun AreaRun(int area, int64_t read, int added, int missing, int listed,
-                    int64_t first_record = 0) {
-  ReportedRun run;
+ReportedUploadRun AreaRun(int area, int64_t read, int added, int missing, int listed,
+                          int64_t first_record = 0) {
+  ReportedUploadRun run;
   run.area_number = area;
   run.entries_read = read;
   run.appended.resize(added);
@@ -37,10 +37,10 @@ TEST(WholeDiscSummary, ThePlanNamesEachAreasListingOrNone) {
 }
 
 TEST(WholeDiscSummary, PerAreaFiguresAndTheirTotals) {
-  ReportedRun gone = AreaRun(7, 0, 0, 0, 0);
+  ReportedUploadRun gone = AreaRun(7, 0, 0, 0, 0);
   gone.listing_state = ListingState::kMissing;
-  const std::vector<ReportedRun> runs = {AreaRun(2, 10, 6, 1, 3, 12),
-                                         AreaRun(5, 1200, 1000, 0, 200), gone};
+  const std::vector<ReportedUploadRun> runs = {AreaRun(2, 10, 6, 1, 3, 12),
+                                               AreaRun(5, 1200, 1000, 0, 200), gone};
   EXPECT_EQ(WholeDiscSummaryLines("D:\\", Plan(), runs, false, false),
             (std::vector<std::string>{
                 "Whole disc D:\\: 4 areas, 2 listings read, 2 without a listing",
@@ -54,7 +54,7 @@ TEST(WholeDiscSummary, PerAreaFiguresAndTheirTotals) {
   EXPECT_EQ(WholeDiscSummaryLines("D:\\", Plan(), runs, true, false)[1],
             "Area  Name                              Read   Would  Missing  Listed  Records");
   // An area that added nothing names no records.
-  const std::vector<ReportedRun> nothing_added = {AreaRun(2, 3, 0, 0, 3)};
+  const std::vector<ReportedUploadRun> nothing_added = {AreaRun(2, 3, 0, 0, 3)};
   EXPECT_EQ(WholeDiscSummaryLines("D:\\", Plan(), nothing_added, false, false)[2],
             "   2  Games                                3       0        0       3");
   // A scan reads directories: every area of the plan has a run, or its directory is missing.
@@ -64,7 +64,7 @@ TEST(WholeDiscSummary, PerAreaFiguresAndTheirTotals) {
 }
 
 TEST(WholeDiscSummary, ARefusedAreaIsNamedAndCountedApart) {
-  ReportedRun refused = AreaRun(5, 0, 0, 0, 0);
+  ReportedUploadRun refused = AreaRun(5, 0, 0, 0, 0);
   refused.refused = "C:\\RG\\DATA\\TOOLS.DIR: it is 146 bytes long; LOFTWICK knows 148";
   refused.refused_file = "C:\\RG\\DATA\\TOOLS.DIR";
   const std::vector<std::string> lines =

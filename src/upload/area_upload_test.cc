@@ -226,7 +226,7 @@ TEST(UploadRun, CountsTheEntriesAndFinishesTheUpload) {
   std::optional<ListingFile> listing = ListingFile::Read(
       tree.fs, kListPath, {upload_place::kListingRead, upload_place::kListingClose});
   ASSERT_TRUE(listing);
-  const RunTally tally = UploadRun(*listing->Entries(), *tree.upload, nullptr);
+  const UploadTally tally = UploadRun(*listing->Entries(), *tree.upload, nullptr);
   EXPECT_EQ(tally.upload_runs, 1);
   EXPECT_EQ(tally.entries_read, 3);
   EXPECT_EQ(tally.files_added, 1);

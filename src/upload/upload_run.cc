@@ -5,7 +5,7 @@
 namespace loftwick {
 namespace {
 
-void Count(EntryOutcome outcome, std::string_view entry_line, RunTally* tally) {
+void Count(EntryOutcome outcome, std::string_view entry_line, UploadTally* tally) {
   ++tally->entries_read;
   switch (outcome) {
     case EntryOutcome::kTooLarge:
@@ -35,7 +35,7 @@ void Count(EntryOutcome outcome, std::string_view entry_line, RunTally* tally) {
 
 }  // namespace
 
-RunTally& RunTally::operator+=(const RunTally& other) {
+UploadTally& UploadTally::operator+=(const UploadTally& other) {
   upload_runs += other.upload_runs;
   entries_read += other.entries_read;
   files_added += other.files_added;
@@ -62,9 +62,9 @@ RunTally& RunTally::operator+=(const RunTally& other) {
   return *this;
 }
 
-RunTally UploadRun(EntrySource& entries, AreaUpload& upload, ProgressListener* progress,
-                   ReadBackFindings* read_back) {
-  RunTally tally;
+UploadTally UploadRun(EntrySource& entries, AreaUpload& upload, ProgressListener* progress,
+                      ReadBackFindings* read_back) {
+  UploadTally tally;
   tally.upload_runs = 1;
   do {
     const std::string entry_line = entries.ReadNextEntry();

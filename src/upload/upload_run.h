@@ -20,7 +20,7 @@ struct ArchiveFigures {
 };
 
 // What upload runs saw: one run's, or the sum of the runs of a program run.
-struct RunTally {
+struct UploadTally {
   int64_t upload_runs = 0;
   int64_t entries_read = 0;  // non-empty entry lines taken
   int64_t files_added = 0;
@@ -45,7 +45,7 @@ struct RunTally {
   // DOS cannot use their names.
   std::optional<int64_t> names_not_dos = std::nullopt;
 
-  RunTally& operator+=(const RunTally& other);
+  UploadTally& operator+=(const UploadTally& other);
 };
 
 // Told after every entry of an upload run, for a progress line.
@@ -53,12 +53,12 @@ class ProgressListener {
  public:
   virtual ~ProgressListener() = default;
   // `run` is the tally of the run so far.
-  virtual void EntryDone(const RunTally& run) = 0;
+  virtual void EntryDone(const UploadTally& run) = 0;
 };
 
 // Takes entries until the source ends, then finishes the upload. `progress` may be null;
 // so may `read_back`, which is given what the read-back of the run's records found.
-RunTally UploadRun(EntrySource& entries, AreaUpload& upload, ProgressListener* progress,
-                   ReadBackFindings* read_back = nullptr);
+UploadTally UploadRun(EntrySource& entries, AreaUpload& upload, ProgressListener* progress,
+                      ReadBackFindings* read_back = nullptr);
 
 }  // namespace loftwick

@@ -76,7 +76,7 @@ Outcome RunWhole(FileSystem& fs, const Scenario& scenario) {
   ctx.settings.pause_milliseconds = 0;
   Outcome outcome;
   try {
-    outcome.code = RunProgram(scenario.args, ctx, platform);
+    outcome.code = RunCycles(scenario.args, ctx, platform);
   } catch (const IoFailureStop& stop) {
     outcome = Outcome{Outcome::kStopped, stop.code, stop};
   } catch (const KeyboardBreak& stop) {

@@ -1,6 +1,6 @@
 // Notes what one upload run did, for the run report and the dry run's closing list, while
 // the screen shows it: every event is passed on to the screen unchanged, and the names
-// passed over and the records appended are kept in the run's ReportedRun.
+// passed over and the records appended are kept in the run's ReportedUploadRun.
 #pragma once
 
 #include <string_view>
@@ -11,13 +11,13 @@
 
 namespace loftwick {
 
-class RunRecorder : public UploadReport {
+class UploadRunRecorder : public UploadReport {
  public:
   // `generation`: the layout the records appended are in; `fields_kept`: each record
   // appended is kept with its fields, else with its number, name and size alone (what the
   // summaries need), so that a large run's memory does not grow by them.
-  RunRecorder(UploadReport& screen, ReportedRun& run, HostGeneration generation,
-              bool fields_kept = true)
+  UploadRunRecorder(UploadReport& screen, ReportedUploadRun& run, HostGeneration generation,
+                    bool fields_kept = true)
       : screen_(screen), run_(run), generation_(generation), fields_kept_(fields_kept) {}
 
   void Found(std::string_view entry_name) override { screen_.Found(entry_name); }
@@ -38,7 +38,7 @@ class RunRecorder : public UploadReport {
 
  private:
   UploadReport& screen_;
-  ReportedRun& run_;
+  ReportedUploadRun& run_;
   const HostGeneration generation_;
   const bool fields_kept_;
 };

@@ -13,9 +13,9 @@ namespace loftwick {
 class FileSystem;
 class ListingFile;
 
-class RunPieces {
+class WalkAndCheckFactory {
  public:
-  virtual ~RunPieces() = default;
+  virtual ~WalkAndCheckFactory() = default;
   virtual std::unique_ptr<EntrySource> Entries(ListingFile& listing, FileSystem& fs) = 0;
   // A duplicate check for .dir records of `record_size` bytes (the host generation's), which
   // keeps the scan's work record when `keeps_work` (the first generation's).
@@ -24,7 +24,7 @@ class RunPieces {
 
 // The program's own: the one-pass walk over the listing read once and the index of the
 // .dir file.
-class ProgramPieces : public RunPieces {
+class OwnWalkAndCheck : public WalkAndCheckFactory {
  public:
   std::unique_ptr<EntrySource> Entries(ListingFile& listing, FileSystem& fs) override;
   std::unique_ptr<DuplicateCheck> Duplicates(size_t record_size, bool keeps_work) override;

@@ -1,4 +1,4 @@
-#include "output/run_recorder.h"
+#include "output/upload_run_recorder.h"
 
 #include <chrono>
 
@@ -86,17 +86,17 @@ ReportedRecord LaterGenerationRecord(HostGeneration generation, const AppendedRe
 
 }  // namespace
 
-void RunRecorder::Missing(std::string_view entry_name) {
+void UploadRunRecorder::Missing(std::string_view entry_name) {
   run_.missing.emplace_back(entry_name);
   screen_.Missing(entry_name);
 }
 
-void RunRecorder::AlreadyListed(std::string_view entry_name) {
+void UploadRunRecorder::AlreadyListed(std::string_view entry_name) {
   run_.already_listed.emplace_back(entry_name);
   screen_.AlreadyListed(entry_name);
 }
 
-void RunRecorder::Appended(const AppendedRecord& appended) {
+void UploadRunRecorder::Appended(const AppendedRecord& appended) {
   if (!fields_kept_) {
     run_.appended.push_back(
         {appended.number, std::string(appended.found_name), "", appended.size, "", 0, "", {}, {}});
@@ -109,7 +109,7 @@ void RunRecorder::Appended(const AppendedRecord& appended) {
 }
 
 // The record is told where it stands now, as the .dir file holds it at the end.
-void RunRecorder::KeptAgain(const RecordKeptAgain& kept) {
+void UploadRunRecorder::KeptAgain(const RecordKeptAgain& kept) {
   for (auto record = run_.appended.rbegin(); record != run_.appended.rend(); ++record) {
     if (record->record != kept.old_number || record->file_name != kept.found_name) continue;
     record->record = kept.number;

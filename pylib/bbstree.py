@@ -100,11 +100,19 @@ class Tree:
         text = lines if isinstance(lines, bytes) else ("\r\n".join(lines) + "\r\n").encode("cp437")
         self.write("cdrom/FILES/" + name, text)
 
-    def run(self, *args, stdin=b"", faketime=FAKE_NOW, timeout=60):
-        """Runs loftwick without a terminal; returns (exit code, stdout, stderr)."""
+    def run(self, *args, stdin=b"", faketime=FAKE_NOW, timeout=60, user=None):
+        """Runs loftwick without a terminal, as the user numbered `user` (user and group)
+        when given; returns (exit code, stdout, stderr)."""
         env = dict(self.env, **faketime_env(faketime)) if faketime else self.env
+
+        def as_user():
+            os.setgroups([])
+            os.setgid(user)
+            os.setuid(user)
+
         proc = subprocess.run([BINARY, *args], cwd=self.root, env=env, input=stdin,
-                              capture_output=True, timeout=timeout)
+                              capture_output=True, timeout=timeout,
+                              preexec_fn=as_user if user is not None else None)
         return proc.returncode, proc.stdout.decode("utf-8", "replace"), \
             proc.stderr.decode("utf-8", "replace")
 

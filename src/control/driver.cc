@@ -358,16 +358,24 @@ int WholeDiscExitCode(const RunContext& ctx, bool every_listing_read) {
 int RunWholeDisc(const WholeDisc& disc, const std::vector<std::string>& listing_names,
                  RunContext& ctx, Platform& platform, Platform& runs_platform) {
   if (Next next = StartUp(ctx, platform); !next.go_on()) return next.exit_code;
-  ctx.plan =
-      PlanWholeDisc(disc.root, listing_names, ReadAreaList(ctx.settings, platform.fs), platform.fs);
+  const std::vector<AreaOnRecord> areas = ReadAreaList(ctx.settings, platform.fs);
+  std::vector<std::string> plan_notes;
+  ctx.plan = PlanWholeDisc(disc.root, listing_names, areas, platform.fs, &plan_notes);
+  for (const std::string& note : plan_notes) ctx.notices.Add(note);
   // A scan reads each area's directory in place of a listing: none is passed over for
   // want of one, and the plan names the directory.
   if (ctx.settings.scan) {
     for (PlannedArea& area : ctx.plan) area.listing = area.area_path;
   }
   ShowPlan(disc.root, ctx.plan, platform.console);
-  if (ctx.plan.empty() && LooksLikeUnquotedDosPath(disc.root)) {
-    ctx.notices.Add(UnquotedDosPathHint("--cd ROOT", disc.root));
+  if (ctx.plan.empty()) {
+    ctx.notices.Add("no file area's directory is " + disc.root + " or lies below it (" +
+                    std::to_string(areas.size()) + " areas in " +
+                    AreasFileName(ctx.settings.generation) + "): nothing was entered");
+    if (LooksLikeUnquotedDosPath(disc.root)) {
+      ctx.notices.Add(UnquotedDosPathHint("--cd ROOT", disc.root));
+    }
+    return kNoAreaExitCode;
   }
   if (ctx.settings.report_path) RefuseReportOverPlannedAreas(ctx.settings, ctx.plan, platform);
   bool every_listing_read = true;

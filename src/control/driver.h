@@ -30,6 +30,9 @@ int RunCycles(const std::vector<std::string>& args, RunContext& ctx, Platform& p
 // The exit code of a whole disc on which one or more areas had no listing, or lost it.
 inline constexpr int kNoListingExitCode = 42;
 
+// The exit code of a whole disc whose ROOT holds no file area's directory.
+inline constexpr int kNoAreaExitCode = 44;
+
 // The exit code of a whole disc on which the host files of one or more areas were
 // refused; the other areas were entered.
 inline constexpr int kAreaRefusedExitCode = 43;

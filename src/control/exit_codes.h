@@ -46,6 +46,9 @@ inline constexpr std::array kExitCodes{
                 "a whole-disc run (--cd) where the host files of one or more areas did not fit "
                 "their generation: nothing was written to those areas, the other areas were "
                 "entered; standard error names each file"},
+    ExitCodeRow{"44",
+                "a whole-disc run (--cd) whose ROOT is the directory of no file area: nothing "
+                "was entered; standard error says so"},
     ExitCodeRow{"64",
                 "a command line that cannot be taken: an unknown option, a word after the last "
                 "parameter, a value missing, an option given twice, options that do not go "

@@ -6,6 +6,7 @@
 #include "bbsdata/record_file.h"
 #include "control/failure_places.h"
 #include "control/startup_settings.h"
+#include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/stops.h"
 #include "shared/colour_codes.h"
@@ -35,11 +36,30 @@ std::vector<std::string> Components(std::string_view path) {
   return parts;
 }
 
+// Why the listing `path` the search did not find is no listing, when something stands
+// there that is no ordinary file (a FIFO, a device); "" when nothing does.
+std::string WhyNotAListing(const std::string& path, FileSystem& fs) {
+  std::unique_ptr<File> file;
+  const IoStatus opened = fs.Open(path, OpenMode::kReadOnly, &file);
+  if (file) (void)file->Close();
+  const bool absent = opened.code == kDosFileNotFound || opened.code == kDosPathNotFound;
+  return opened.ok() || absent ? "" : path + ": " + opened.message;
+}
+
+// The area's listing, the first of `names` found. When none is, and the directory could
+// not be searched or a name stands for no ordinary file, `*why` says so.
 std::optional<std::string> FindListing(const std::string& area_path,
-                                       const std::vector<std::string>& names, FileSystem& fs) {
+                                       const std::vector<std::string>& names, FileSystem& fs,
+                                       std::string* why) {
   for (const std::string& name : names) {
     FoundFile found;
-    if (fs.FindFile(area_path + name, &found).ok()) return area_path + found.name;
+    const IoStatus searched = fs.FindFile(area_path + name, &found);
+    if (searched.ok()) return area_path + found.name;
+    if (searched.code != kDosFileNotFound && searched.code != kDosPathNotFound) {
+      *why = area_path + " cannot be searched: " + searched.message;
+      return std::nullopt;
+    }
+    if (why->empty()) *why = WhyNotAListing(area_path + name, fs);
   }
   return std::nullopt;
 }
@@ -80,7 +100,8 @@ bool IsAtOrBelow(std::string_view root, std::string_view path) {
 
 std::vector<PlannedArea> PlanWholeDisc(const std::string& root,
                                        const std::vector<std::string>& listing_names,
-                                       const std::vector<AreaOnRecord>& areas, FileSystem& fs) {
+                                       const std::vector<AreaOnRecord>& areas, FileSystem& fs,
+                                       std::vector<std::string>* notes) {
   const std::string native_root = fs.NativePath(root);
   const std::vector<std::string> names =
       listing_names.empty() ? std::vector<std::string>{kDefaultListingName} : listing_names;
@@ -89,8 +110,12 @@ std::vector<PlannedArea> PlanWholeDisc(const std::string& root,
     if (area.area_path.empty() || !IsAtOrBelow(native_root, fs.NativePath(area.area_path))) {
       continue;
     }
-    plan.push_back(
-        {area.area_number, area.area_name, area.area_path, FindListing(area.area_path, names, fs)});
+    std::string why;
+    plan.push_back({area.area_number, area.area_name, area.area_path,
+                    FindListing(area.area_path, names, fs, &why)});
+    if (!plan.back().listing && !why.empty()) {
+      notes->push_back(why + ": area " + std::to_string(area.area_number) + " has no listing");
+    }
   }
   return plan;
 }

@@ -37,9 +37,12 @@ bool IsAtOrBelow(std::string_view root, std::string_view path);
 // The areas of `areas` at or below `root`, in their order. `root` and each AreaPath are
 // compared as the file system maps them to this machine. The listing is the first of
 // `listing_names` (FILES.BBS when there are none) found in the area's directory with the
-// directory search, so it must be an ordinary file.
+// directory search, so it must be an ordinary file. An area left without a listing since
+// its directory could not be searched, or since its listing's name stands for no ordinary
+// file (a FIFO), gets a line in `*notes` that says so.
 std::vector<PlannedArea> PlanWholeDisc(const std::string& root,
                                        const std::vector<std::string>& listing_names,
-                                       const std::vector<AreaOnRecord>& areas, FileSystem& fs);
+                                       const std::vector<AreaOnRecord>& areas, FileSystem& fs,
+                                       std::vector<std::string>* notes);
 
 }  // namespace loftwick

@@ -51,7 +51,8 @@ TEST(PlanWholeDisc, AreasBelowTheRootInAreaOrderWithTheirListings) {
       {5, "Listed as a directory", "D:\\DIRLIST\\"},
       {6, "No path", ""},
   };
-  const std::vector<PlannedArea> plan = PlanWholeDisc("D:\\", {}, areas, fs);
+  std::vector<std::string> notes;
+  const std::vector<PlannedArea> plan = PlanWholeDisc("D:\\", {}, areas, fs, &notes);
   ASSERT_EQ(plan.size(), 4u);
   EXPECT_EQ(plan[0].area_number, 2);
   EXPECT_EQ(plan[0].listing, "d:\\tools\\FILES.BBS");
@@ -63,6 +64,11 @@ TEST(PlanWholeDisc, AreasBelowTheRootInAreaOrderWithTheirListings) {
   EXPECT_EQ(plan[2].listing, "D:\\GAMES\\FILES.BBS");
   EXPECT_EQ(plan[3].area_number, 5);
   EXPECT_EQ(plan[3].listing, std::nullopt);
+  // An empty directory has no listing, and says nothing; a listing's name that stands for
+  // no ordinary file is named on standard error.
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].rfind("D:\\DIRLIST\\FILES.BBS: ", 0), 0u) << notes[0];
+  EXPECT_TRUE(notes[0].ends_with(": area 5 has no listing")) << notes[0];
 }
 
 TEST(PlanWholeDisc, ListingNameReplacesFilesBbs) {
@@ -70,9 +76,10 @@ TEST(PlanWholeDisc, ListingNameReplacesFilesBbs) {
   fs.AddFile("D:\\GAMES\\FILES.BBS", "x");
   fs.AddFile("D:\\GAMES\\DESCRIPT.ION", "x");
   const std::vector<AreaOnRecord> areas = {{1, "Games", "D:\\GAMES\\"}};
-  EXPECT_EQ(PlanWholeDisc("D:\\", {"descript.ion"}, areas, fs).at(0).listing,
+  std::vector<std::string> notes;
+  EXPECT_EQ(PlanWholeDisc("D:\\", {"descript.ion"}, areas, fs, &notes).at(0).listing,
             "D:\\GAMES\\DESCRIPT.ION");
-  EXPECT_EQ(PlanWholeDisc("D:\\", {"00_INDEX.TXT"}, areas, fs).at(0).listing, std::nullopt);
+  EXPECT_EQ(PlanWholeDisc("D:\\", {"00_INDEX.TXT"}, areas, fs, &notes).at(0).listing, std::nullopt);
 }
 
 TEST(PlanWholeDisc, SeveralListingNamesAreTriedInTheirOrder) {
@@ -86,8 +93,9 @@ TEST(PlanWholeDisc, SeveralListingNamesAreTriedInTheirOrder) {
                                            {2, "Tools", "D:\\TOOLS\\"},
                                            {3, "Both", "D:\\BOTH\\"},
                                            {4, "None", "D:\\NONE\\"}};
+  std::vector<std::string> notes;
   const std::vector<PlannedArea> plan =
-      PlanWholeDisc("D:\\", {"00_INDEX.TXT", "FILES.BBS"}, areas, fs);
+      PlanWholeDisc("D:\\", {"00_INDEX.TXT", "FILES.BBS"}, areas, fs, &notes);
   ASSERT_EQ(plan.size(), 4u);
   EXPECT_EQ(plan[0].listing, "D:\\GAMES\\FILES.BBS");
   EXPECT_EQ(plan[1].listing, "D:\\TOOLS\\00_INDEX.TXT");

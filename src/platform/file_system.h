@@ -105,7 +105,8 @@ class FileSystem {
   // case in its directory, as DOS names it.
   virtual IoStatus Create(const std::string& path, std::unique_ptr<File>* file) = 0;
   // Searches for one ordinary file (attribute 0: no directory, hidden or system file).
-  // A name with "*", "?", "/", "\" or ":" in its last component is never found.
+  // A name with "*", "?", "/", "\" or ":" in its last component is never found. A
+  // directory that is there but may not be read is error 5.
   virtual IoStatus FindFile(const std::string& path, FoundFile* found) = 0;
   // The BBS's tree, given its BbsHomePath: the directory its drive stands for, or, for a
   // path of this machine, BbsHomePath itself. A symbolic link opened as kAppendedRecords

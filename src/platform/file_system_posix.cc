@@ -45,6 +45,13 @@ std::string ResolveAndTry(CaseResolvingDirectories& names, const std::string& ma
   return native;
 }
 
+// Why a directory's names could not be read: it is not there (error 3), or it is there
+// and may not be read (error 5, as DOS answers a search it may not make).
+IoStatus UnreadDirectory(const std::string& directory) {
+  if (IsDirectory(directory)) return IoStatus::Error(kDosAccessDenied, ErrnoText(EACCES));
+  return IoStatus::Error(kDosPathNotFound, ErrnoText(ENOENT));
+}
+
 }  // namespace
 
 DriveMap DriveMapFromEnvironment(std::vector<std::string>* problems) {
@@ -222,7 +229,7 @@ IoStatus PosixFileSystem::ListingForSearch(const std::string& path, const std::s
     *directory = DirectoryKey(*directory);
     *listing = names_.ListingOf(*directory);
   }
-  if (*listing == nullptr) return IoStatus::Error(kDosPathNotFound, ErrnoText(ENOENT));
+  if (*listing == nullptr) return UnreadDirectory(*directory);
   return IoStatus::Ok();
 }
 
@@ -256,7 +263,7 @@ IoStatus PosixFileSystem::ListFiles(const std::string& directory, std::vector<st
   if (!status.ok()) return status;
   native = DirectoryKey(native);
   const DirectoryListing* listing = names_.ListingOf(native);
-  if (listing == nullptr) return IoStatus::Error(kDosPathNotFound, ErrnoText(ENOENT));
+  if (listing == nullptr) return UnreadDirectory(native);
   for (const auto& [upper, name] : listing->by_upper) {
     struct stat info {};
     const std::string path = Join(native, name);

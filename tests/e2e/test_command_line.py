@@ -113,7 +113,7 @@ class DosPathsTheShellTookTheBackslashesOf(unittest.TestCase):
                               "the blank after it for a blank in one word; put ROOT in single "
                               "quotes, as in --cd 'D:\\' 2; see loftwick --help\n")
         code, out, err = self.tree.run("--cd", "D:GAMESARCADE", "2")
-        self.assertEqual(code, 0)
+        self.assertEqual(code, 44)  # no area lies there
         self.assertIn("Areas under D:GAMESARCADE: 0", out.splitlines())
         self.assertIn("loftwick: --cd ROOT D:GAMESARCADE has a drive but no \\: the shell may have "
                       "removed its backslashes; put the path in single quotes, as in "

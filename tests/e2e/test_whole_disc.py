@@ -150,6 +150,57 @@ class WholeDisc(unittest.TestCase):
         self.assertEqual(len(self.tree.read("c/RG/DATA/AREA12.DIR")), 146)
 
 
+class WhatTheDiscLacks(unittest.TestCase):
+    """What leaves a whole disc without an area, or an area without its listing, is said on
+    standard error."""
+
+    def setUp(self):
+        self.tree = disc_tree.build()
+
+    def tearDown(self):
+        self.tree.cleanup()
+
+    def test_a_root_of_no_area_says_so_with_its_own_exit_code(self):
+        before = disc_tree.files_of(self.tree)
+        os.makedirs(os.path.join(self.tree.cd, "NOPE"))
+        code, out, err = self.tree.run("--cd", "D:\\NOPE\\", "2")
+        self.assertEqual(code, 44, out + err)
+        self.assertIn("loftwick: no file area's directory is D:\\NOPE\\ or lies below it "
+                      "(25 areas in fbases.dat): nothing was entered", err.splitlines())
+        self.assertEqual(disc_tree.files_of(self.tree), before)
+
+    def test_a_fifo_named_files_bbs_is_named_on_standard_error(self):
+        listing = os.path.join(disc_tree.native_area_dir(self.tree, 6), "FILES.BBS")
+        os.mkfifo(listing)  # area 6 has no listing of its own
+        code, out, err = self.tree.run("--cd", "D:\\", "2")
+        self.assertEqual(code, 42, err)
+        self.assertIn("   6  Area 6                          no listing", out.splitlines())
+        self.assertIn("loftwick: D:\\DIR06\\FILES.BBS: it is a FIFO, not a regular file: "
+                      "area 6 has no listing", err.splitlines())
+
+    def test_an_area_directory_that_cannot_be_read_is_named_on_standard_error(self):
+        directory = disc_tree.native_area_dir(self.tree, 7).rstrip("/")
+        command = ["--dry-run", "--cd", "D:\\", "2"]
+        user = None
+        if os.geteuid() == 0:
+            # Root reads any directory: the dry run, which only reads, runs as another user.
+            user = 65534
+            for top, directories, files in os.walk(self.tree.root):
+                for name in directories + files:
+                    path = os.path.join(top, name)
+                    os.chmod(path, os.stat(path).st_mode | 0o005)
+            os.chmod(self.tree.root, 0o755)
+        os.chmod(directory, 0)
+        try:
+            code, out, err = self.tree.run(*command, user=user)
+        finally:
+            os.chmod(directory, 0o755)
+        self.assertEqual(code, 42, err)
+        self.assertIn("   7  Area 7                          no listing", out.splitlines())
+        self.assertIn("loftwick: D:\\DIR07\\ cannot be searched: Permission denied: area 7 "
+                      "has no listing", err.splitlines())
+
+
 class AreasOfDifferentDescriptions(unittest.TestCase):
     """Areas whose .dir files start empty and whose descriptions differ in length from area
     to area: each area's files are those of one fresh unattended run of it, to the bytes

@@ -8,6 +8,26 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # ctest has run before, its own record of the times comes first.
 include(${CMAKE_CURRENT_LIST_DIR}/python_test_costs.cmake)
 
+# The cases of every module in `directory`, listed once per directory (one Python for all
+# of them), into `out`.
+function(loftwick_python_cases_in directory out)
+  get_property(known GLOBAL PROPERTY LOFTWICK_PYTHON_CASES_${directory} SET)
+  if(NOT known)
+    # A case added or renamed in any module of the directory lists the cases again.
+    file(GLOB modules CONFIGURE_DEPENDS RELATIVE ${directory} ${directory}/*.py)
+    list(TRANSFORM modules REPLACE "\\.py$" "")
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_SOURCE_DIR}/pylib PYTHONDONTWRITEBYTECODE=1
+              ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/list_python_tests.py ${modules}
+      WORKING_DIRECTORY ${directory}
+      OUTPUT_VARIABLE listed OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    string(REPLACE "\n" ";" listed "${listed}")
+    set_property(GLOBAL PROPERTY LOFTWICK_PYTHON_CASES_${directory} "${listed}")
+  endif()
+  get_property(listed GLOBAL PROPERTY LOFTWICK_PYTHON_CASES_${directory})
+  set(${out} "${listed}" PARENT_SCOPE)
+endfunction()
+
 # loftwick_python_tests(PREFIX MODULE DIRECTORY dir LABELS ... TIMEOUT seconds
 #                       ENVIRONMENT var=value...)
 # Adds PREFIX.MODULE.Class.test_case (or PREFIX.MODULE.Class, or PREFIX.MODULE, as the
@@ -15,20 +35,17 @@ include(${CMAKE_CURRENT_LIST_DIR}/python_test_costs.cmake)
 # cannot be loaded is added whole, so that its error shows when it runs.
 function(loftwick_python_tests prefix module)
   cmake_parse_arguments(ARG "" "DIRECTORY;TIMEOUT" "LABELS;ENVIRONMENT" ${ARGN})
-  # A case added or renamed in the module (or in a module beside it) lists the cases again.
-  file(GLOB beside CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.py)
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_SOURCE_DIR}/pylib PYTHONDONTWRITEBYTECODE=1
-            ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/list_python_tests.py ${module}
-    WORKING_DIRECTORY ${ARG_DIRECTORY}
-    OUTPUT_VARIABLE listed OUTPUT_STRIP_TRAILING_WHITESPACE
-    RESULT_VARIABLE listing_failed ERROR_QUIET)
-  if(listing_failed OR listed STREQUAL "")
-    set(listed ${module})
-  else()
-    string(REPLACE "\n" ";" listed "${listed}")
-  endif()
+  loftwick_python_cases_in(${ARG_DIRECTORY} listed)
+  set(cases)
   foreach(case ${listed})
+    if(case STREQUAL module OR case MATCHES "^${module}\\.")
+      list(APPEND cases ${case})
+    endif()
+  endforeach()
+  if(NOT cases)
+    set(cases ${module})
+  endif()
+  foreach(case ${cases})
     set(test ${prefix}.${case})
     add_test(NAME ${test} COMMAND ${Python3_EXECUTABLE} -m unittest -v ${case}
              WORKING_DIRECTORY ${ARG_DIRECTORY})

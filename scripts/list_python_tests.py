@@ -1,12 +1,12 @@
-"""Lists the test cases of a Python test module as ctest runs them, one id a line: each test
+"""Lists the test cases of Python test modules as ctest runs them, one id a line: each test
 method on its own (`module.Class.test_name`), but a class that sets itself up once for all
 its tests (setUpClass) as a whole (`module.Class`), and a module that sets itself up once
 (setUpModule) as a whole (`module`), so that nothing set up once is set up again per case.
 
-  list_python_tests.py MODULE     (run in the module's directory, with its imports on the path)
+  list_python_tests.py MODULE...  (run in the modules' directory, with their imports on the path)
 
-Exits non-zero when the module cannot be loaded; the caller then runs the module whole, so
-that the error shows as a failing test."""
+A module that cannot be loaded is listed as `module` alone, so that it runs whole and its
+error shows as a failing test."""
 import os
 import sys
 import unittest
@@ -30,25 +30,33 @@ def cases(suite):
             yield item
 
 
-def main(module_name):
-    sys.path.insert(0, os.getcwd())  # the module's directory, as `python3 -m unittest` has it
-    module = __import__(module_name)
+def cases_of(module_name):
+    try:
+        module = __import__(module_name)
+    except Exception:  # noqa: BLE001 - any error of the module is its test's to show
+        return [module_name]
     if hasattr(module, "setUpModule") or hasattr(module, "tearDownModule"):
-        print(module_name)
-        return 0
+        return [module_name]
     listed = []
     for case in cases(unittest.defaultTestLoader.loadTestsFromModule(module)):
         if isinstance(case, unittest.loader._FailedTest):
-            return 1
+            return [module_name]
         cls = type(case)
         name = f"{module_name}.{cls.__qualname__}"
         if not sets_up_once(cls):
             name += "." + case._testMethodName
         if name not in listed:
             listed.append(name)
-    print("\n".join(listed))
+    return listed
+
+
+def main(module_names):
+    sys.path.insert(0, os.getcwd())  # the modules' directory, as `python3 -m unittest` has it
+    for module_name in module_names:
+        for name in cases_of(module_name):
+            print(name)
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(sys.argv[1:]))

@@ -20,7 +20,7 @@ ALLOWED = {
     "bbsdata": ["platform", "shared"],
     "actlog": ["platform", "shared"],
     "archive": ["platform", "shared"],
-    "upload": ["platform", "shared", "bbsdata", "actlog"],
+    "upload": ["platform", "shared", "bbsdata", "actlog", "archive"],
     "output": ["platform", "shared", "bbsdata", "upload", "view"],
     "control": ["platform", "shared", "bbsdata", "actlog", "upload", "archive", "view", "output"],
     "view": ["platform", "shared", "bbsdata"],

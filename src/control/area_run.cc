@@ -6,7 +6,6 @@
 
 #include "archive/archive_description.h"
 #include "bbsdata/host_area.h"
-#include "control/archive_description_source.h"
 #include "control/area_picker.h"
 #include "control/followed_area_files.h"
 #include "control/run_context.h"
@@ -16,6 +15,7 @@
 #include "output/upload_run_recorder.h"
 #include "platform/platform.h"
 #include "shared/screens.h"
+#include "upload/archive_description_source.h"
 #include "upload/area_upload.h"
 #include "upload/description.h"
 #include "upload/file_entry_form.h"

@@ -29,18 +29,13 @@
 #include <string_view>
 #include <vector>
 
+#include "upload/archive_descriptions.h"
+
 namespace loftwick {
 
 // The exit code of a command line whose options cannot be taken (the BSD sysexits
 // EX_USAGE); nothing is read, shown or written before it.
 inline constexpr int kUsageExitCode = 64;
-
-// Where a description may come from the archive's own description file.
-enum class ArchiveDescriptions {
-  kNever,          // no --diz
-  kWhenNoneGiven,  // --diz: only for entries whose listing gives no description
-  kAlways,         // --diz=prefer: even when the listing gives one
-};
 
 // --cd ROOT FIELDS: a whole disc.
 struct WholeDisc {

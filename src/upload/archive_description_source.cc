@@ -1,4 +1,4 @@
-#include "control/archive_description_source.h"
+#include "upload/archive_description_source.h"
 
 #include "bbsdata/ext_stream.h"
 

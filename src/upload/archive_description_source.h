@@ -14,7 +14,7 @@
 
 #include "archive/archive_description.h"
 #include "bbsdata/host_generation.h"
-#include "control/program_options.h"
+#include "upload/archive_descriptions.h"
 #include "upload/description.h"
 
 namespace loftwick {

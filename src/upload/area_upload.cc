@@ -19,11 +19,9 @@ bool NamesAnAreaFile(std::string_view entry_name) {
 }  // namespace
 
 std::string EntryNameOf(std::string_view entry_line) {
-  // The name is ended by a blank: a line without one names no file (the host's rule; the
-  // search then finds nothing and the entry is reported missing with an empty name).
-  size_t blank = entry_line.find(' ');
-  if (blank == std::string_view::npos) return {};
-  return std::string(entry_line.substr(0, blank));
+  // The name is ended by a blank or by the end of the line: a listing names a file without
+  // a description by its name alone. A line that begins with a blank names no file.
+  return std::string(entry_line.substr(0, entry_line.find(' ')));
 }
 
 AreaUpload::AreaUpload(const AreaUploadSettings& settings, AreaUploadParts parts, FileSystem& fs,

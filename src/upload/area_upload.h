@@ -104,8 +104,9 @@ class AreaUpload {
   OwnRecordWatch watch_;
 };
 
-// The listed name: the text of the entry line before its first blank, of any length;
-// empty when the line begins with a blank or holds none (such a line names no file).
+// The listed name: the text of the entry line before its first blank (the whole line when
+// it holds none), of any length; empty when the line begins with a blank (such a line
+// names no file).
 std::string EntryNameOf(std::string_view entry_line);
 
 }  // namespace loftwick

@@ -257,7 +257,7 @@ TEST(EntryNameOf, TakesTheTextBeforeTheFirstBlank) {
   EXPECT_EQ(EntryNameOf("GAME.ZIP 01/01/95 x"), "GAME.ZIP");
   EXPECT_EQ(EntryNameOf("VERYLONGNAME.ZIPPED x"), "VERYLONGNAME.ZIPPED");
   EXPECT_EQ(EntryNameOf(" GAME.ZIP"), "");
-  EXPECT_EQ(EntryNameOf("GAME.ZIP"), "");  // no blank: no name
+  EXPECT_EQ(EntryNameOf("GAME.ZIP"), "GAME.ZIP");  // a name alone, without a description
 }
 
 }  // namespace

@@ -35,10 +35,11 @@ def descriptions(dir_bytes, generation):
 
 class NoFieldTakenForTheDescription(unittest.TestCase):
     """With 3 fields before the description, a line that holds 3 fields or fewer has an
-    empty description, with --diz as without; text after the fields is kept."""
+    empty description, with --diz as without; text after the fields is kept. A name alone,
+    with no blank after it, still names its file."""
     LISTING = ["EPICPIN.ZIP 990000 06-06-94", "NODIZ.ZIP 01/02/95",
-               "TEXT.ZIP 990000 06-06-94 Some  words here"]
-    EXPECTED = [b"", b"", b"Some words here"]
+               "TEXT.ZIP 990000 06-06-94 Some  words here", "README"]
+    EXPECTED = [b"", b"", b"Some words here", b""]
 
     def run_on(self, generation, *options):
         tree = host_tree(generation)

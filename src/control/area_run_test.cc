@@ -615,7 +615,8 @@ TEST(UploadEntry, FilesTheSearchDoesNotSeeAreMissing) {
   };
   const Case cases[] = {
       {"a name with a blank after it", "NEW.ZIP ", true},
-      {"a line without blank names no file", "NEW.ZIP", false},
+      {"a name alone, with no blank after it", "NEW.ZIP", true},
+      {"a line beginning with a blank names no file", " NEW.ZIP", false},
       {"a directory of that name", "SUBDIR 01/01/95 x", false},
       {"a hidden file", "HIDDEN.ZIP 01/01/95 x", false},
       {"a wildcard", "*.ZIP 01/01/95 x", false},

@@ -53,10 +53,11 @@ StampClock StampClockOf(int fd) {
     case XFS_SUPER_MAGIC:
     case BTRFS_SUPER_MAGIC:
     case TMPFS_MAGIC:
+      return StampClock{1, true, true};
     case RAMFS_MAGIC:
     case F2FS_SUPER_MAGIC:
     case OVERLAYFS_SUPER_MAGIC:
-      return StampClock{1, true};
+      return StampClock{1, true, false};
     default:
       return StampClock{kFatStepNs, false};
   }

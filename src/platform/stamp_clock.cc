@@ -12,7 +12,8 @@ int64_t StepStart(int64_t ns, int64_t step) {
 }  // namespace
 
 bool FineStampsShown(const StampClock& clock, const StampEvidence& evidence) {
-  return clock.this_machine && clock.step_ns <= 1 && evidence.finer_than_tick;
+  return clock.this_machine && clock.may_stamp_finely && clock.step_ns <= 1 &&
+         evidence.finer_than_tick;
 }
 
 bool LaterChangesShow(const StampClock& clock, int64_t changed_ns, int64_t coarse_now_ns,
@@ -21,7 +22,7 @@ bool LaterChangesShow(const StampClock& clock, int64_t changed_ns, int64_t coars
   if (!clock.this_machine) coarse_now_ns -= kOtherClockAllowanceNs;
   // A coarse stamp is never later than the tick the clock stands at; only a file system
   // that stamps finely gives one, to a change that followed a look.
-  if (clock.this_machine && step == 1 && changed_ns > coarse_now_ns) {
+  if (clock.this_machine && clock.may_stamp_finely && step == 1 && changed_ns > coarse_now_ns) {
     evidence->finer_than_tick = true;
   }
   if (FineStampsShown(clock, *evidence)) return true;

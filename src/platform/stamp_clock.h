@@ -9,7 +9,9 @@
 //
 // Some file systems (ext4, xfs, btrfs and tmpfs from Linux 6.13 on) give a change that
 // follows a look a finer stamp of its own; they show it by stamping a change later than
-// the clock's last tick, which a coarse stamp never is. From then on every look proves it.
+// the clock's last tick. From then on every look proves it. Other file systems of the
+// kernel's clock (ramfs) stamp with the later of the tick and the floor those fine stamps
+// move on, which may lie past the tick too: their stamps are never taken for such proof.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +23,11 @@ struct StampClock {
   // The stamps come from this machine's kernel. Other stamps (a network file system)
   // come from a clock that may stand up to kOtherClockAllowanceNs off this one.
   bool this_machine = true;
+  // The file system gives a change that follows a look a finer stamp of its own (ext4,
+  // xfs, btrfs, tmpfs). Others of the kernel's clock (ramfs) stamp with the coarse clock
+  // or the later floor that those fine stamps move on: a stamp later than the tick then
+  // proves nothing.
+  bool may_stamp_finely = true;
 };
 
 inline constexpr int64_t kOtherClockAllowanceNs = 2'000'000'000;

@@ -48,8 +48,11 @@ TEST(StampClock, AStampLaterThanTheTickShowsFineStampsForGood) {
   // From then on a look at a change in the current tick proves it too.
   EXPECT_TRUE(LaterChangesShow(StampClock{1, true}, 200 * kMs, 200 * kMs, &evidence));
 
-  // Stamps cut to a step, or from another machine, prove nothing of the kind.
-  for (const StampClock clock : {StampClock{2 * kSecond, true}, StampClock{1, false}}) {
+  // Stamps cut to a step, from another machine, or of a file system that stamps with the
+  // kernel's floor (ramfs: other file systems' fine stamps move it past the tick) prove
+  // nothing of the kind.
+  for (const StampClock clock :
+       {StampClock{2 * kSecond, true}, StampClock{1, false}, StampClock{1, true, false}}) {
     StampEvidence none;
     EXPECT_FALSE(LaterChangesShow(clock, 10 * kSecond + 1, 10 * kSecond, &none));
     EXPECT_FALSE(none.finer_than_tick);

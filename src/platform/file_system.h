@@ -138,10 +138,11 @@ class FileSystem {
   }
   // The names of the files in the directory at `directory` (its trailing separator may be
   // left off) that the directory search would see if their names had the 8.3 form: no
-  // directory, no hidden file, no symbolic link that leads out of the directory; names as
-  // they are written there, in no particular order, two that differ only in case given
-  // once. A missing directory is error 3. A file
-  // system that cannot list a directory says so with error 5.
+  // directory, no hidden file; names as they are written there, in no particular order,
+  // two that differ only in case given once. A symbolic link that leads out of the
+  // directory to a file is given as well, though the search takes it as missing, so that
+  // a scan counts it missing. A missing directory is error 3. A file system that cannot
+  // list a directory says so with error 5.
   virtual IoStatus ListFiles(const std::string& directory, std::vector<std::string>* names) {
     names->clear();
     (void)directory;

@@ -264,12 +264,21 @@ IoStatus PosixFileSystem::ListFiles(const std::string& directory, std::vector<st
   native = DirectoryKey(native);
   const DirectoryListing* listing = names_.ListingOf(native);
   if (listing == nullptr) return UnreadDirectory(native);
+  // The names as the directory search is asked for them (upper case, as a scan asks),
+  // for the one note on a link refused.
+  const char separator = directory.find('\\') != std::string::npos ? '\\' : '/';
+  const std::string searched =
+      with_separator.substr(0, with_separator.size() - 1) + std::string(1, separator);
   for (const auto& [upper, name] : listing->by_upper) {
     struct stat info {};
     const std::string path = Join(native, name);
     if (name.front() == '.' || lstat(path.c_str(), &info) != 0) continue;
-    // A link is a file of the directory only when it stays inside, as for the search.
-    if (S_ISLNK(info.st_mode) && !links_.FollowInside(native, path, Join(directory, name), &info)) {
+    // A link is a file of the directory when it stays inside, as for the search. One that
+    // leads out of it to a file is given too: the search takes it as missing, and a scan
+    // counts it so.
+    if (S_ISLNK(info.st_mode) &&
+        !links_.FollowInside(native, path, searched + DosUpper(name), &info) &&
+        stat(path.c_str(), &info) != 0) {
       continue;
     }
     if (S_ISREG(info.st_mode)) names->push_back(name);

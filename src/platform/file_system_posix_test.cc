@@ -115,10 +115,11 @@ TEST_F(PosixFileSystemTest, ListsTheFilesOfADirectory) {
     std::vector<std::string> names;
     ASSERT_TRUE(fs_.ListFiles(directory, &names).ok()) << directory;
     std::sort(names.begin(), names.end());
-    // Links that lead out of the directory are left out, as the search leaves them out.
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"Mixed.Zip", "absin.zip", "aux", "game.zip", "inlink.zip",
-                                        "longname.text", "sublink.zip", "two words"}))
+    // Links that lead out of the directory to a file are given, for a scan to count them
+    // missing as the search takes them; a link to a directory or to nothing is left out.
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "Mixed.Zip", "absin.zip", "aux", "filelink.zip", "game.zip", "inlink.zip",
+                         "longname.text", "sublink.zip", "twisty.zip", "two words", "uplink.zip"}))
         << directory;
   }
   std::vector<std::string> names{"stale"};
@@ -431,6 +432,21 @@ TEST_F(PosixFileSystemTest, ALinkOutOfTheDirectoryIsNamedOnce) {
   EXPECT_EQ(*fs_.refusals().begin(), "C:\\AREA\\FILELINK.ZIP (" + tmp_.Path("area") +
                                          "/filelink.zip) is a symbolic link to " + target +
                                          ", outside the area's directory: taken as missing");
+}
+
+// A scan lists the directory, then searches each name: the link is named once, by the
+// DOS path it is searched as.
+TEST_F(PosixFileSystemTest, ALinkOutOfTheDirectoryListedAndSearchedIsNamedOnce) {
+  std::vector<std::string> names;
+  ASSERT_TRUE(fs_.ListFiles("C:\\AREA\\", &names).ok());
+  FoundFile found;
+  EXPECT_EQ(fs_.FindFile("C:\\AREA\\FILELINK.ZIP", &found).code, kDosFileNotFound);
+  std::vector<std::string> named;
+  for (const std::string& line : fs_.refusals()) {
+    if (line.find("filelink.zip") != std::string::npos) named.push_back(line);
+  }
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_EQ(named[0].rfind("C:\\AREA\\FILELINK.ZIP (", 0), 0u) << named[0];
 }
 
 TEST_F(PosixFileSystemTest, FindFileReportsHugeFilesAtTheirSize) {

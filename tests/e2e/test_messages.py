@@ -134,5 +134,24 @@ class MissingListing(unittest.TestCase):
         self.assertEqual(err, "")
 
 
+class ScanOfALinkOut(unittest.TestCase):
+    def test_a_link_out_of_the_area_is_counted_missing_and_named_once(self):
+        tree = Tree()
+        self.addCleanup(tree.cleanup)
+        tree.cd_file("GAME.ZIP", 300)
+        tree.write("secret/PASSWD", b"root:x:0:0\n")
+        os.symlink(tree.path("secret/PASSWD"), tree.path("cdrom/FILES/PASSWD.ZIP"))
+        code, out, err = tree.run("--scan", "1")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(len(tree.read("c/RG/DATA/GAMES.DIR")), 146)
+        self.assertRegex(out.splitlines()[-1], r"^loftwick: 2 entries read, 1 files added, "
+                                               r"1 missing, 0 already listed, ")
+        named = [line for line in err.splitlines() if "PASSWD" in line]
+        self.assertEqual(named, ["loftwick: D:\\FILES\\PASSWD.ZIP (%s) is a symbolic link to "
+                                 "%s, outside the area's directory: taken as missing"
+                                 % (tree.path("cdrom/FILES/PASSWD.ZIP"),
+                                    os.path.realpath(tree.path("secret/PASSWD")))], err)
+
+
 if __name__ == "__main__":
     unittest.main()

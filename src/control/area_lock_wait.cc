@@ -1,8 +1,8 @@
 #include "control/area_lock_wait.h"
 
 #include "control/area_picker.h"
+#include "control/cycle_request.h"
 #include "control/failure_places.h"
-#include "control/startup_settings.h"
 #include "output/notices.h"
 #include "platform/area_lock.h"
 #include "platform/file_system.h"
@@ -54,18 +54,17 @@ Next RefuseWithoutLock(const std::string& problem, bool run_begun, Platform& pla
 
 }  // namespace
 
-Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& platform,
-                  AreaLock* lock, Notices& notices) {
+Next TakeAreaLock(const CycleRequest& request, AreaChoice& area, Platform& platform, AreaLock* lock,
+                  Notices& notices) {
   if (lock == nullptr) return Next::GoOn();
   FileStamp stamp;
   Require(area.dir->file().Stamp(&stamp), control_place::kDirStampForLock, area.dir->path(),
           "stamp");
-  return TakeAreaLockOf(settings, area.dir->path(), stamp.identity, false, platform, lock, notices);
+  return TakeAreaLockOf(request, area.dir->path(), stamp.identity, false, platform, lock, notices);
 }
 
-Next TakeAreaLockOf(const StartupSettings& settings, const std::string& dir_path,
-                    uint64_t dir_identity, bool run_begun, Platform& platform, AreaLock* lock,
-                    Notices& notices) {
+Next TakeAreaLockOf(const CycleRequest& request, const std::string& dir_path, uint64_t dir_identity,
+                    bool run_begun, Platform& platform, AreaLock* lock, Notices& notices) {
   if (lock == nullptr) return Next::GoOn();
   const std::string native_dir_path = platform.fs.NativePath(dir_path);
   std::string problem;
@@ -78,7 +77,7 @@ Next TakeAreaLockOf(const StartupSettings& settings, const std::string& dir_path
       platform.clock.Pause(kLockRetryMs);  // a signal ends the pause at once
       console.CheckBreak();
       taken = lock->TryTake(native_dir_path, dir_identity, &problem);
-      if (taken == LockTry::kHeld && settings.unattended_mode &&
+      if (taken == LockTry::kHeld && request.unattended_mode &&
           platform.clock.SteadyMilliseconds() - start >= kUnattendedLockWaitMs) {
         notices.Add(TimedOutText(dir_path, run_begun));
         return Next::EndProgram(kAreaHeldExitCode);

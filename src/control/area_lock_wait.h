@@ -18,7 +18,7 @@ class AreaLock;
 class Notices;
 struct AreaChoice;
 struct Platform;
-struct StartupSettings;
+struct CycleRequest;
 
 inline constexpr int kAreaHeldExitCode = 41;
 // Ten minutes: far longer than an unattended run of any CD takes, short enough that a
@@ -34,16 +34,15 @@ inline constexpr char kWaitingForAreaText[] =
 // took. When no lock can be taken safely, nothing is entered: the screen and `notices` say
 // where and why, and the program ends with kAreaHeldExitCode. `lock` may be null: no lock is
 // taken.
-Next TakeAreaLock(const StartupSettings& settings, AreaChoice& area, Platform& platform,
-                  AreaLock* lock, Notices& notices);
+Next TakeAreaLock(const CycleRequest& request, AreaChoice& area, Platform& platform, AreaLock* lock,
+                  Notices& notices);
 
 // The same for the .dir file at `dir_path` of this identity: also the lock a run moves to
 // when the .dir file is replaced under it (the lock of the file before is given back);
 // `run_begun` then says so in the line of a wait that ran out or of a lock that could not
 // be taken.
-Next TakeAreaLockOf(const StartupSettings& settings, const std::string& dir_path,
-                    uint64_t dir_identity, bool run_begun, Platform& platform, AreaLock* lock,
-                    Notices& notices);
+Next TakeAreaLockOf(const CycleRequest& request, const std::string& dir_path, uint64_t dir_identity,
+                    bool run_begun, Platform& platform, AreaLock* lock, Notices& notices);
 
 // Ends the program from the middle of an upload run, with kAreaHeldExitCode, when the .dir
 // file was replaced and its lock could not be had: another LOFTWICK held it longer than the

@@ -7,8 +7,8 @@
 
 #include "bbsdata/dir_file.h"
 #include "control/area_picker.h"
+#include "control/cycle_request.h"
 #include "control/followed_area_files.h"
-#include "control/startup_settings.h"
 #include "output/notices.h"
 #include "support/upload_test_tree.h"
 
@@ -53,13 +53,13 @@ class PassingClock : public FixedClock {
 struct LockTree : UploadTree {
   LockTree() {
     EXPECT_TRUE(DirFile::Open(fs, clock, kDirPath, &area.dir).ok());
-    settings.unattended_mode = true;
+    request.unattended_mode = true;
   }
   Next Take(AreaLock* lock) {
     Platform waiting{console, fs, passing, lock};
-    return TakeAreaLock(settings, area, waiting, lock, notices);
+    return TakeAreaLock(request, area, waiting, lock, notices);
   }
-  StartupSettings settings;
+  CycleRequest request;
   AreaChoice area;
   PassingClock passing;
   Notices notices;
@@ -84,7 +84,7 @@ TEST(TakeAreaLock, AHeldAreaIsWaitedForOnTheLastRow) {
   for (const bool unattended : {true, false}) {
     SCOPED_TRACE(unattended);
     LockTree tree;
-    tree.settings.unattended_mode = unattended;
+    tree.request.unattended_mode = unattended;
     const int tries = unattended ? 50 : 20000;  // interactive: well past the unattended limit
     HeldLock lock(tries);
     EXPECT_TRUE(tree.Take(&lock).go_on());
@@ -116,7 +116,7 @@ TEST(TakeAreaLock, AnUnattendedWaitEndsAfterTenMinutesWithItsOwnExitCode) {
 
 TEST(TakeAreaLock, ABreakEndsTheWait) {
   LockTree tree;
-  tree.settings.unattended_mode = false;
+  tree.request.unattended_mode = false;
   tree.keys.BreakAfter(0, 143);
   HeldLock lock(1 << 30);
   EXPECT_THROW(tree.Take(&lock), KeyboardBreak);
@@ -151,7 +151,7 @@ TEST(FollowedAreaFiles, ALockIsTakenForTheDirFileThatReplacedTheOpenOne) {
   LockTree tree;
   HeldLock lock(3);
   Platform waiting{tree.console, tree.fs, tree.passing, &lock};
-  FollowedAreaFiles followed(tree.settings, kDirPath, waiting, tree.notices);
+  FollowedAreaFiles followed(tree.request, kDirPath, waiting, tree.notices);
   followed.Reopened(kExtendedPath, 77, false);
   EXPECT_TRUE(lock.identities.empty());
   followed.Reopened(kDirPath, 42, false);
@@ -171,7 +171,7 @@ TEST(FollowedAreaFiles, ALockThatCannotBeTakenSafelyMidRunEndsTheProgram) {
   LockTree tree;
   HeldLock lock(0, "the area lock X cannot be taken safely (it is a FIFO)");
   Platform waiting{tree.console, tree.fs, tree.passing, &lock};
-  FollowedAreaFiles followed(tree.settings, kDirPath, waiting, tree.notices);
+  FollowedAreaFiles followed(tree.request, kDirPath, waiting, tree.notices);
   EXPECT_THROW(followed.Reopened(kDirPath, 42, false), AreaHeldStop);
   EXPECT_NE(tree.notices.lines().back().find(": nothing more was entered (exit code 41)"),
             std::string::npos);
@@ -181,7 +181,7 @@ TEST(FollowedAreaFiles, AnUnattendedWaitForTheNewDirFileEndsTheProgram) {
   LockTree tree;
   HeldLock lock(1'000'000);
   Platform waiting{tree.console, tree.fs, tree.passing, &lock};
-  FollowedAreaFiles followed(tree.settings, kDirPath, waiting, tree.notices);
+  FollowedAreaFiles followed(tree.request, kDirPath, waiting, tree.notices);
   EXPECT_THROW(followed.Reopened(kDirPath, 42, false), AreaHeldStop);
   EXPECT_NE(tree.notices.lines().back().find("; nothing more was entered (exit code 41)"),
             std::string::npos);

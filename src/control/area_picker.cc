@@ -10,6 +10,7 @@
 #include "bbsdata/host_area_check.h"
 #include "bbsdata/record_file.h"
 #include "bbsdata/records.h"
+#include "control/cycle_request.h"
 #include "control/failure_places.h"
 #include "control/startup_settings.h"
 #include "output/report_target.h"
@@ -232,7 +233,7 @@ int RefuseHost(Console& console, const HostRefusal& refusal,
   return kHostRefusedExitCode;
 }
 
-Next PickArea(const StartupSettings& settings, Platform& platform,
+Next PickArea(const StartupSettings& settings, const CycleRequest& request, Platform& platform,
               std::optional<AreaChoice>* choice, std::vector<std::string>* host_messages,
               std::optional<HostRefusal>* refused) {
   Console& console = platform.console;
@@ -242,15 +243,15 @@ Next PickArea(const StartupSettings& settings, Platform& platform,
   ShowFirstPageHead(console);
   // Unattended, the command line names the area; it is not compared with the number of
   // areas, so one past the end fails at the read.
-  int16_t area_number = settings.command_line_area_number;
-  if (!settings.unattended_mode) {
+  int16_t area_number = request.area_number;
+  if (!request.unattended_mode) {
     std::optional<int16_t> chosen = ChooseFromList(console, areas);
     if (!chosen) {
       areas.Close(control_place::kAreasCloseOnQuit);
       // Q goes back to the start of the cycle; where that start asks nothing (a listing
       // from the command line, a scan), it would only bring the picker back, so Q ends
       // the program there, as Q at the listing prompt does.
-      const bool cycle_asks_for_listing = settings.listing_parameter.empty() && !settings.scan;
+      const bool cycle_asks_for_listing = request.listing_parameter.empty() && !settings.scan;
       return cycle_asks_for_listing ? Next::NextCycle() : Next::EndProgram(0);
     }
     area_number = *chosen;

@@ -16,6 +16,7 @@
 namespace loftwick {
 
 class Console;
+struct CycleRequest;
 struct HostRefusal;
 struct Platform;
 struct StartupSettings;
@@ -35,7 +36,7 @@ struct AreaChoice {
 // the later host generations the area's files are looked at before its .dir file is
 // opened or created: what the look finds goes to `*host_messages`, and a refusal (in
 // `*refused`) ends the program with the host-refusal exit code, nothing written.
-Next PickArea(const StartupSettings& settings, Platform& platform,
+Next PickArea(const StartupSettings& settings, const CycleRequest& request, Platform& platform,
               std::optional<AreaChoice>* choice, std::vector<std::string>* host_messages,
               std::optional<HostRefusal>* refused);
 

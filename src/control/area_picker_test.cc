@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bbsdata/records.h"
+#include "control/cycle_request.h"
 #include "control/failure_places.h"
 #include "control/startup_settings.h"
 #include "platform/dos_error.h"
@@ -26,9 +27,10 @@ constexpr const char* kDataPath = "C:\\BBS\\DATA\\";
 constexpr const char* kAreasPath = "C:\\BBS\\DATA\\fbases.dat";
 constexpr const char* kPrompt = "Upload CD to File Area (##), (Q)uit, <CR>=Continue Listing :";
 
-// The settings the picker reads, and the area it takes.
+// The settings and the request the picker reads, and the area it takes.
 struct PickerState {
   StartupSettings settings;
+  CycleRequest request;
   std::optional<AreaChoice> choice;
   std::vector<std::string> host_messages;
   std::optional<HostRefusal> refused;
@@ -37,7 +39,8 @@ struct PickerState {
 
 // True when the picker took an area; false when it begins the next cycle.
 bool Taken(PickerState& state, Platform& platform) {
-  return PickArea(state.settings, platform, &state.choice, &state.host_messages, &state.refused)
+  return PickArea(state.settings, state.request, platform, &state.choice, &state.host_messages,
+                  &state.refused)
       .go_on();
 }
 
@@ -144,8 +147,8 @@ class PickerTest : public ::testing::Test {
     if (on_prompt_) keys_->OnPrompt(on_prompt_);
     Platform platform{*console_, fs_, clock_};
     try {
-      const Next next =
-          PickArea(ctx_.settings, platform, &ctx_.choice, &ctx_.host_messages, &ctx_.refused);
+      const Next next = PickArea(ctx_.settings, ctx_.request, platform, &ctx_.choice,
+                                 &ctx_.host_messages, &ctx_.refused);
       if (next.kind == Next::Kind::kEndProgram) {
         exit_code_ = next.exit_code;
         return Outcome::kEnd;
@@ -278,7 +281,7 @@ TEST_F(PickerTest, QuitEndsTheProgramWhereTheCycleAsksNothingElse) {
     fs_.AddFile(kAreasPath, NumberedAreas(3));
     ctx_ = PickerState{};
     ctx_.settings.data_path = kDataPath;
-    ctx_.settings.listing_parameter = c.listing_parameter;
+    ctx_.request.listing_parameter = c.listing_parameter;
     ctx_.settings.scan = c.scan;
     exit_code_ = -1;
     EXPECT_EQ(Pick({"Q"}), c.outcome);
@@ -405,8 +408,8 @@ TEST_F(PickerTest, FailuresEndTheProgram) {
     if (c.dir_read_only) fs.SetReadOnly("C:\\BBS\\DATA\\AREA1.DIR");
     PickerState ctx;
     ctx.settings.data_path = kDataPath;
-    ctx.settings.unattended_mode = c.unattended;
-    ctx.settings.command_line_area_number = c.command_line_area;
+    ctx.request.unattended_mode = c.unattended;
+    ctx.request.area_number = c.command_line_area;
     Console console(nullptr, nullptr);
     Platform platform{console, fs, clock_};
     try {
@@ -472,8 +475,8 @@ TEST_F(PickerTest, EveryFailedFileCallIsAStop) {
 
 TEST_F(PickerTest, UnattendedTakesTheCommandLineAreaWithoutAList) {
   fs_.AddFile(kAreasPath, NumberedAreas(20));
-  ctx_.settings.unattended_mode = true;
-  ctx_.settings.command_line_area_number = 19;
+  ctx_.request.unattended_mode = true;
+  ctx_.request.area_number = 19;
   Console console(nullptr, nullptr);  // any key read would end the test with a break
   Platform platform{console, fs_, clock_};
   ASSERT_TRUE(Taken(ctx_, platform));
@@ -495,8 +498,8 @@ class PickerOnDiskTest : public ::testing::Test {
   PickerOnDiskTest() : fs_(Drives()) {
     tree_.WriteFile("bbs/data/fbases.dat", AreaBytes(Area("Games", "games")));
     ctx_.settings.data_path = kDataPath;
-    ctx_.settings.unattended_mode = true;
-    ctx_.settings.command_line_area_number = 1;
+    ctx_.request.unattended_mode = true;
+    ctx_.request.area_number = 1;
   }
 
   DriveMap Drives() {

@@ -140,7 +140,7 @@ UploadTally UploadIntoArea(RunContext& ctx, AreaChoice& area, ActivityLog& log, 
   std::unique_ptr<LongDescriptionStore> store =
       generation.Store(platform.fs, platform.clock, store_path, ctx.work);
   const LongDescriptionStore& store_used = *store;
-  FollowedAreaFiles followed(settings, area.dir->path(), platform, ctx.notices);
+  FollowedAreaFiles followed(ctx.cycle.request, area.dir->path(), platform, ctx.notices);
   const std::string dir_path = area.dir->path();
   AreaUpload upload({area.area.path, area.plain_area_name, generation.Limits()},
                     {std::move(area.dir), std::move(store), log, *form, descriptions.source(),

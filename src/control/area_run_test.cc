@@ -35,7 +35,7 @@ using namespace testing_tree;
 // area, unattended, with 2 fields before the description.
 struct AreaRunTree : UploadTree {
   AreaRunTree() {
-    ctx.settings.unattended_mode = true;
+    ctx.cycle.request.unattended_mode = true;
     ctx.settings.min_file_points = 0;
     ctx.settings.uploader_number = kUploaderNumber;
     ctx.settings.data_path = kDataPath;

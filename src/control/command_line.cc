@@ -1,5 +1,6 @@
 #include "control/command_line.h"
 
+#include "control/cycle_request.h"
 #include "control/fields_before_description.h"
 #include "control/program_options.h"
 #include "control/startup_settings.h"
@@ -59,17 +60,18 @@ bool ReadCommandLine(const std::vector<std::string>& args, StartupSettings& sett
   auto word = [&](size_t i) { return i < words.size() ? words[i] : std::string(); };
   // A scan has no listing and no field count: its one parameter is the area number.
   const size_t area_word = settings.scan ? 0 : 1;
-  settings.listing_parameter = settings.scan ? "" : word(0);
-  settings.fields_parameter = settings.scan ? "" : word(2);
+  settings.command_line.listing_parameter = settings.scan ? "" : word(0);
+  settings.command_line.fields_parameter = settings.scan ? "" : word(2);
   bool in_range = true;
-  settings.command_line_area_number =
+  settings.command_line.area_number =
       static_cast<int16_t>(NumberInRange(word(area_word), kInt16Low, kInt16High, &in_range));
   if (!in_range) {
     *problem = OutOfRangeText("The area number", word(area_word), kInt16Low, kInt16High);
     return false;
   }
-  settings.unattended_mode = (settings.scan || !settings.listing_parameter.empty()) &&
-                             settings.command_line_area_number > 0;
+  CycleRequest& request = settings.command_line;
+  request.unattended_mode =
+      (settings.scan || !request.listing_parameter.empty()) && request.area_number > 0;
   return true;
 }
 

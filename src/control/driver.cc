@@ -11,6 +11,7 @@
 #include "control/command_line.h"
 #include "control/completion_screen.h"
 #include "control/config.h"
+#include "control/cycle_request.h"
 #include "control/failure_places.h"
 #include "control/fields_before_description.h"
 #include "control/listing_entries.h"
@@ -46,17 +47,17 @@ int RefuseNumber(Platform& platform, Notices& notices, const std::string& proble
   return kOutOfRangeExitCode;
 }
 
-// ListPath and FieldsBeforeDescription from the command line or from the prompts.
+// ListPath and FieldsBeforeDescription from the cycle's request or from the prompts.
 Next TakeListingAndFields(RunContext& ctx, Platform& platform) {
-  const StartupSettings& settings = ctx.settings;
-  if (settings.listing_parameter.empty()) return RunListingPrompt(ctx.cycle, platform, ctx.notices);
-  ctx.cycle.list_path = settings.listing_parameter;
-  const FieldsReading fields = ReadFieldsBeforeDescription(settings.fields_parameter);
+  const CycleRequest& request = ctx.cycle.request;
+  if (request.listing_parameter.empty()) return RunListingPrompt(ctx.cycle, platform, ctx.notices);
+  ctx.cycle.list_path = request.listing_parameter;
+  const FieldsReading fields = ReadFieldsBeforeDescription(request.fields_parameter);
   ctx.cycle.fields_before_description = fields.count;
   if (fields.form == FieldsReading::Form::kOutOfRange) {
     return Next::EndProgram(
         RefuseNumber(platform, ctx.notices,
-                     OutOfRangeText("FieldsBeforeDescription", settings.fields_parameter, kInt16Low,
+                     OutOfRangeText("FieldsBeforeDescription", request.fields_parameter, kInt16Low,
                                     kInt16High)));
   }
   return Next::GoOn();
@@ -77,7 +78,7 @@ Next ReadListingAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform)
   if (LooksLikeUnquotedDosPath(ctx.cycle.list_path)) {
     ctx.notices.Add(UnquotedDosPathHint("the listing", ctx.cycle.list_path));
   }
-  if (ctx.settings.unattended_mode) return Next::EndProgram(0);
+  if (ctx.cycle.request.unattended_mode) return Next::EndProgram(0);
   platform.console.WaitKey();
   Require(area.dir->Close(), control_place::kDirCloseOnMissingListing, area.dir->path(), "close");
   return Next::NextCycle();
@@ -96,7 +97,7 @@ Next ScanAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform, Duplic
                                           area_files);
   if ((*scan)->listed().ok()) return Next::GoOn();
   ShowMissingListing(platform.console, ctx.cycle.list_path);
-  if (ctx.settings.unattended_mode) return Next::EndProgram(0);
+  if (ctx.cycle.request.unattended_mode) return Next::EndProgram(0);
   platform.console.WaitKey();
   Require(area.dir->Close(), control_place::kDirCloseOnMissingListing, area.dir->path(), "close");
   return Next::NextCycle();
@@ -174,7 +175,7 @@ Next EndCycle(RunContext& ctx, Platform& platform, const UploadTally& run,
               const std::string& area_name, ActivityLog& log) {
   Console& console = platform.console;
   ShowCompletion({run.files_added, run.files_missing, run.already_listed, run.not_file_lines},
-                 {area_name, ctx.settings.dry_run, !ctx.settings.unattended_mode}, console);
+                 {area_name, ctx.settings.dry_run, !ctx.cycle.request.unattended_mode}, console);
   log.WriteSummaryLine();
   log.Close();
   if (log.texts_lost() > 0) {
@@ -185,15 +186,17 @@ Next EndCycle(RunContext& ctx, Platform& platform, const UploadTally& run,
   if (ctx.cycle.listing) ctx.cycle.listing->Close();
   // Another LOFTWICK may take the area while this one waits for a key.
   if (platform.area_lock != nullptr) platform.area_lock->Release();
-  if (ctx.settings.unattended_mode) return Next::EndProgram(0);
+  if (ctx.cycle.request.unattended_mode) return Next::EndProgram(0);
   console.WaitKey();
   return Next::NextCycle();
 }
 
-// The cycle's listing and its fields before the description: asked for, or a scan's own.
-Next TakeCycleInputs(RunContext& ctx, Platform& platform) {
+// The cycle's listing and its fields before the description: requested, asked for, or a
+// scan's own.
+Next TakeCycleInputs(RunContext& ctx, const CycleRequest& request, Platform& platform) {
   Console& console = platform.console;
   ctx.cycle = CycleInputs{};
+  ctx.cycle.request = request;
   BeginScreen(console);
   console.SetCursor(1, 12);
   if (ctx.settings.scan) {
@@ -208,15 +211,16 @@ Next TakeCycleInputs(RunContext& ctx, Platform& platform) {
   return Next::GoOn();
 }
 
-Next RunOneCycle(RunContext& ctx, Platform& platform, WalkAndCheckFactory& pieces) {
+Next RunOneCycle(RunContext& ctx, Platform& platform, const CycleRequest& request,
+                 WalkAndCheckFactory& pieces) {
   const bool scan = ctx.settings.scan;
-  if (Next next = TakeCycleInputs(ctx, platform); !next.go_on()) return next;
+  if (Next next = TakeCycleInputs(ctx, request, platform); !next.go_on()) return next;
   if (ctx.settings.report_path) {
     RefuseReportOverHostFiles(ctx.settings, ctx.cycle.list_path, platform);
   }
   std::optional<AreaChoice> area;
-  if (Next next =
-          PickArea(ctx.settings, platform, &area, &ctx.host_messages, &ctx.cycle.area_refused);
+  if (Next next = PickArea(ctx.settings, ctx.cycle.request, platform, &area, &ctx.host_messages,
+                           &ctx.cycle.area_refused);
       !next.go_on()) {
     return next;
   }
@@ -233,7 +237,7 @@ Next RunOneCycle(RunContext& ctx, Platform& platform, WalkAndCheckFactory& piece
     reported.finished = true;
     return next;
   }
-  if (Next next = TakeAreaLock(ctx.settings, *area, platform, platform.area_lock, ctx.notices);
+  if (Next next = TakeAreaLock(ctx.cycle.request, *area, platform, platform.area_lock, ctx.notices);
       !next.go_on()) {
     return next;
   }
@@ -274,7 +278,7 @@ int RunCycles(const std::vector<std::string>& args, RunContext& ctx, Platform& p
   for (std::string& warning : host.warnings) ctx.host_messages.push_back(std::move(warning));
   if (host.refusal) return RefuseHost(platform.console, *host.refusal, &ctx.host_messages);
   for (;;) {
-    const Next next = RunOneCycle(ctx, platform, pieces);
+    const Next next = RunOneCycle(ctx, platform, settings.command_line, pieces);
     if (next.kind == Next::Kind::kEndProgram) return next.exit_code;
   }
 }
@@ -312,13 +316,9 @@ void ShowPlan(const std::string& root, const std::vector<PlannedArea>& plan, Con
   }
 }
 
-// The settings a single run of the area takes from its command line.
-void TakeAreaAsCommandLine(const PlannedArea& area, const std::string& fields,
-                           StartupSettings& settings) {
-  settings.listing_parameter = *area.listing;
-  settings.fields_parameter = fields;
-  settings.command_line_area_number = static_cast<int16_t>(area.area_number);
-  settings.unattended_mode = true;
+// What a single run of the area would take from its command line.
+CycleRequest RequestForArea(const PlannedArea& area, const std::string& fields) {
+  return {*area.listing, fields, static_cast<int16_t>(area.area_number), true};
 }
 
 // An area whose host files were refused is that area's result: its run names the
@@ -385,13 +385,12 @@ int RunWholeDisc(const WholeDisc& disc, const std::vector<std::string>& listing_
       every_listing_read = false;
       continue;
     }
-    TakeAreaAsCommandLine(area, disc.fields, ctx.settings);
     // Each area starts from empty work records, as a single run does: what one area's
     // last record left must not reach the next area's bytes.
     ctx.work = WorkRecords{};
     BeginScreen(runs_platform.console);  // as a single run's start-up shows it
     ctx.area_under_way = area.area_number;
-    const Next next = RunOneCycle(ctx, runs_platform, pieces);
+    const Next next = RunOneCycle(ctx, runs_platform, RequestForArea(area, disc.fields), pieces);
     ctx.area_under_way = 0;
     if (ctx.cycle.area_refused) {
       RecordRefusedArea(area, *ctx.cycle.area_refused, ctx, runs_platform.fs);

@@ -23,8 +23,8 @@ void FollowedAreaFiles::Reopened(const std::string& path, uint64_t identity, boo
   ++reopens_;
   notices_.Add(ReopenedText(path, created, ++reopens_by_path_[path]));
   if (path != dir_path_) return;
-  Next next = TakeAreaLockOf(settings_, dir_path_, identity, true, platform_, platform_.area_lock,
-                             notices_);
+  Next next =
+      TakeAreaLockOf(request_, dir_path_, identity, true, platform_, platform_.area_lock, notices_);
   if (!next.go_on()) throw AreaHeldStop{};
 }
 

@@ -15,16 +15,13 @@ namespace loftwick {
 
 class Notices;
 struct Platform;
-struct StartupSettings;
+struct CycleRequest;
 
 class FollowedAreaFiles : public ReopenListener {
  public:
-  FollowedAreaFiles(const StartupSettings& settings, std::string dir_path, Platform& platform,
+  FollowedAreaFiles(const CycleRequest& request, std::string dir_path, Platform& platform,
                     Notices& notices)
-      : settings_(settings),
-        dir_path_(std::move(dir_path)),
-        platform_(platform),
-        notices_(notices) {}
+      : request_(request), dir_path_(std::move(dir_path)), platform_(platform), notices_(notices) {}
 
   // A break or a signal ends the wait for a restore.
   void BetweenLooks() override;
@@ -35,7 +32,7 @@ class FollowedAreaFiles : public ReopenListener {
   int reopens() const { return reopens_; }
 
  private:
-  const StartupSettings& settings_;
+  const CycleRequest& request_;
   const std::string dir_path_;
   Platform& platform_;
   Notices& notices_;

@@ -34,8 +34,8 @@ std::string ArchiveDescriptionsText(ArchiveDescriptions use) {
 std::string ModeText(const StartupSettings& settings, const ProgramReport& report) {
   if (report.whole_disc_root) return "whole disc";
   if (report.mode == "scan") return "scan";
-  if (settings.listing_parameter.empty()) return "interactive";
-  return settings.unattended_mode ? "unattended" : "fixed listing";
+  if (settings.command_line.listing_parameter.empty()) return "interactive";
+  return settings.command_line.unattended_mode ? "unattended" : "fixed listing";
 }
 
 std::string Lower(std::string text) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bbsdata/host_check.h"
+#include "control/cycle_request.h"
 #include "control/startup_settings.h"
 #include "output/notices.h"
 #include "output/run_report.h"
@@ -20,6 +21,7 @@ namespace loftwick {
 
 // What a cycle gathers before its upload run.
 struct CycleInputs {
+  CycleRequest request;  // what the cycle was asked, before it asked anything
   std::string list_path;
   int16_t fields_before_description = 0;
   std::optional<ListingFile> listing;  // read once, by the prompt or after the area choice

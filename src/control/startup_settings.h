@@ -8,6 +8,7 @@
 
 #include "bbsdata/host_generation.h"
 #include "bbsdata/records.h"
+#include "control/cycle_request.h"
 #include "control/program_options.h"
 
 namespace loftwick {
@@ -15,11 +16,8 @@ namespace loftwick {
 inline constexpr int kDefaultPauseMilliseconds = 500;
 
 struct StartupSettings {
-  // The command line.
-  std::string listing_parameter;  // ListPath when not empty
-  std::string fields_parameter;   // FieldsBeforeDescription, taken again in every cycle
-  int16_t command_line_area_number = 0;
-  bool unattended_mode = false;
+  // The command line: what it asks of every cycle of a single run.
+  CycleRequest command_line;
 
   // loftwick.cfg.
   std::string bbs_home_path;

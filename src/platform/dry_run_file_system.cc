@@ -233,6 +233,16 @@ IoStatus DryRunFileSystem::StampOf(const std::string& path, FileStamp* stamp) {
   return status;
 }
 
+std::string DryRunFileSystem::NativePath(const std::string& path) {
+  std::string native = inner().NativePath(path);
+  auto it = overlays_.find(DosUpper(native));
+  if (it == overlays_.end() || !it->second->changed || !it->second->change.created) return native;
+  FileStamp on_disk;
+  if (inner().StampOf(path, &on_disk).ok()) return native;  // its own name, as it stands
+  const size_t name = native.find_last_of("/\\") + 1;
+  return native.substr(0, name) + DosUpper(native.substr(name));
+}
+
 const DryRunChange* DryRunFileSystem::ChangeOf(const std::string& path) {
   auto it = overlays_.find(Key(path));
   if (it == overlays_.end() || !it->second->changed) return nullptr;

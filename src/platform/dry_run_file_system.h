@@ -47,6 +47,9 @@ class DryRunFileSystem : public ForwardingFileSystem {
   // The stamp an open handle of the file would give: the changes of this run's count in
   // it, as long as the file below is still the one they were made to.
   IoStatus StampOf(const std::string& path, FileStamp* stamp) override;
+  // A file this run created is named as a real run's create would name it: in upper
+  // case, when no file of that name in another case stands on disk.
+  std::string NativePath(const std::string& path) override;
 
   // The overlay of the file at `path`, when the run changed it.
   const DryRunChange* ChangeOf(const std::string& path);

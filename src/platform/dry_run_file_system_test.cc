@@ -112,6 +112,17 @@ TEST_F(DryRunFileSystemTest, ACreatedFileExistsOnlyInTheDryRun) {
   EXPECT_EQ(disk_.Contents(kDir), "0123456789");
 }
 
+// A file created by the dry run is named as the real run's create names it, upper case;
+// one that stands on disk keeps its own name.
+TEST_F(DryRunFileSystemTest, ACreatedFileIsNamedAsARealCreateNamesIt) {
+  std::unique_ptr<File> created;
+  ASSERT_TRUE(fs_.Create("C:\\RG\\DATA\\extended.dat", &created).ok());
+  EXPECT_EQ(fs_.NativePath("C:\\RG\\DATA\\extended.dat"), "C:\\RG\\DATA\\EXTENDED.DAT");
+  EXPECT_EQ(fs_.NativePath("C:\\RG\\DATA\\never.dat"), "C:\\RG\\DATA\\never.dat");
+  ASSERT_TRUE(fs_.Create(kDir, &created).ok());
+  EXPECT_EQ(fs_.NativePath(kDir), kDir);
+}
+
 TEST_F(DryRunFileSystemTest, MissingFilesFailAsTheyWouldAndSyncDoesNothing) {
   std::unique_ptr<File> file;
   EXPECT_EQ(fs_.Open("C:\\RG\\DATA\\SYSOP.LOG", OpenMode::kLogAppend, &file).code,

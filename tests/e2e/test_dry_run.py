@@ -126,6 +126,10 @@ class DryRun(unittest.TestCase):
         self.assertEqual(len(dry["runs"][0]["records_appended"]), 3)
         for key in ("records_appended", "missing", "already_listed", "counts"):
             self.assertEqual(dry["runs"][0][key], real["runs"][0][key], key)
+        # A file the run creates (extended.dat here) is named as the real run names it.
+        self.assertIn(self.tree.path("c/RG/DATA/EXTENDED.DAT"),
+                      [f["native_path"] for f in real["host_files"]])
+        self.assertEqual(dry["host_files"], real["host_files"])
 
     @unittest.skipUnless(strace_works(), "strace is missing or cannot trace here")
     def test_no_file_is_opened_for_writing(self):

@@ -88,16 +88,11 @@ bool ReplaceFile(const std::string& path, std::string_view contents, std::string
   return true;
 }
 
-bool CanReplaceFile(const std::string& path, std::string* error) {
-  const std::string directory = DirectoryOf(path);
-  struct stat info;
-  if (stat(directory.c_str(), &info) != 0) return Fail("cannot use " + directory, error);
-  if (!S_ISDIR(info.st_mode)) {
-    errno = ENOTDIR;
-    return Fail("cannot use " + directory, error);
-  }
-  if (access(directory.c_str(), W_OK | X_OK) != 0)
-    return Fail("cannot write in " + directory, error);
+namespace {
+
+// What stands at `path` may be replaced by a regular file: nothing, or a regular file.
+bool TargetReplaceable(const std::string& path, std::string* error) {
+  struct stat info {};
   if (lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
   if (S_ISDIR(info.st_mode)) {
     errno = EISDIR;
@@ -108,6 +103,22 @@ bool CanReplaceFile(const std::string& path, std::string* error) {
   *error = "cannot replace " + path + ": it is " + KindOf(info.st_mode) +
            ", and a report replaces only a regular file";
   return false;
+}
+
+}  // namespace
+
+bool CanReplaceFile(const std::string& path, std::string* error) {
+  const std::string directory = DirectoryOf(path);
+  struct stat info;
+  if (stat(directory.c_str(), &info) != 0) return Fail("cannot use " + directory, error);
+  if (!S_ISDIR(info.st_mode)) {
+    errno = ENOTDIR;
+    return Fail("cannot use " + directory, error);
+  }
+  if (!TargetReplaceable(path, error)) return false;
+  if (access(directory.c_str(), W_OK | X_OK) != 0)
+    return Fail("cannot write in " + directory, error);
+  return true;
 }
 
 }  // namespace loftwick

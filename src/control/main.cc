@@ -109,103 +109,161 @@ void WriteClosingOutput(const std::string& report, RunSummary& summary, const Ru
   std::cout << std::flush;
 }
 
-int RunAndReport(const ProgramOptions& options, const std::vector<std::string>& args) {
-  std::vector<std::string> problems;
-  FileSystemStack fs(DriveMapFromEnvironment(&problems), options.dry_run);
-  SystemClock clock;
-  ProgramReport account = ReportOfInputs(VersionNumber(), options, args, clock.Now());
-  auto ctx = std::make_unique<RunContext>();
-  ctx->settings.pause_milliseconds = PauseSetting(&problems);
-  ctx->settings.archive_descriptions = options.archive_descriptions;
-  ctx->settings.scan = options.scan;
+// The settings the driver takes from the options and from this machine before the
+// start-up reads anything.
+void TakeMachineSettings(const ProgramOptions& options, const ProcessConsole& process_console,
+                         std::vector<std::string>* problems, StartupSettings& settings) {
+  settings.pause_milliseconds = PauseSetting(problems);
+  settings.archive_descriptions = options.archive_descriptions;
+  settings.scan = options.scan;
   std::error_code no_directory;
-  ctx->settings.current_directory = std::filesystem::current_path(no_directory).string();
-  ctx->settings.dry_run = options.dry_run;
-  ctx->settings.record_fields_kept = options.dry_run || options.report_path.has_value();
-  ctx->settings.report_path = options.report_path;
-  if (const char* host = std::getenv("LOFTWICK_HOST")) ctx->settings.host_setting = host;
-  ProcessConsole process_console(clock);
-  ctx->settings.progress_row = process_console.is_terminal();
-  ctx->settings.space_drops_waits =
-      process_console.is_terminal() && process_console.keys_are_typed();
-  PosixAreaLock area_lock;
-  // A dry run writes nothing, so it takes no area's lock: it creates no lock file.
-  AreaLock* lock = options.dry_run ? nullptr : &area_lock;
-  Platform platform{process_console.console(), fs.used, clock, lock};
-  // A whole disc's dry run shows its plan and its figures, not the screens of its runs.
-  Console no_screen(nullptr, nullptr);
-  Platform quiet{no_screen, fs.used, clock, lock};
-  Platform& runs_platform = options.whole_disc && options.dry_run ? quiet : platform;
-  RunSummary summary(clock);
-  // Without a terminal for the screens, a terminal on standard error shows the progress.
-  ProgressLine progress(clock, std::cerr, ctx->tally);
-  if (!process_console.is_terminal() && StandardErrorIsTerminal()) ctx->progress = &progress;
+  settings.current_directory = std::filesystem::current_path(no_directory).string();
+  settings.dry_run = options.dry_run;
+  settings.record_fields_kept = options.dry_run || options.report_path.has_value();
+  settings.report_path = options.report_path;
+  if (const char* host = HostSetting()) settings.host_setting = host;
+  settings.progress_row = process_console.is_terminal();
+  settings.space_drops_waits = process_console.is_terminal() && process_console.keys_are_typed();
+}
 
+// Everything a program run goes through, built from the options before the driver starts:
+// the machine's side (file systems, clock, console, area lock), the driver's state, and what
+// is told beside the screens (the summary line, the progress line, the report's inputs).
+struct ProgramMachinery {
+  ProgramMachinery(const ProgramOptions& options, const std::vector<std::string>& args)
+      : fs(DriveMapFromEnvironment(&problems), options.dry_run),
+        account(ReportOfInputs(VersionNumber(), options, args, clock.Now())),
+        ctx(std::make_unique<RunContext>()),
+        process_console(clock),
+        // A dry run writes nothing, so it takes no area's lock: it creates no lock file.
+        platform{process_console.console(), fs.used, clock, options.dry_run ? nullptr : &area_lock},
+        quiet{no_screen, fs.used, clock, platform.area_lock},
+        // A whole disc's dry run shows its plan and its figures, not the screens of its runs.
+        runs_platform(options.whole_disc && options.dry_run ? quiet : platform),
+        summary(clock),
+        progress(clock, std::cerr, ctx->tally) {
+    TakeMachineSettings(options, process_console, &problems, ctx->settings);
+    // Without a terminal for the screens, a terminal on standard error shows the progress.
+    if (!process_console.is_terminal() && StandardErrorIsTerminal()) ctx->progress = &progress;
+  }
+
+  std::vector<std::string> problems;  // settings of the environment not taken as they are
+  FileSystemStack fs;
+  SystemClock clock;
+  ProgramReport account;
+  std::unique_ptr<RunContext> ctx;
+  ProcessConsole process_console;
+  PosixAreaLock area_lock;
+  Console no_screen{nullptr, nullptr};
+  Platform platform;
+  Platform quiet;
+  Platform& runs_platform;
+  RunSummary summary;
+  ProgressLine progress;
+};
+
+// How the driver ended, and what main tells of an abrupt end.
+struct DriverEnd {
   ProgramEnd end;
   std::optional<IoFailureStop> failure;
-  std::string report;
-  std::string detail;
+  std::string report;  // the runtime error's, for standard output
+  std::string detail;  // its file, operation and reason, for standard error
   std::string cause;
   bool report_refused = false;  // the report would replace a file of the run: not written
+};
+
+// Runs the driver; the two abrupt ends and the refusals that end it become its exit code.
+// The terminal is given back before it returns.
+DriverEnd Drive(const ProgramOptions& options, ProgramMachinery& program) {
+  DriverEnd ended;
+  RunContext& ctx = *program.ctx;
   try {
-    end.exit_code = options.whole_disc ? RunWholeDisc(*options.whole_disc, options.listing_names,
-                                                      *ctx, platform, runs_platform)
-                                       : RunCycles(options.parameters, *ctx, platform);
+    ended.end.exit_code = options.whole_disc
+                              ? RunWholeDisc(*options.whole_disc, options.listing_names, ctx,
+                                             program.platform, program.runs_platform)
+                              : RunCycles(options.parameters, ctx, program.platform);
     // The last screen is shown inside the guard, so that a failed write of it is reported.
-    platform.console.Finish();
+    program.platform.console.Finish();
   } catch (const IoFailureStop& stop) {
-    end.exit_code = stop.code;
-    failure = stop;
-    end.failure_native_path = fs.used.NativePath(stop.path);
-    report = RuntimeErrorText(stop);
-    detail = FailureDetailText(stop, end.failure_native_path);
-    cause = stop.cause;
+    ended.end.exit_code = stop.code;
+    ended.failure = stop;
+    ended.end.failure_native_path = program.fs.used.NativePath(stop.path);
+    ended.report = RuntimeErrorText(stop);
+    ended.detail = FailureDetailText(stop, ended.end.failure_native_path);
+    ended.cause = stop.cause;
   } catch (const KeyboardBreak& stop) {
-    end.exit_code = stop.exit_code;
+    ended.end.exit_code = stop.exit_code;
   } catch (const AreaHeldStop&) {
-    end.exit_code = kAreaHeldExitCode;
+    ended.end.exit_code = kAreaHeldExitCode;
   } catch (const ReportOverRunFileStop& stop) {
-    end.exit_code = kUsageExitCode;
-    ctx->notices.Add(stop.line);
-    report_refused = true;
+    ended.end.exit_code = kUsageExitCode;
+    ctx.notices.Add(stop.line);
+    ended.report_refused = true;
   }
-  progress.Finish();
-  process_console.Finish();
-  // A standard output given up for a signal would hold the end back: it gets nothing more.
-  if (!process_console.output_given_up()) {
-    WriteClosingOutput(report, summary, *ctx, options, fs, process_console.is_terminal());
-  }
+  program.progress.Finish();
+  program.process_console.Finish();
+  return ended;
+}
+
+// What goes to standard error at the end: the environment's settings not taken, the
+// runtime error's detail and cause, the notices, the host's messages, the links refused
+// and the drives not mapped, each line once.
+void WriteClosingErrors(ProgramMachinery& program, const DriverEnd& ended) {
   // The settings are the environment's: a byte of them that acts on a terminal is escaped.
-  for (const std::string& problem : problems) {
+  for (const std::string& problem : program.problems) {
     std::cerr << "loftwick: " << ReportText(problem) << "\n";
   }
   // What the screen reported, then its cause: each line once.
-  std::vector<std::string> lines = ctx->notices.lines();
-  if (!cause.empty()) lines.insert(lines.begin(), cause);
-  std::string written = detail;
-  lines.insert(lines.end(), ctx->host_messages.begin(), ctx->host_messages.end());
+  std::vector<std::string> lines = program.ctx->notices.lines();
+  if (!ended.cause.empty()) lines.insert(lines.begin(), ended.cause);
+  std::string written = ended.detail;
+  lines.insert(lines.end(), program.ctx->host_messages.begin(), program.ctx->host_messages.end());
   for (const std::string& line : lines) written += "loftwick: " + ReportText(line) + "\n";
   std::cerr << written;
-  for (const std::string& link : fs.machine.refusals()) {
+  for (const std::string& link : program.fs.machine.refusals()) {
     std::cerr << "loftwick: " << ReportText(link) << "\n";
   }
-  for (const std::string& drive : fs.machine.unmapped_drives()) {
+  for (const std::string& drive : program.fs.machine.unmapped_drives()) {
     if (written.find(ReportText(drive)) == std::string::npos) {
       std::cerr << "loftwick: " << ReportText(drive) << "\n";
     }
   }
-  if (options.report_path && !report_refused) {
-    end.failure = failure ? &*failure : nullptr;
-    end.elapsed_ms = summary.ElapsedMilliseconds();
-    CompleteReport(*ctx, fs.used.uses(), end, &account);
-    std::string error;
-    if (!WriteReport(*options.report_path, account, &error)) {
-      std::cerr << "loftwick: the report was not written: " << ReportText(error) << "\n";
-      if (end.exit_code == 0) end.exit_code = kReportNotWrittenExitCode;
-    }
+}
+
+// Writes the --report file; returns the exit code, which a report not written changes.
+int WriteRunReport(const std::string& path, ProgramMachinery& program, DriverEnd& ended) {
+  ended.end.failure = ended.failure ? &*ended.failure : nullptr;
+  ended.end.elapsed_ms = program.summary.ElapsedMilliseconds();
+  CompleteReport(*program.ctx, program.fs.used.uses(), ended.end, &program.account);
+  std::string error;
+  if (!WriteReport(path, program.account, &error)) {
+    std::cerr << "loftwick: the report was not written: " << ReportText(error) << "\n";
+    if (ended.end.exit_code == 0) return kReportNotWrittenExitCode;
+  }
+  return ended.end.exit_code;
+}
+
+// Tells how the run ended, once the terminal is given back: standard output, standard
+// error and the report; returns the exit code.
+int ReportEnd(const ProgramOptions& options, ProgramMachinery& program, DriverEnd& ended) {
+  // A standard output given up for a signal would hold the end back: it gets nothing more.
+  if (!program.process_console.output_given_up()) {
+    WriteClosingOutput(ended.report, program.summary, *program.ctx, options, program.fs,
+                       program.process_console.is_terminal());
+  }
+  WriteClosingErrors(program, ended);
+  int exit_code = ended.end.exit_code;
+  if (options.report_path && !ended.report_refused) {
+    exit_code = WriteRunReport(*options.report_path, program, ended);
   }
   std::cerr << std::flush;
-  return end.exit_code;
+  return exit_code;
+}
+
+int RunAndReport(const ProgramOptions& options, const std::vector<std::string>& args) {
+  ProgramMachinery program(options, args);
+  DriverEnd ended = Drive(options, program);
+  return ReportEnd(options, program, ended);
 }
 
 // The options are judged before anything is shown or read: a refusal is one line on

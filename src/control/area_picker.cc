@@ -199,7 +199,8 @@ void RequireWrittenFilesInTree(const StartupSettings& settings, FileSystem& fs,
 // empty when it is missing.
 Next TakeArea(const StartupSettings& settings, Platform& platform, AreaFile& areas,
               int16_t area_number, std::optional<AreaChoice>* chosen,
-              std::vector<std::string>* host_messages, std::optional<HostRefusal>* refused) {
+              std::vector<std::string>* host_messages, std::optional<HostRefusal>* refused,
+              const AreaTakenGate& before_opening) {
   AreaChoice choice;
   choice.area = areas.ReadChosen(area_number);
   areas.Close(control_place::kAreasCloseOnTake);
@@ -217,6 +218,9 @@ Next TakeArea(const StartupSettings& settings, Platform& platform, AreaFile& are
         choice.area.path);
   }
   RequireWrittenFilesInTree(settings, platform.fs, choice.area);
+  if (before_opening) {
+    if (Next next = before_opening(area_number, choice.area); !next.go_on()) return next;
+  }
   Require(DirFile::Open(platform.fs, platform.clock, dir_path, &choice.dir),
           control_place::kDirOpen, dir_path, "open");
   choice.plain_area_name = StripColourCodes(choice.area.name);
@@ -235,7 +239,7 @@ int RefuseHost(Console& console, const HostRefusal& refusal,
 
 Next PickArea(const StartupSettings& settings, const CycleRequest& request, Platform& platform,
               std::optional<AreaChoice>* choice, std::vector<std::string>* host_messages,
-              std::optional<HostRefusal>* refused) {
+              std::optional<HostRefusal>* refused, const AreaTakenGate& before_opening) {
   Console& console = platform.console;
   console.Clear();
   AreaFile areas(platform.fs, settings.generation,
@@ -257,7 +261,8 @@ Next PickArea(const StartupSettings& settings, const CycleRequest& request, Plat
     area_number = *chosen;
   }
   console.Clear();
-  return TakeArea(settings, platform, areas, area_number, choice, host_messages, refused);
+  return TakeArea(settings, platform, areas, area_number, choice, host_messages, refused,
+                  before_opening);
 }
 
 }  // namespace loftwick

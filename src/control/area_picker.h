@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,9 +37,12 @@ struct AreaChoice {
 // the later host generations the area's files are looked at before its .dir file is
 // opened or created: what the look finds goes to `*host_messages`, and a refusal (in
 // `*refused`) ends the program with the host-refusal exit code, nothing written.
+// `before_opening`, when given, is asked once the area is taken and looked at, before its
+// .dir file is opened or created: what it returns, unless it goes on, is PickArea's.
+using AreaTakenGate = std::function<Next(int16_t area_number, const HostArea& area)>;
 Next PickArea(const StartupSettings& settings, const CycleRequest& request, Platform& platform,
               std::optional<AreaChoice>* choice, std::vector<std::string>* host_messages,
-              std::optional<HostRefusal>* refused);
+              std::optional<HostRefusal>* refused, const AreaTakenGate& before_opening = {});
 
 // The exit code of a run refused because the host's files are not of a generation
 // LOFTWICK knows, or do not fit it.

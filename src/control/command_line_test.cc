@@ -30,7 +30,8 @@ TEST(CommandLineTest, AMistypedNumberIsRefusedWhereNoOneWouldSeeWhatBecameOfIt) 
       {{"LIST", "3", "2x"}, "FieldsBeforeDescription 2x" + digits},
       {{"LIST", "$3", "two"}, "FieldsBeforeDescription two" + digits},
       {{"--cd", "D:\\", "2x"}, "--cd FIELDS 2x" + digits},
-      {{"--cd", "D:\\", "auto"}, "--cd FIELDS auto" + digits},
+      {{"--cd", "D:\\", "automatic"}, "--cd FIELDS automatic" + digits},
+      {{"LIST", "3", "auto2"}, "FieldsBeforeDescription auto2" + digits},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -52,6 +53,9 @@ TEST(CommandLineTest, WhatTheModesHaveAlwaysTakenStands) {
       {"--scan", "ask"},       //
       {"--scan", "--cd", "D:\\"},
       {"--cd", "D:\\", "-1"},
+      {"LIST", "3", "auto"},  // found from the listing and the area's files
+      {"LIST", "3", "AUTO"},
+      {"--cd", "D:\\", "auto"},
   };
   for (const std::vector<std::string>& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));

@@ -14,6 +14,7 @@
 #include "control/cycle_request.h"
 #include "control/failure_places.h"
 #include "control/fields_before_description.h"
+#include "control/found_fields.h"
 #include "control/listing_entries.h"
 #include "control/listing_prompt.h"
 #include "control/program_options.h"
@@ -27,6 +28,7 @@
 #include "output/run_report.h"
 #include "output/whole_disc_summary.h"
 #include "platform/platform.h"
+#include "shared/colour_codes.h"
 #include "shared/number_rules.h"
 #include "shared/screens.h"
 #include "upload/directory_scan.h"
@@ -54,12 +56,60 @@ Next TakeListingAndFields(RunContext& ctx, Platform& platform) {
   ctx.cycle.list_path = request.listing_parameter;
   const FieldsReading fields = ReadFieldsBeforeDescription(request.fields_parameter);
   ctx.cycle.fields_before_description = fields.count;
+  ctx.cycle.find_fields = fields.form == FieldsReading::Form::kAuto;
   if (fields.form == FieldsReading::Form::kOutOfRange) {
     return Next::EndProgram(
         RefuseNumber(platform, ctx.notices,
                      OutOfRangeText("FieldsBeforeDescription", request.fields_parameter, kInt16Low,
                                     kInt16High)));
   }
+  return Next::GoOn();
+}
+
+// The run an untold field count ends: its area, its listing and why nothing was written.
+void RecordUntoldFields(RunContext& ctx, int16_t area_number, const HostArea& area) {
+  ReportedUploadRun& run = ctx.runs.emplace_back();
+  run.area_number = area_number;
+  run.area_name = StripColourCodes(area.name);
+  run.area_path = area.path;
+  run.listing = ctx.cycle.list_path;
+  run.fields_found = ctx.cycle.fields_found;
+  run.refused = ctx.cycle.fields_found->said;
+  run.refused_file = ctx.cycle.list_path;
+  run.exit_code = kFieldsUntoldExitCode;
+  run.finished = true;
+}
+
+// FIELDS "auto": the count is found once the area is taken, before its .dir file is opened
+// or created, and said on the screen (the transcript's line) and on standard error. A
+// listing that cannot be read is left to the listing stage, which shows it missing.
+Next FindFieldsForArea(RunContext& ctx, int16_t area_number, const HostArea& area,
+                       Platform& platform) {
+  CycleInputs& cycle = ctx.cycle;
+  Console& console = platform.console;
+  if (!cycle.listing) {
+    cycle.listing = ListingFile::Read(platform.fs, cycle.list_path,
+                                      {upload_place::kListingRead, upload_place::kListingClose},
+                                      nullptr, [&console] { console.CheckBreak(); });
+    if (!cycle.listing) return Next::GoOn();
+  }
+  const FieldCountFinding finding = FindListingFields(*cycle.listing, platform.fs, area.path);
+  const std::string said = finding.count ? FieldsFoundText(cycle.list_path, finding)
+                                         : FieldsUntoldText(cycle.list_path, finding);
+  cycle.fields_found = ReportedFieldsFinding{finding.count, finding.agreeing, finding.judged, said};
+  ctx.notices.Add(said);
+  if (!finding.count) {
+    // The screen says it short; standard error carries the counts and their sample lines.
+    MessageScreen(console, cycle.list_path +
+                               ": the listing does not tell the fields before the "
+                               "description; nothing was written.");
+    RecordUntoldFields(ctx, area_number, area);
+    return Next::EndProgram(kFieldsUntoldExitCode);
+  }
+  cycle.fields_before_description = static_cast<int16_t>(*finding.count);
+  console.SetCursor(1, 12);
+  console.SetColour(kLightGrey);
+  console.WriteLine(said);
   return Next::GoOn();
 }
 
@@ -147,6 +197,7 @@ ReportedUploadRun ReportedUploadRunOf(const CycleInputs& cycle, const AreaChoice
   run.dir_file = area.dir->path();
   run.listing = cycle.list_path;
   run.fields_before_description = cycle.fields_before_description;
+  run.fields_found = cycle.fields_found;
   return run;
 }
 
@@ -204,7 +255,7 @@ Next TakeCycleInputs(RunContext& ctx, const CycleRequest& request, Platform& pla
   } else if (Next next = TakeListingAndFields(ctx, platform); !next.go_on()) {
     return next;
   }
-  if (ctx.cycle.fields_before_description <= 0) {
+  if (ctx.cycle.fields_before_description <= 0 && !ctx.cycle.find_fields) {
     MessageScreen(console, kNoFieldsMessage);
     return Next::EndProgram(0);
   }
@@ -219,8 +270,14 @@ Next RunOneCycle(RunContext& ctx, Platform& platform, const CycleRequest& reques
     RefuseReportOverHostFiles(ctx.settings, ctx.cycle.list_path, platform);
   }
   std::optional<AreaChoice> area;
+  AreaTakenGate find_fields;
+  if (ctx.cycle.find_fields) {
+    find_fields = [&ctx, &platform](int16_t area_number, const HostArea& taken) {
+      return FindFieldsForArea(ctx, area_number, taken, platform);
+    };
+  }
   if (Next next = PickArea(ctx.settings, ctx.cycle.request, platform, &area, &ctx.host_messages,
-                           &ctx.cycle.area_refused);
+                           &ctx.cycle.area_refused, find_fields);
       !next.go_on()) {
     return next;
   }
@@ -347,9 +404,13 @@ void RecordRefusedArea(const PlannedArea& area, const HostRefusal& refusal, RunC
   }
 }
 
-// How a whole disc ends: a refused area first, then an area without its listing.
+// How a whole disc ends: a refused area first, then an area whose listing did not tell
+// its field count, then an area without its listing.
 int WholeDiscExitCode(const RunContext& ctx, bool every_listing_read) {
   if (ctx.area_refusal) return kAreaRefusedExitCode;
+  for (const ReportedUploadRun& run : ctx.runs) {
+    if (run.exit_code == kFieldsUntoldExitCode) return kFieldsUntoldExitCode;
+  }
   return every_listing_read ? 0 : kNoListingExitCode;
 }
 

@@ -103,6 +103,20 @@ TEST_F(DriverTest, ExplanationScreenShowsTheSampleLine) {
   EXPECT_EQ(Colour(1, 19), 9);
 }
 
+// Row 18 says what FIELDS auto would read, from the files beside the listing.
+TEST_F(DriverTest, ExplanationScreenShowsTheCountLoftwickWouldRead) {
+  keys_ = ScriptedKeys("C:\\CD\\FILES.BBS\r");
+  EXPECT_THROW(RunCycles({}, ctx_, platform_), KeyboardBreak);
+  EXPECT_EQ(Row(18), "LOFTWICK cannot tell the fields here");  // GAME.ZIP is not there
+  SetUp();
+  fs_.AddFile("C:\\CD\\GAME.ZIP", "x");
+  keys_ = ScriptedKeys("C:\\CD\\FILES.BBS\r");
+  EXPECT_THROW(RunCycles({}, ctx_, platform_), KeyboardBreak);
+  EXPECT_EQ(Row(18), "LOFTWICK reads 2 fields here");
+  EXPECT_EQ(Colour(1, 18), 11);
+  EXPECT_EQ(Colour(1, 19), 9);
+}
+
 // Row 8 holds the first line that begins with a file name, at most 79 characters of it so
 // that it never runs into row 9; without one it stays empty and the fields prompt follows.
 TEST_F(DriverTest, SampleLineIsCutAt79AndMayBeMissing) {

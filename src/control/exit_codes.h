@@ -49,6 +49,11 @@ inline constexpr std::array kExitCodes{
     ExitCodeRow{"44",
                 "a whole-disc run (--cd) whose ROOT is the directory of no file area: nothing "
                 "was entered; standard error says so"},
+    ExitCodeRow{"45",
+                "the listing did not tell its field count (FIELDS auto): fewer than 90% of the "
+                "lines LOFTWICK could weigh agree on one, or none could be weighed; nothing was "
+                "written (with --cd, to those areas; the other areas were entered); standard error "
+                "gives the two best counts with a line of each"},
     ExitCodeRow{"64",
                 "a command line that cannot be taken: an unknown option, a word after the last "
                 "parameter, a value missing, an option given twice, options that do not go "

@@ -36,6 +36,10 @@ Modes:
                          wait, one area, then the program ends
   FIELDS counts the blank-separated fields before the description, the file
   name included; a line of no more than its fields has an empty description.
+  FIELDS auto finds the count from the listing and the area's files, before
+  anything is written, and says it on standard error; when fewer than 90% of
+  the lines agree, nothing is written (exit code 45). Example:
+    loftwick 'D:\GAMES\FILES.BBS' 3 auto
 
 Options (before the parameters, never after them; -- ends them):
   --diz                  an entry whose listing line has nothing after its

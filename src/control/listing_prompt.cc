@@ -2,6 +2,7 @@
 
 #include "control/failure_places.h"
 #include "control/fields_before_description.h"
+#include "control/found_fields.h"
 #include "control/run_context.h"
 #include "output/notices.h"
 #include "platform/dos_error.h"
@@ -31,8 +32,9 @@ void ShowListingPrompt(Console& console) {
   console.SetColour(kLightCyan);
 }
 
-// The explanation screen; leaves the cursor after "Fields BEFORE Description: ".
-void ShowExplanation(Console& console, std::string_view sample_line) {
+// The explanation screen; leaves the cursor after "Fields BEFORE Description: ". Row 18,
+// which the screen leaves free, shows what LOFTWICK itself would read there.
+void ShowExplanation(Console& console, std::string_view sample_line, std::string_view hint) {
   BeginScreen(console);
   console.SetCursor(1, 8);
   console.SetColour(kYellow);
@@ -49,7 +51,9 @@ void ShowExplanation(Console& console, std::string_view sample_line) {
   console.WriteLine("");
   console.WriteLine("You would specify \"2\" for Fields BEFORE the Description, because");
   console.WriteLine("the filename is 1 Field and the date would be the second Field.");
-  console.WriteLine("");
+  console.SetColour(kLightCyan);
+  console.WriteLine(hint);
+  console.SetColour(kLightBlue);
   console.Write("Fields BEFORE Description: ");
 }
 
@@ -95,7 +99,10 @@ Next RunListingPrompt(CycleInputs& cycle, Platform& platform, Notices& notices) 
     ReportMissingListing(cycle.list_path, open_failure, platform, notices);
     return Next::EndProgram(0);
   }
-  ShowExplanation(console, FindSampleLine(*cycle.listing->Lines()));
+  // The area is asked for later: the files beside the listing stand for its files.
+  const FieldCountFinding finding =
+      FindListingFields(*cycle.listing, platform.fs, ListingDirectory(cycle.list_path));
+  ShowExplanation(console, FindSampleLine(*cycle.listing->Lines()), FieldsHintText(finding));
   // A typed number outside the field's range counts as no number at all.
   cycle.fields_before_description = ReadFieldsBeforeDescription(console.ReadLine()).count;
   return Next::GoOn();

@@ -24,6 +24,9 @@ struct CycleInputs {
   CycleRequest request;  // what the cycle was asked, before it asked anything
   std::string list_path;
   int16_t fields_before_description = 0;
+  // FIELDS was "auto": the count is found once the area is taken, and what was found.
+  bool find_fields = false;
+  std::optional<ReportedFieldsFinding> fields_found;
   std::optional<ListingFile> listing;  // read once, by the prompt or after the area choice
   std::optional<int64_t> entry_total;  // its entries, counted for the progress row
   // The look at the chosen area's files refused them: nothing of the cycle was written.

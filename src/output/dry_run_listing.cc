@@ -63,6 +63,10 @@ std::string WithExtendedLines(const std::string& table, const DirRecords& file) 
 std::string DryRunListing(const std::vector<ReportedUploadRun>& runs, FileSystem& dry_run_fs,
                           const std::optional<std::string>& host_setting) {
   std::string listing;
+  // The counts FIELDS auto found come first: what the records below were split by.
+  for (const ReportedUploadRun& run : runs) {
+    if (run.fields_found) listing += TableText(run.fields_found->said) + "\n";
+  }
   for (const DirRecords& file : ByDirFile(runs)) {
     std::ostringstream table, errors;
     RunView({"--from", std::to_string(file.first), "--", file.dir_file}, host_setting, dry_run_fs,

@@ -1,6 +1,7 @@
 // The closing list of a dry run: the records the runs would append, one line each as
 // loftwick-view shows them, each with its extended lines under it. The records are read
-// back through the dry run's file system, which holds them.
+// back through the dry run's file system, which holds them. The field counts found for
+// FIELDS auto come first, one line each.
 #pragma once
 
 #include <optional>

@@ -62,6 +62,14 @@ Json CountsJson(const ReportedUploadRun& run) {
           {"stored_again", run.stored_again}};
 }
 
+Json FieldsFoundJson(const std::optional<ReportedFieldsFinding>& found) {
+  if (!found) return nullptr;
+  return {{"count", OrNull(found->count)},
+          {"lines_agreeing", found->lines_agreeing},
+          {"lines_judged", found->lines_judged},
+          {"said", JsonText(found->said)}};
+}
+
 const char* ListingStateText(ListingState state) {
   switch (state) {
     case ListingState::kRead:
@@ -84,6 +92,7 @@ Json RunJson(const ReportedUploadRun& run) {
           {"listing", JsonText(run.listing)},
           {"listing_state", ListingStateText(run.listing_state)},
           {"fields_before_description", run.fields_before_description},
+          {"fields_found", FieldsFoundJson(run.fields_found)},
           {"counts", CountsJson(run)},
           {"records_appended", records},
           {"missing", Texts(run.missing)},

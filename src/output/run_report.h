@@ -52,6 +52,14 @@ enum class ListingState {
   kNotRead,  // the area's host files were refused before its listing was read
 };
 
+// FIELDS given as "auto": what the listing told of its field count.
+struct ReportedFieldsFinding {
+  std::optional<int> count;  // none: the listing did not tell it, and nothing was written
+  int64_t lines_agreeing = 0;
+  int64_t lines_judged = 0;
+  std::string said;  // the line standard error and the transcript show
+};
+
 // One upload run: one area, one listing.
 struct ReportedUploadRun {
   int area_number = 0;
@@ -61,6 +69,7 @@ struct ReportedUploadRun {
   std::string listing;
   ListingState listing_state = ListingState::kRead;
   int fields_before_description = 0;
+  std::optional<ReportedFieldsFinding> fields_found;  // none: FIELDS was a number
   int64_t entries_read = 0;
   int64_t not_file_lines = 0;  // comments and rules passed over, among the entries read
   std::vector<ReportedRecord> appended;

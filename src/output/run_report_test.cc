@@ -10,13 +10,14 @@
 namespace loftwick {
 namespace {
 
-// An unattended run over area 3 that added two files (one with an extended record),
-// found one missing and one already listed: the report of doc/loftwick-report.example.json.
+// An unattended run over area 3, its field count found from the listing, that added two files (one
+// with an extended record), found one missing and one already listed: the report of
+// doc/loftwick-report.example.json.
 ProgramReport ExampleReport() {
   ProgramReport report;
   report.version = "3.1.0";
   report.command_line = {"--report", "/srv/bbs/reports/games.json", "D:\\GAMES\\FILES.BBS", "3",
-                         "2"};
+                         "auto"};
   report.mode = "unattended";
   report.started = DateTime{2026, 12, 23, 3, 4, 30, 0};
   report.host_generation = HostGeneration::kA;
@@ -35,6 +36,8 @@ ProgramReport ExampleReport() {
   run.dir_file = "C:\\RG\\DATA\\GAMES.DIR";
   run.listing = "D:\\GAMES\\FILES.BBS";
   run.fields_before_description = 2;
+  run.fields_found = ReportedFieldsFinding{
+      2, 4, 4, "D:\\GAMES\\FILES.BBS: 2 fields before the description (4 of 4 lines agree)"};
   run.entries_read = 5;
   run.not_file_lines = 1;
   run.appended = {

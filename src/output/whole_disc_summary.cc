@@ -44,6 +44,13 @@ std::string RecordRange(const ReportedUploadRun& run) {
   return "  " + std::to_string(first) + " to " + std::to_string(last);
 }
 
+// "  (3 fields found)": the count FIELDS auto found for the area; nothing for a given one.
+std::string FoundFields(const ReportedUploadRun& run) {
+  if (!run.fields_found || !run.fields_found->count) return "";
+  const int count = *run.fields_found->count;
+  return "  (" + std::to_string(count) + (count == 1 ? " field" : " fields") + " found)";
+}
+
 // The runs by their area number: a whole disc may hold thousands of areas.
 std::unordered_map<int, const ReportedUploadRun*> RunsByArea(
     const std::vector<ReportedUploadRun>& runs) {
@@ -84,7 +91,7 @@ std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
       rows.push_back(row + (scan ? "directory missing" : "listing missing"));
     } else {
       ++with_listing;
-      rows.push_back(row + Figures(*run) + RecordRange(*run));
+      rows.push_back(row + Figures(*run) + RecordRange(*run) + FoundFields(*run));
       read += run->entries_read;
       added += static_cast<int64_t>(run->appended.size());
       missing += static_cast<int64_t>(run->missing.size());

@@ -76,5 +76,22 @@ TEST(WholeDiscSummary, ARefusedAreaIsNamedAndCountedApart) {
   EXPECT_EQ(lines.back(), "      Total                               10       6        1       3");
 }
 
+TEST(WholeDiscSummary, ACountFoundForFieldsAutoIsNamedOnItsRow) {
+  ReportedUploadRun found = AreaRun(2, 10, 6, 1, 3, 12);
+  found.fields_found = ReportedFieldsFinding{3, 9, 10, "D:\\GAMES\\FILES.BBS: 3 fields ..."};
+  ReportedUploadRun untold = AreaRun(5, 0, 0, 0, 0);
+  untold.fields_found = ReportedFieldsFinding{std::nullopt, 2, 4, "D:\\TOOLS\\FILES.BBS: ..."};
+  untold.refused = untold.fields_found->said;
+  untold.refused_file = "D:\\TOOLS\\FILES.BBS";
+  const std::vector<std::string> lines =
+      WholeDiscSummaryLines("D:\\", Plan(), {found, untold}, false, false);
+  EXPECT_EQ(lines[2],
+            "   2  Games                               10       6        1       3  12 to 17  (3 "
+            "fields found)");
+  EXPECT_EQ(lines[4],
+            "   5  Tools                           refused: D:\\TOOLS\\FILES.BBS (standard error "
+            "says why)");
+}
+
 }  // namespace
 }  // namespace loftwick

@@ -75,6 +75,7 @@ class TerminalTest(ScreenTest):
                     self.assertEqual(g.colour(19, 13), 11)
 
     def test_explanation_screen_and_fields_answers(self):
+        self.tree.cd_file("GAME.ZIP", 100)  # beside the listing: the count can be told
         for answer in ("0", "-1", "abc", "2 "):
             with self.subTest(answer=answer), self.screen() as s:
                 s.wait_for("Path & Filename :")
@@ -92,6 +93,8 @@ class TerminalTest(ScreenTest):
                 self.assertEqual((g.colour(1, 13), g.colour(1, 14)), (9, 14))
                 self.assertRow(g, 16, 'You would specify "2" for Fields BEFORE the '
                                       'Description, because')
+                self.assertRow(g, 18, "LOFTWICK reads 2 fields here")
+                self.assertEqual(g.colour(1, 18), 11)
                 s.send_text(answer)
                 g = s.wait_for("Fields BEFORE Description: " + answer.strip())
                 self.assertEqual(g.colour(28, 19), 9)  # the answer is typed in colour 9

@@ -13,12 +13,13 @@
 #include "control/area_lock_wait.h"
 #include "control/command_line.h"
 #include "control/driver.h"
+#include "control/driver_account.h"
 #include "control/help.h"
-#include "control/program_account.h"
 #include "control/program_options.h"
 #include "control/run_context.h"
 #include "output/dry_run_listing.h"
 #include "output/failure_report.h"
+#include "output/program_account.h"
 #include "output/progress_line.h"
 #include "output/report_target.h"
 #include "output/run_summary.h"
@@ -132,7 +133,7 @@ void TakeMachineSettings(const ProgramOptions& options, const ProcessConsole& pr
 struct ProgramMachinery {
   ProgramMachinery(const ProgramOptions& options, const std::vector<std::string>& args)
       : fs(DriveMapFromEnvironment(&problems), options.dry_run),
-        account(ReportOfInputs(VersionNumber(), options, args, clock.Now())),
+        account(ReportOfInputs(VersionNumber(), ReportedOptionsOf(options), args, clock.Now())),
         ctx(std::make_unique<RunContext>()),
         process_console(clock),
         // A dry run writes nothing, so it takes no area's lock: it creates no lock file.
@@ -234,7 +235,8 @@ void WriteClosingErrors(ProgramMachinery& program, const DriverEnd& ended) {
 int WriteRunReport(const std::string& path, ProgramMachinery& program, DriverEnd& ended) {
   ended.end.failure = ended.failure ? &*ended.failure : nullptr;
   ended.end.elapsed_ms = program.summary.ElapsedMilliseconds();
-  CompleteReport(*program.ctx, program.fs.used.uses(), ended.end, &program.account);
+  CompleteReport(DriverAccountOf(*program.ctx), program.fs.used.uses(), ended.end,
+                 &program.account);
   std::string error;
   if (!WriteReport(path, program.account, &error)) {
     std::cerr << "loftwick: the report was not written: " << ReportText(error) << "\n";

@@ -1,14 +1,12 @@
-#include "control/program_account.h"
+#include "output/program_account.h"
 
 #include <cctype>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
-#include "control/program_options.h"
-#include "control/run_context.h"
-#include "control/startup_settings.h"
 #include "output/failure_report.h"
 #include "output/run_report.h"
 #include "platform/dos_path.h"
@@ -31,11 +29,11 @@ std::string ArchiveDescriptionsText(ArchiveDescriptions use) {
   return "never";
 }
 
-std::string ModeText(const StartupSettings& settings, const ProgramReport& report) {
+std::string ModeText(const DriverAccount& driver, const ProgramReport& report) {
   if (report.whole_disc_root) return "whole disc";
   if (report.mode == "scan") return "scan";
-  if (settings.command_line.listing_parameter.empty()) return "interactive";
-  return settings.command_line.unattended_mode ? "unattended" : "fixed listing";
+  if (driver.listing_asked) return "interactive";
+  return driver.unattended ? "unattended" : "fixed listing";
 }
 
 std::string Lower(std::string text) {
@@ -67,59 +65,58 @@ std::string AbsoluteNativePath(const std::string& native, const std::string& cur
 }
 
 ReportedFailure FailureOf(const IoFailureStop& stop, const std::string& native_path,
-                          const RunContext& ctx) {
-  const std::vector<ReportedUploadRun>& runs = ctx.runs;
+                          const DriverAccount& driver) {
+  const std::vector<ReportedUploadRun>& runs = driver.runs;
   std::string report = RuntimeErrorText(stop);
   while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
   ReportedFailure failure{stop.code,   report,          stop.operation, stop.path,
                           native_path, stop.os_message, std::nullopt};
   if (!runs.empty() && !runs.back().finished) {
     failure.area_number = runs.back().area_number;
-  } else if (ctx.area_under_way > 0) {
-    failure.area_number = ctx.area_under_way;  // before its run began: at its .dir file
+  } else if (driver.area_under_way > 0) {
+    failure.area_number = driver.area_under_way;  // before its run began: at its .dir file
   }
   return failure;
 }
 
 }  // namespace
 
-ProgramReport ReportOfInputs(const std::string& version, const ProgramOptions& options,
+ProgramReport ReportOfInputs(const std::string& version, const ReportedOptions& options,
                              const std::vector<std::string>& args, const DateTime& started) {
   ProgramReport report;
   report.version = version;
   report.command_line = args;
   report.dry_run = options.dry_run;
   report.archive_descriptions = ArchiveDescriptionsText(options.archive_descriptions);
-  if (options.whole_disc) report.whole_disc_root = options.whole_disc->root;
+  report.whole_disc_root = options.whole_disc_root;
   report.listing_name = options.listing_name;
   if (options.scan) report.mode = "scan";
   report.started = started;
   return report;
 }
 
-void CompleteReport(const RunContext& ctx, const std::vector<FileUse>& files, const ProgramEnd& end,
+void CompleteReport(DriverAccount driver, const std::vector<FileUse>& files, const ProgramEnd& end,
                     ProgramReport* report) {
-  report->mode = ModeText(ctx.settings, *report);
-  if (ctx.settings.generation_told) report->host_generation = ctx.settings.generation;
+  report->mode = ModeText(driver, *report);
+  report->host_generation = driver.generation;
   report->host_files.clear();
   std::unordered_set<std::string> listings;  // upper case, as DOS compares names
-  for (const ReportedUploadRun& run : ctx.runs) listings.insert(DosUpper(run.listing));
+  for (const ReportedUploadRun& run : driver.runs) listings.insert(DosUpper(run.listing));
   for (const FileUse& file : files) {
-    report->host_files.push_back(
-        {RoleOf(file, listings), file.path,
-         AbsoluteNativePath(file.native_path, ctx.settings.current_directory)});
+    report->host_files.push_back({RoleOf(file, listings), file.path,
+                                  AbsoluteNativePath(file.native_path, driver.current_directory)});
   }
-  report->runs = ctx.runs;
-  report->plan = ctx.plan;
   if (end.failure) {
     report->failure =
         FailureOf(*end.failure,
-                  AbsoluteNativePath(end.failure_native_path, ctx.settings.current_directory), ctx);
-    if (!report->runs.empty() && !report->runs.back().finished) {
-      report->runs.back().exit_code = end.failure->code;
-    }
-  } else if (ctx.area_refusal) {
-    report->failure = ctx.area_refusal;
+                  AbsoluteNativePath(end.failure_native_path, driver.current_directory), driver);
+  } else if (driver.area_refusal) {
+    report->failure = driver.area_refusal;
+  }
+  report->runs = std::move(driver.runs);
+  report->plan = std::move(driver.plan);
+  if (end.failure && !report->runs.empty() && !report->runs.back().finished) {
+    report->runs.back().exit_code = end.failure->code;
   }
   report->elapsed_ms = end.elapsed_ms;
   report->exit_code = end.exit_code;

@@ -185,6 +185,29 @@ TEST_F(DriverTest, MissingListingFromTheCommandLine) {
             log.end());  // the next cycle's area list comes after the close
 }
 
+// FIELDS auto with the area asked for: each cycle finds the count once its area is taken.
+TEST_F(DriverTest, FieldsAutoIsFoundOnceTheAreaIsTaken) {
+  fs_.AddFile("C:\\CD\\GAME.ZIP", "x");
+  EXPECT_THROW(Run({"C:\\CD\\FILES.BBS", "0", "auto"}, "1\rk"), KeyboardBreak);
+  ASSERT_EQ(ctx_.runs.size(), 1u);
+  EXPECT_EQ(ctx_.runs[0].fields_before_description, 2);
+  ASSERT_TRUE(ctx_.runs[0].fields_found);
+  EXPECT_EQ(ctx_.runs[0].fields_found->said,
+            "C:\\CD\\FILES.BBS: 2 fields before the description (1 of 1 lines agree)");
+  EXPECT_EQ(fs_.Contents("C:\\RG\\DATA\\GAMES.DIR").size(), 146u);
+}
+
+// A listing that does not tell its count (GAME.ZIP is not there: no line can be weighed)
+// ends the program before the area's .dir file is made.
+TEST_F(DriverTest, FieldsAutoUntoldEndsBeforeTheDirFileIsMade) {
+  EXPECT_EQ(Run({"C:\\CD\\FILES.BBS", "0", "auto"}, "1\r"), 45);
+  EXPECT_FALSE(fs_.Exists("C:\\RG\\DATA\\GAMES.DIR"));
+  EXPECT_EQ(Row(12).substr(0, 53), "C:\\CD\\FILES.BBS: the listing does not tell the fields");
+  ASSERT_EQ(ctx_.runs.size(), 1u);
+  EXPECT_EQ(ctx_.runs[0].exit_code, 45);
+  EXPECT_FALSE(ctx_.runs[0].fields_found->count);
+}
+
 TEST_F(DriverTest, UnattendedWithoutFieldsEndsBeforeAnyArea) {
   EXPECT_EQ(Run({"C:\\CD\\FILES.BBS", "1"}, ""), 0);
   EXPECT_EQ(Row(12), "There is always at least \"1\" Field before the Description!!!");

@@ -1,4 +1,4 @@
-#include "control/area_run.h"
+#include "control/upload_into_area.h"
 
 #include <memory>
 #include <string>

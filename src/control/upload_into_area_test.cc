@@ -1,6 +1,6 @@
 // The upload run of a cycle as the driver runs it, over a small BBS in memory: the records,
 // log lines and screens of whole listings, and of single entries.
-#include "control/area_run.h"
+#include "control/upload_into_area.h"
 
 #include <gtest/gtest.h>
 

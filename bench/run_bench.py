@@ -325,6 +325,9 @@ def targets_table(doubling, ramfs_rows, diz, calls):
     def ratio(row):
         return row["loftwick"]["wall"] / row["floor_sizes"]["wall"]
 
+    def cpu_ratio(row):
+        return row["loftwick"]["cpu"] / max(row["floor_sizes"]["cpu"], 1e-4)
+
     def grow(rows):
         a, b = rows[RAMFS_SIZES[0]], rows[RAMFS_SIZES[1]]
         return (b["loftwick"]["wall"] / a["loftwick"]["wall"]) ** (1 / 3)
@@ -339,6 +342,10 @@ def targets_table(doubling, ramfs_rows, diz, calls):
     for size in RAMFS_SIZES:
         row("Wall / floor with sizes, %s lines" % "{:,}".format(size[0]), "3.00",
             lambda rows, size=size: "%.2f" % ratio(rows[size]))
+    # CPU time moves less with the machine's load than wall time does.
+    for size in RAMFS_SIZES:
+        row("CPU / floor with sizes' CPU, %s lines" % "{:,}".format(size[0]), "-",
+            lambda rows, size=size: "%.2f" % cpu_ratio(rows[size]))
     row("Wall x per doubling, 12,500 to 100,000", "2.05", lambda rows: "%.2f" % grow(rows))
     for size in RAMFS_SIZES:
         row("Peak memory, %s lines" % "{:,}".format(size[0]),

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds a whole disc of many file areas for the --cd benchmark, the same for the same
 arguments: C:\\ is <out>/c with the BBS in C:\\RG\\, D:\\ is <out>/cdrom; area N lies in
-D:\\Dnnnnn\\ with a FILES.BBS naming its one file, and its .DIR (AREAnnnnn.DIR in
+D:\\Dnnnnn\\ with a FILES.BBS naming its one file, and its .DIR (ARnnnnn.DIR in
 C:\\RG\\DATA\\) does not exist yet, as on a board whose areas were just made.
 
 Usage: gen_disc.py --areas 1000 --out DIR
@@ -31,7 +31,7 @@ def build(areas, out):
     records = []
     for number in range(1, areas + 1):
         directory = "D%05d" % number
-        records.append(area("Area %d" % number, "AREA%05d" % number, "D:\\%s\\" % directory))
+        records.append(area("Area %d" % number, "AR%05d" % number, "D:\\%s\\" % directory))
         write(os.path.join(cd, directory, "F%05d.ZIP" % number), b"x" * 100)
         write(os.path.join(cd, directory, "FILES.BBS"),
               b"F%05d.ZIP 01/02/95 the file of area %d\r\n" % (number, number))

@@ -136,6 +136,8 @@ struct ProgramMachinery {
         account(ReportOfInputs(VersionNumber(), ReportedOptionsOf(options), args, clock.Now())),
         ctx(std::make_unique<RunContext>()),
         process_console(clock),
+        // The lock's file beside a .dir file joins the names the file system keeps.
+        area_lock(kOwnLockDirectory, &fs.machine),
         // A dry run writes nothing, so it takes no area's lock: it creates no lock file.
         platform{process_console.console(), fs.used, clock, options.dry_run ? nullptr : &area_lock},
         quiet{no_screen, fs.used, clock, platform.area_lock},

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/file_stamps_posix.h"
+
 namespace loftwick {
 namespace {
 
@@ -84,7 +86,7 @@ bool TakesNoNewFile(int error) {
 // Opens the lock file, making it when it is not there; -1 with the cause in `cause`, and
 // `*no_new_file` set when the directory takes no new file.
 int OpenLockFile(const std::string& path, const struct stat& dir, std::string* cause,
-                 bool* no_new_file) {
+                 bool* no_new_file, bool* created = nullptr) {
   *no_new_file = false;
   for (int attempt = 0; attempt < 3; ++attempt) {
     int fd = OpenRetrying(path.c_str(), kOpenFlags);
@@ -93,6 +95,7 @@ int OpenLockFile(const std::string& path, const struct stat& dir, std::string* c
       if (fd < 0 && errno == EEXIST) continue;  // made meanwhile by another run
       if (fd < 0) *no_new_file = TakesNoNewFile(errno);
       if (fd >= 0) GiveNewLockFileItsOwners(fd, dir);
+      if (fd >= 0 && created != nullptr) *created = true;
     }
     if (fd < 0) {
       *cause = errno == ELOOP ? "it is a symbolic link" : ErrnoText(errno);
@@ -164,7 +167,14 @@ int PosixAreaLock::OpenLock(const std::string& dir_native_path, uint64_t dir_ide
     return -1;
   }
   bool no_new_file = false;
-  const int fd = OpenLockFile(*path, dir, cause, &no_new_file);
+  bool created = false;
+  const std::string directory = path->substr(0, path->rfind('/') + 1);
+  struct stat before {};
+  const bool dated = stat(directory.empty() ? "." : directory.c_str(), &before) == 0;
+  const int fd = OpenLockFile(*path, dir, cause, &no_new_file, &created);
+  if (created && dated && created_ != nullptr) {
+    created_->NoteCreated(directory, path->substr(directory.size()), Nanoseconds(before.st_mtim));
+  }
   if (fd >= 0 || !no_new_file) return fd;
   *path = own_directory_ + "/" + LockName(dir_identity);
   if (std::string unfit = OwnDirectoryUnfit(own_directory_); !unfit.empty()) {

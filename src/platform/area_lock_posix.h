@@ -25,6 +25,7 @@
 #include <string>
 
 #include "platform/area_lock.h"
+#include "platform/created_file_notice.h"
 
 namespace loftwick {
 
@@ -32,9 +33,11 @@ inline constexpr char kOwnLockDirectory[] = "/run/lock/loftwick";
 
 class PosixAreaLock : public AreaLock {
  public:
-  // `own_directory`: where lock files go when the .dir file's directory takes none.
-  explicit PosixAreaLock(std::string own_directory = kOwnLockDirectory)
-      : own_directory_(std::move(own_directory)) {}
+  // `own_directory`: where lock files go when the .dir file's directory takes none;
+  // `created`, when given, is told of each lock file made beside a .dir file.
+  explicit PosixAreaLock(std::string own_directory = kOwnLockDirectory,
+                         CreatedFileNotice* created = nullptr)
+      : own_directory_(std::move(own_directory)), created_(created) {}
   ~PosixAreaLock() override { Release(); }
   PosixAreaLock(const PosixAreaLock&) = delete;
   PosixAreaLock& operator=(const PosixAreaLock&) = delete;
@@ -57,6 +60,7 @@ class PosixAreaLock : public AreaLock {
                std::string* cause) const;
 
   std::string own_directory_;
+  CreatedFileNotice* created_;
   int fd_ = -1;
   uint64_t held_ = 0;
   std::string held_path_;

@@ -72,6 +72,26 @@ TEST(PosixAreaLock, TheLockFileStandsBesideTheDirFileForItsOwnerAlone) {
   EXPECT_TRUE(data.tmp.Exists("data/.loftwick-area-123456789abcdef0.lock"));
 }
 
+// The file system is told of the lock file a run makes beside the .dir file, once, so
+// that what it keeps of the data directory stays whole.
+TEST(PosixAreaLock, TellsOfTheLockFileItMakes) {
+  struct Created : CreatedFileNotice {
+    void NoteCreated(const std::string& directory, const std::string& name,
+                     int64_t modified_before_ns) override {
+      files.push_back(directory + name);
+      EXPECT_GT(modified_before_ns, 0);
+    }
+    std::vector<std::string> files;
+  } created;
+  DataDirectory data;
+  std::string problem;
+  for (int run = 0; run < 2; ++run) {
+    PosixAreaLock lock(data.own(), &created);
+    ASSERT_EQ(lock.TryTake(data.games(), kGames, &problem), LockTry::kTaken) << problem;
+  }
+  EXPECT_EQ(created.files, std::vector<std::string>{data.lock_of_games()});
+}
+
 TEST(PosixAreaLock, TheDirFilesGroupSharesItWhereItMayWriteTheDirFile) {
   DataDirectory data;
   ASSERT_EQ(chmod(data.games().c_str(), 0664), 0);

@@ -58,6 +58,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/created_file_notice.h"
 #include "platform/directory_cache_posix.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
@@ -70,7 +71,7 @@ namespace loftwick {
 // The drive map from the setting LOFTWICK_DRIVES (empty when it is not set).
 DriveMap DriveMapFromEnvironment(std::vector<std::string>* problems);
 
-class PosixFileSystem : public FileSystem {
+class PosixFileSystem : public FileSystem, public CreatedFileNotice {
  public:
   explicit PosixFileSystem(DriveMap drives);
   ~PosixFileSystem() override;
@@ -96,6 +97,12 @@ class PosixFileSystem : public FileSystem {
   // One line for each symbolic link the directory search did not follow out of its
   // directory, naming the link and where it leads.
   const std::set<std::string>& refusals() const { return links_.refusals(); }
+  // A file made beside the .dir file (the area lock's) joins the names kept of its
+  // directory, as a file this file system creates does.
+  void NoteCreated(const std::string& directory, const std::string& name,
+                   int64_t modified_before_ns) override {
+    names_.NoteCreated(directory, name, modified_before_ns);
+  }
   // How many times a directory of this machine has been read to find names in it.
   int64_t directory_listings_read() const { return names_.listings_read(); }
 

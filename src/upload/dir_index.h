@@ -5,10 +5,11 @@
 // leaves it, whatever the running BBS wrote meanwhile.
 //
 // It trusts what it holds only while the file's stamp (size, modification and change
-// times, identity) is the one taken when it last read the file, or right after this
-// run's own last append, and that stamp proved that any later change would show in it
-// (see FileStamp::later_changes_show: a change within the same step of coarse time stamps
-// leaves no trace). Any other stamp means the file is read again from record 0: the
+// times, identity, the kernel's notices of changes) is the one taken when it last read
+// the file, or right after this run's own last append, and that stamp proved that any
+// later change would show in it (see FileStamp::later_changes_show: a change within the
+// same step of coarse time stamps leaves no trace but a notice, where the kernel keeps
+// them). Any other stamp means the file is read again from record 0: the
 // FileName fields are compared with those held, and the index is built anew from the
 // first one that differs. A run that nobody else writes beside thus reads the file once;
 // every change by another program costs one more read of it.

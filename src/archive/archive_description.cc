@@ -6,6 +6,7 @@
 #include "archive/description_cleaning.h"
 #include "archive/description_entry.h"
 #include "archive/unread_formats.h"
+#include "platform/file_system.h"
 
 namespace loftwick {
 namespace {

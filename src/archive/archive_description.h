@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "archive/archive_limits.h"
-#include "platform/file_system.h"
 
 namespace loftwick {
+
+class File;
+class FileSystem;
 
 struct ArchiveDescription {
   enum class Kind {

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "archive/archive_limits.h"
-#include "platform/file_system.h"
 
 struct archive;
 
 namespace loftwick {
+
+class File;
 
 class ArchiveInput {
  public:

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/dos_error.h"
+#include "platform/file_system.h"
 #include "view/view_generation.h"
 
 namespace loftwick {

@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "bbsdata/host_generation.h"
-#include "platform/file_system.h"
+#include "platform/io_status.h"
 #include "view/long_description.h"
 
 namespace loftwick {
+
+class FileSystem;
 
 // The paths to look for the store at, in order.
 std::vector<std::string> StoreCandidates(HostGeneration generation, const std::string& dir_path,

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
-
 namespace loftwick {
+
+class FileSystem;
 
 // "loftwick-view 3.1.0".
 std::string ViewVersionText();

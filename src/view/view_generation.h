@@ -14,10 +14,11 @@
 #include <string_view>
 
 #include "bbsdata/host_generation.h"
-#include "platform/file_system.h"
 #include "view/record_kind.h"
 
 namespace loftwick {
+
+class FileSystem;
 
 struct GenerationChoice {
   HostGeneration generation = HostGeneration::kA;

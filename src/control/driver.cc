@@ -66,6 +66,16 @@ Next TakeListingAndFields(RunContext& ctx, Platform& platform) {
   return Next::GoOn();
 }
 
+// The cycle's listing, read once: the file, or why it could not be opened.
+void ReadCycleListing(RunContext& ctx, Platform& platform) {
+  IoStatus open_failure;
+  Console& console = platform.console;
+  ctx.cycle.listing = ListingFile::Read(platform.fs, ctx.cycle.list_path,
+                                        {upload_place::kListingRead, upload_place::kListingClose},
+                                        &open_failure, [&console] { console.CheckBreak(); });
+  if (!ctx.cycle.listing) ctx.cycle.listing_open_failure = open_failure;
+}
+
 // The run an untold field count ends: its area, its listing and why nothing was written.
 void RecordUntoldFields(RunContext& ctx, int16_t area_number, const HostArea& area) {
   ReportedUploadRun& run = ctx.runs.emplace_back();
@@ -82,17 +92,14 @@ void RecordUntoldFields(RunContext& ctx, int16_t area_number, const HostArea& ar
 
 // FIELDS "auto": the count is found once the area is taken, before its .dir file is opened
 // or created, and said on the screen (the transcript's line) and on standard error. A
-// listing that cannot be read is left to the listing stage, which shows it missing.
+// listing that cannot be opened is left to the listing stage, which shows it missing from
+// this open's failure: it is not opened again, so no run goes on without its count.
 Next FindFieldsForArea(RunContext& ctx, int16_t area_number, const HostArea& area,
                        Platform& platform) {
   CycleInputs& cycle = ctx.cycle;
   Console& console = platform.console;
-  if (!cycle.listing) {
-    cycle.listing = ListingFile::Read(platform.fs, cycle.list_path,
-                                      {upload_place::kListingRead, upload_place::kListingClose},
-                                      nullptr, [&console] { console.CheckBreak(); });
-    if (!cycle.listing) return Next::GoOn();
-  }
+  if (!cycle.listing && !cycle.listing_open_failure) ReadCycleListing(ctx, platform);
+  if (!cycle.listing) return Next::GoOn();
   const FieldCountFinding finding = FindListingFields(*cycle.listing, platform.fs, area.path);
   const std::string said = finding.count ? FieldsFoundText(cycle.list_path, finding)
                                          : FieldsUntoldText(cycle.list_path, finding);
@@ -117,14 +124,9 @@ Next FindFieldsForArea(RunContext& ctx, int16_t area_number, const HostArea& are
 // opened: the missing-listing screen; unattended, the program ends; otherwise, after a
 // key, the area's .dir file is closed and the next cycle begins.
 Next ReadListingAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform) {
+  if (!ctx.cycle.listing && !ctx.cycle.listing_open_failure) ReadCycleListing(ctx, platform);
   if (ctx.cycle.listing) return Next::GoOn();
-  IoStatus open_failure;
-  Console& console = platform.console;
-  ctx.cycle.listing = ListingFile::Read(platform.fs, ctx.cycle.list_path,
-                                        {upload_place::kListingRead, upload_place::kListingClose},
-                                        &open_failure, [&console] { console.CheckBreak(); });
-  if (ctx.cycle.listing) return Next::GoOn();
-  ReportMissingListing(ctx.cycle.list_path, open_failure, platform, ctx.notices);
+  ReportMissingListing(ctx.cycle.list_path, *ctx.cycle.listing_open_failure, platform, ctx.notices);
   if (LooksLikeUnquotedDosPath(ctx.cycle.list_path)) {
     ctx.notices.Add(UnquotedDosPathHint("the listing", ctx.cycle.list_path));
   }

@@ -28,7 +28,8 @@ struct CycleInputs {
   bool find_fields = false;
   std::optional<ReportedFieldsFinding> fields_found;
   std::optional<ListingFile> listing;  // read once, by the prompt or after the area choice
-  std::optional<int64_t> entry_total;  // its entries, counted for the progress row
+  std::optional<IoStatus> listing_open_failure;  // why the listing could not be opened
+  std::optional<int64_t> entry_total;            // its entries, counted for the progress row
   // The look at the chosen area's files refused them: nothing of the cycle was written.
   std::optional<HostRefusal> area_refused;
 };

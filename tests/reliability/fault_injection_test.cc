@@ -46,6 +46,9 @@ struct Scenario {
 const Scenario kScenarios[] = {
     {"unattended", false, {kListingPath, "1", "2"}, ""},
     {"interactive, files created", true, {}, "C:\\CD\\FILES.BBS\r2\r1\r q\r"},
+    // The count found from the listing and the area's files before the .dir file is opened:
+    // the listing is read once more, and the area's files searched once more.
+    {"unattended, fields auto", false, {kListingPath, "1", "auto"}, ""},
 };
 
 struct Outcome {
@@ -451,8 +454,10 @@ TEST_P(FaultInjection, EveryFailedCallGivesWhatTheFailureTablesSay) {
 
 INSTANTIATE_TEST_SUITE_P(WholeRuns, FaultInjection, ::testing::ValuesIn(kScenarios),
                          [](const ::testing::TestParamInfo<Scenario>& info) {
-                           return info.param.fresh ? std::string("InteractiveFilesCreated")
-                                                   : std::string("UnattendedOverExistingFiles");
+                           if (info.param.fresh) return std::string("InteractiveFilesCreated");
+                           return info.param.args.back() == "auto"
+                                      ? std::string("UnattendedFieldsAuto")
+                                      : std::string("UnattendedOverExistingFiles");
                          });
 
 }  // namespace

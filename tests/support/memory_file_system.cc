@@ -29,10 +29,11 @@ struct MemoryFileSystem::StampTimes {
   int64_t clock_ns = 0;
   int64_t changes = 0;
   bool notices = false;
-  // Not stamps, but shared by every handle as they are: what ShareWithOthers and
-  // SetWriteHook set.
+  // Not stamps, but shared by every handle as they are: what ShareWithOthers,
+  // SetWriteHook and SetReadHook set.
   bool shared = false;
   WriteHook write_hook;
+  ReadHook read_hook;
 
   int64_t StepStart() const { return clock_ns - clock_ns % step_ns; }
   void Touch(Node& node) {
@@ -149,6 +150,11 @@ class MemoryFile : public File {
     if (position_ < static_cast<int64_t>(bytes.size())) {
       *got = std::min(size, bytes.size() - static_cast<size_t>(position_));
       std::memcpy(buffer, bytes.data() + position_, *got);
+      if (times_->read_hook) {
+        std::string read(static_cast<const char*>(buffer), *got);
+        times_->read_hook(path_, position_, &read);
+        std::memcpy(buffer, read.data(), std::min(read.size(), *got));
+      }
       position_ += static_cast<int64_t>(*got);
     }
     return Note(line, status);
@@ -393,6 +399,10 @@ void MemoryFileSystem::ShareWithOthers(bool shared) {
 
 void MemoryFileSystem::SetWriteHook(WriteHook hook) {
   times_->write_hook = std::move(hook);
+}
+
+void MemoryFileSystem::SetReadHook(ReadHook hook) {
+  times_->read_hook = std::move(hook);
 }
 
 void MemoryFileSystem::UseCoarseStamps(int64_t step_ns) {

@@ -59,6 +59,12 @@ class MemoryFileSystem : public FileSystem {
   // the offset and the bytes written: another program acting right after ours.
   using WriteHook = std::function<void(const std::string& path, int64_t offset, size_t size)>;
   void SetWriteHook(WriteHook hook);
+  // Called after every read through a handle that got bytes, with the path the file was
+  // opened with, the offset and the bytes the read got, which it may change: a read that
+  // ran beside another program's write of those bytes, and got some of them as they were
+  // and the rest as written.
+  using ReadHook = std::function<void(const std::string& path, int64_t offset, std::string* got)>;
+  void SetReadHook(ReadHook hook);
   // Time stamps as a file system with coarse times gives them (FAT keeps two seconds):
   // every change is stamped with the stamp clock cut to `step_ns`, and a look at a file
   // proves that later changes will show only once the clock stands in a later step.

@@ -1,6 +1,7 @@
 #include "upload/own_record_watch.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -16,9 +17,30 @@ namespace {
 constexpr size_t kNameFieldBytes = 13;
 // Records are read back many at a time.
 constexpr int64_t kRecordsPerRead = 448;
+// A record found changed is read again by itself at most so many times.
+constexpr int kMostReadsAgain = 8;
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.substr(0, kNameFieldBytes) == b.substr(0, kNameFieldBytes);
+}
+
+// A read that runs beside another program's write of the same record may get its first
+// bytes as they were and the rest as written: this run's name with the other program's
+// sizes, date and pointer, a record the file never held. So a record found changed is read
+// again by itself until two reads in a row agree: what stood still between them is what the
+// file holds (none: past its end). A read that fails leaves what was seen.
+void ReadUntilTwoAgree(File& dir, int64_t offset, size_t size, std::optional<std::string>* seen) {
+  std::string again;
+  for (int read = 0; read < kMostReadsAgain && *seen; ++read) {
+    if (!ReadSpan(dir, offset, size, &again).ok()) return;
+    if (again.size() < size) {
+      seen->reset();
+    } else if (again == **seen) {
+      return;
+    } else {
+      **seen = again;
+    }
+  }
 }
 
 }  // namespace
@@ -179,6 +201,11 @@ bool OwnRecordWatch::ReadWhatChanged(WatchedFiles files, const std::vector<size_
     }
   }
   for (; next_record != by_number.end(); ++next_record) (*changed)[*next_record] = std::nullopt;
+  for (auto it = changed->begin(); it != changed->end();) {
+    ReadUntilTwoAgree(files.dir.file(), records_[it->first].number * size,
+                      static_cast<size_t>(size), &it->second);
+    it = it->second == records_[it->first].bytes ? changed->erase(it) : std::next(it);
+  }
   return true;
 }
 

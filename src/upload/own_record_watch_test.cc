@@ -371,6 +371,58 @@ TEST_P(EveryGeneration, ARecordTornByTheRestOfACoveredPartialRecordIsAppendedAga
   }
 }
 
+// A look at the file while the BBS's write over this run's record is under way gets the
+// record's first bytes as this run wrote them and the rest as the BBS's: this run's name
+// with the BBS's sizes, date and pointer. That is no change of the BBS's in place: read
+// again, the record is the BBS's whole, and this run's is appended again as written,
+// pointing at its own text. The look comes before the next entry (the BBS wrote another
+// record too) or when the record is a second old.
+TEST_P(EveryGeneration, ARecordReadWhileTheBbsCoversItIsReadAgainBeforeItIsJudged) {
+  for (const bool at_once : {true, false}) {
+    SCOPED_TRACE(at_once ? "looked at before the next entry" : "looked at a second old");
+    WatchTree tree(GetParam());
+    const size_t size = tree.RecordSize();
+    ASSERT_EQ(tree.Enter("A.ZIP", kLongText), EntryOutcome::kAdded);
+    const std::string as_written = tree.Record(0);
+    const int32_t own_pointer = tree.PointerOf(0);
+    const std::string own_text = tree.TextOf(0);
+    // The BBS's record points at a text of its own.
+    std::string theirs = TheirRecord(size);
+    const PointerField pointer = tree.form->LongDescriptionPointer({7, false, 10});
+    theirs.replace(pointer.offset, pointer.bytes.size(), pointer.bytes);
+    // The duplicate check that saw the BBS's other record reads the file from record 0
+    // first; the read-back's read is the one beside the BBS's write.
+    int reads_before = at_once ? 1 : 0;
+    int tears = 1;
+    tree.disk.SetReadHook([&](const std::string& path, int64_t offset, std::string* got) {
+      if (path != kDirPath || offset != 0 || got->size() < size || tears == 0) return;
+      if (reads_before-- > 0) return;
+      --tears;
+      tree.disk.WriteAt(kDirPath, 0, theirs);
+      // The name field (its length and 12 characters) as it was, the rest as written.
+      got->replace(13, size - 13, theirs.substr(13));
+    });
+    if (at_once) {
+      tree.disk.AppendBytes(kDirPath, TheirRecord(size, "OTHER   .ZIP"));
+    } else {
+      tree.clock.SetSteadyMilliseconds(1300);
+    }
+    ASSERT_EQ(tree.Enter("B.ZIP", kLongText), EntryOutcome::kAdded);
+    tree.read_back = tree.upload->Finish();
+    EXPECT_EQ(tears, 0);
+    std::vector<std::string> expected{"THEIRS  .ZIP", "A       .ZIP", "B       .ZIP"};
+    if (at_once) expected.insert(expected.begin() + 1, "OTHER   .ZIP");
+    const std::vector<std::string> names = tree.Names();
+    EXPECT_EQ(names, expected);
+    const auto copy = std::find(names.begin(), names.end(), "A       .ZIP") - names.begin();
+    ASSERT_LT(copy, static_cast<std::ptrdiff_t>(names.size())) << "A.ZIP lost";
+    EXPECT_EQ(tree.Record(copy), as_written);
+    ASSERT_EQ(tree.PointerOf(copy), own_pointer) << "A.ZIP points at the BBS's text";
+    EXPECT_EQ(tree.TextOf(copy), own_text);
+    EXPECT_EQ(tree.report.kept, std::vector<std::string>{"A.ZIP 0->" + std::to_string(copy)});
+  }
+}
+
 TEST(OwnRecordWatch, ACoverTheStampsMissedIsFoundOnceTheRecordIsASecondOld) {
   WatchTree tree(HostGeneration::kA, /*stamps_show_writes=*/false);
   tree.Enter("A.ZIP");

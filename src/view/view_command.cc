@@ -203,16 +203,27 @@ int ViewRecords(const ViewOptions& options, const GenerationHints& hints, Record
   return StreamRecords(options, *choice, layout, file_size, fs, file, out, err);
 }
 
+// The stream read a span at a time from its start: once to count its lines for the
+// table's heading, once to show them (the JSON needs no count).
 int ViewExt(const ViewOptions& options, File& file, std::ostream& out, std::ostream& err) {
-  FileBytes bytes;
-  IoStatus status = ReadFrom(file, 1, 0, &bytes);
+  const ExtLines::Read read = [&file](size_t count, std::string* bytes) {
+    return ReadUpTo(file, count, bytes);
+  };
+  IoStatus status = file.Seek(0);
+  ExtLines lines(read);
+  if (options.json) {
+    if (status.ok()) WriteExtJson(out, lines);
+  } else if (status.ok()) {
+    const ExtCount count = CountExtLines(lines);
+    status = lines.status();
+    if (status.ok()) status = file.Seek(0);
+    ExtLines shown(read);
+    if (status.ok()) WriteExtTable(out, options.path, count, shown);
+    if (status.ok()) status = shown.status();
+  }
+  if (status.ok()) status = lines.status();
   if (status.ok()) status = file.Close();
   if (!status.ok()) return IoError(err, status, "read", options.path);
-  if (options.json) {
-    WriteExtJson(out, bytes.from_record);
-  } else {
-    WriteExtTable(out, options.path, bytes.from_record);
-  }
   return 0;
 }
 

@@ -13,6 +13,7 @@ VIEW = os.path.join(os.path.dirname(BINARY), "..", "view", "loftwick-view")
 RECORDS = 1 << 23           # 8,388,608 records of 146 bytes: 1.2 GB
 READ_BOUND = 16 << 20       # bytes the viewer may have read when its first lines are out
 MEMORY_BOUND_KB = 100 << 10
+EXT_BYTES = 8 << 20         # as many empty lines
 
 
 def bytes_read(pid):
@@ -65,6 +66,36 @@ class Streaming(unittest.TestCase):
                                 or os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, status)
                 self.assertEqual(err, b"")
                 self.assertLess(usage.ru_maxrss, MEMORY_BOUND_KB)
+
+class StreamingExt(unittest.TestCase):
+    """A third generation's .EXT of 8 MiB of empty lines: counted, then shown, a span at a
+    time, in the memory of one span."""
+
+    def test_a_large_ext_is_counted_and_shown_in_little_memory(self):
+        directory = tempfile.mkdtemp(prefix="loftwick-view-")
+        ext = os.path.join(directory, "GAMES.EXT")
+        with open(ext, "wb") as f:
+            f.truncate(EXT_BYTES)
+        try:
+            for options in ([], ["--json"]):
+                with self.subTest(options=options):
+                    child = subprocess.Popen([VIEW, *options, ext], stdout=subprocess.PIPE,
+                                             stderr=subprocess.PIPE)
+                    first = child.stdout.readline().decode()
+                    child.stdout.close()
+                    _, status, usage = os.wait4(child.pid, 0)
+                    child.returncode = status
+                    err = child.stderr.read()
+                    child.stderr.close()
+                    self.assertEqual(first, "[\n" if options else
+                                     "%s: %d lines of long descriptions in %d bytes\n"
+                                     % (ext, EXT_BYTES, EXT_BYTES))
+                    self.assertEqual(err, b"")
+                    self.assertLess(usage.ru_maxrss, MEMORY_BOUND_KB)
+        finally:
+            os.remove(ext)
+            os.rmdir(directory)
+
 
 class NotARecordFile(unittest.TestCase):
     def test_a_fifo_is_named_for_what_it_is(self):

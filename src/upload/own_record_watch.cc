@@ -114,8 +114,8 @@ void OwnRecordWatch::DirReplaced() {
 }
 
 void OwnRecordWatch::LookAtTheEnd(WatchedFiles files) {
-  // A record appended again is looked at once more after it has been there a second;
-  // after the last round the run ends.
+  // A record appended again, or whose text was stored again, is looked at once more after
+  // it has been there a second; after the last round the run ends.
   for (int round = 0; round <= kMostAppendsAgain; ++round) {
     std::vector<size_t> which;
     int64_t newest_ms = 0;
@@ -130,7 +130,9 @@ void OwnRecordWatch::LookAtTheEnd(WatchedFiles files) {
     // still come: when another program was seen writing, its records get their second.
     const int64_t wait = newest_ms + kSettledMs - clock_.SteadyMilliseconds();
     if (others_wrote_ && wait > 0) clock_.Pause(static_cast<int>(wait));
-    if (!LookAt(files, which)) return;
+    const size_t watched = records_.size();
+    LookAt(files, which);
+    if (records_.size() == watched) return;
   }
 }
 
@@ -213,7 +215,7 @@ bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,
                                const std::optional<std::string_view>& now) {
   OwnRecord& record = records_[index];
   if (now && *now == record.bytes) {
-    LookAtText(files, record, true);
+    if (LookAtText(files, record, true)) WatchAnew(index);
     return false;
   }
   others_wrote_ = true;
@@ -234,7 +236,7 @@ bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,
       if (PointerIn(*now) != PointerIn(record.bytes)) record.text = {};
       record.bytes.assign(now->data(), now->size());
     }
-    LookAtText(files, record, true);
+    if (LookAtText(files, record, true)) WatchAnew(index);
     return false;
   }
   // Another record stands at its number, or none: covered, or moved by a sort or a pack.
@@ -281,11 +283,11 @@ void OwnRecordWatch::LookAtSettled(WatchedFiles files, OwnRecord& record,
   }
 }
 
-void OwnRecordWatch::LookAtText(WatchedFiles files, OwnRecord& record, bool repoint) {
-  if (record.text.bytes.empty()) return;
+bool OwnRecordWatch::LookAtText(WatchedFiles files, OwnRecord& record, bool repoint) {
+  if (record.text.bytes.empty()) return false;
   std::string held;
-  if (!files.store.ReadAt(record.text.offset, record.text.bytes.size(), &held)) return;
-  if (held == record.text.bytes) return;
+  if (!files.store.ReadAt(record.text.offset, record.text.bytes.size(), &held)) return false;
+  if (held == record.text.bytes) return false;
   others_wrote_ = true;
   const std::string old_pointer = PointerIn(record.bytes);
   LongDescriptionRef place = files.store.StoreAgain(&record.text);
@@ -304,6 +306,17 @@ void OwnRecordWatch::LookAtText(WatchedFiles files, OwnRecord& record, bool repo
   events_.push_back(event);
   report_.KeptAgain({record.found_name, record.number, record.number, true, place});
   if (repoint) RepointInPlace(files, record, old_pointer);
+  return !place.lost;
+}
+
+// The BBS may cover a text stored again as it covered the first: the record, pointing at
+// the new text, is watched anew as a copy appended again is, with its second and its looks.
+void OwnRecordWatch::WatchAnew(size_t index) {
+  OwnRecord again = records_[index];
+  records_[index].state = State::kMoved;
+  again.appended_ms = clock_.SteadyMilliseconds();
+  again.state = State::kWatched;
+  records_.push_back(std::move(again));
 }
 
 void OwnRecordWatch::RepointInPlace(WatchedFiles files, const OwnRecord& record,

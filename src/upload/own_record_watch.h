@@ -27,7 +27,8 @@
 // description no longer as written is stored again at the end, and the record is made to point
 // there: the one change this run makes to a record in place, to its own record of this run, to its
 // pointer field alone, and only while that record still carries its name and the pointer to the
-// covered text.
+// covered text. The record is then watched anew, as a copy appended again is: the new text
+// gets its second and its looks, for the BBS may cover it as it covered the first.
 #pragma once
 
 #include <cstdint>
@@ -130,7 +131,8 @@ class OwnRecordWatch {
     kWatched,  // looked at before each entry until settled, and at the end
     kSettled,  // was as written when a second old; looked at again at the end
     kLeft,     // another record of the file carries its name: the BBS keeps it
-    kMoved,    // appended again: a later entry of records_ stands for it
+    kMoved,    // appended again, or its text stored again: a later entry of records_
+               // stands for it
     kNotKept,
   };
   struct OwnRecord {
@@ -163,8 +165,10 @@ class OwnRecordWatch {
                      const std::optional<std::string_view>& now);
   void NoteOtherAppends(WatchedFiles files);
   // Its long description stored again if it was covered; with `repoint`, the record on
-  // file is made to point there.
-  void LookAtText(WatchedFiles files, OwnRecord& record, bool repoint);
+  // file is made to point there. True when the text was stored again.
+  bool LookAtText(WatchedFiles files, OwnRecord& record, bool repoint);
+  // Its text stored again, record `index` is watched anew by a later entry.
+  void WatchAnew(size_t index);
   void RepointInPlace(WatchedFiles files, const OwnRecord& record, const std::string& old_pointer);
   // Appends the record again, told as `kind`.
   bool AppendAgain(WatchedFiles files, size_t index, WatchEvent::Kind kind);

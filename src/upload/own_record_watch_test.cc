@@ -423,6 +423,30 @@ TEST_P(EveryGeneration, ARecordReadWhileTheBbsCoversItIsReadAgainBeforeItIsJudge
   }
 }
 
+// The BBS covers A's text stored again too (it took the store's size just before), where
+// the look that stored it is the last before A would settle: at the end, or at A's second.
+// A, pointing at the new text, is watched anew: the end looks at it after its second and
+// stores it once more, so A points at its own text, as B does.
+TEST_P(EveryGeneration, ATextStoredAgainThatTheBbsCoversTooIsStoredOnceMore) {
+  for (const bool at_the_end : {true, false}) {
+    SCOPED_TRACE(at_the_end ? "found at the end" : "found at A's second");
+    WatchTree tree(GetParam());
+    tree.Enter("B.ZIP", kLongText);
+    tree.text_covers = 2;  // A's text, and the first time it is stored again
+    tree.Enter("A.ZIP", kLongText);
+    if (!at_the_end) {
+      tree.clock.SetSteadyMilliseconds(1300);
+      tree.Enter("C.ZIP");
+      EXPECT_EQ(tree.text_covers, 0);
+    }
+    tree.read_back = tree.upload->Finish();
+    EXPECT_EQ(tree.TextOf(1), tree.TextOf(0));  // A's text, as B's is written
+    EXPECT_EQ(tree.read_back.stored_again, 2);
+    EXPECT_EQ(tree.read_back.appended_again, 0);
+    EXPECT_EQ(tree.clock.pauses(), (std::vector<int>{1000, 1000}));
+  }
+}
+
 TEST(OwnRecordWatch, ACoverTheStampsMissedIsFoundOnceTheRecordIsASecondOld) {
   WatchTree tree(HostGeneration::kA, /*stamps_show_writes=*/false);
   tree.Enter("A.ZIP");

@@ -35,7 +35,11 @@ code=$?
 set -e
 echo "(exit code $code)"
 
-echo; echo "\$ loftwick-view c/RG/DATA/CDGAMES.DIR --from 1   # the records this run added"
+# loftwick-view tells the generation from the renegade.dat that loftwick.cfg names: it
+# needs the drives too.
+export LOFTWICK_DRIVES=$drives
+echo; echo "\$ export $setting"
+echo "\$ loftwick-view c/RG/DATA/CDGAMES.DIR --from 1   # the records this run added"
 "$view" c/RG/DATA/CDGAMES.DIR --from 1 || true
 echo; echo "\$ loftwick-view c/RG/DATA/EXTENDED.DAT"
 "$view" c/RG/DATA/EXTENDED.DAT || true

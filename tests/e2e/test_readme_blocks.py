@@ -26,7 +26,7 @@ def try_sample_build_dir():
         return re.search(r"^build=(\S+)$", f.read(), re.M).group(1)
 
 
-class TryAnotherGeneration(unittest.TestCase):
+class SampleClone(unittest.TestCase):
     def setUp(self):
         # The clone after ./try-sample.sh: the sample's maker and its records, and the
         # programs where try-sample.sh builds them (here the build under test).
@@ -51,6 +51,8 @@ class TryAnotherGeneration(unittest.TestCase):
         return proc.returncode, proc.stdout.decode("utf-8", "replace"), \
             proc.stderr.decode("utf-8", "replace")
 
+
+class TryAnotherGeneration(SampleClone):
     def test_the_block_runs_as_pasted(self):
         block = readme_block("To try B or C")
         code, out, err = self.run_in_clone(block)
@@ -68,6 +70,27 @@ class TryAnotherGeneration(unittest.TestCase):
         self.assertEqual(code, 0, err)
         self.assertIn("Read as host generation A, the default: loftwick.cfg names C:\\RG\\, but "
                       "drive C: is not mapped: set LOFTWICK_DRIVES\n", out)
+
+
+class TrySample(SampleClone):
+    """./try-sample.sh itself, its packages and build done (the build under test stands
+    where it builds): what it shows of the run is read as the run wrote it."""
+
+    def test_the_records_shown_are_read_in_the_sample_boards_generation(self):
+        shutil.copy(os.path.join(REPO, "try-sample.sh"), self.clone)
+        stubs = os.path.join(self.clone, "stubs")
+        for name, where in (("install-deps.sh", os.path.join(self.clone, "scripts")),
+                            ("cmake", stubs)):
+            os.makedirs(where, exist_ok=True)
+            with open(os.path.join(where, name), "w", encoding="utf-8") as f:
+                f.write("#!/bin/sh\nexit 0\n")
+            os.chmod(os.path.join(where, name), 0o755)
+        self.env["PATH"] = stubs + os.pathsep + self.env["PATH"]
+        code, out, err = self.run_in_clone("./try-sample.sh")
+        self.assertEqual(code, 0, out + err)
+        self.assertIn("loftwick: 8 entries read", out)
+        self.assertNotIn("not mapped", out + err)
+        self.assertIn("Read as host generation A, told by the size of C:\\RG\\renegade.dat", out)
 
 
 if __name__ == "__main__":

@@ -73,6 +73,15 @@ std::optional<std::string> BadVersion(const host_c::ConfigRecord& record) {
   return std::nullopt;
 }
 
+// The first generation's own file, as its host leaves it: each path ends before the next
+// field.
+std::optional<std::string> BadPathsA(const std::string& record) {
+  using R = BbsConfigRecord;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(record.data());
+  if (auto bad = BadLength("DataPath", bytes, R::kDataPath, R::kDataPathWidth)) return bad;
+  return BadLength("LogsPath", bytes, R::kLogsPath, R::kLogsPathWidth);
+}
+
 std::optional<std::string> FirstHardFailure(HostGeneration generation, const std::string& record) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(record.data());
   if (generation == HostGeneration::kB || generation == HostGeneration::kA) {
@@ -196,17 +205,19 @@ ConfigDetection DetectGeneration(std::string_view path, int64_t file_size, std::
   const size_t record_size = static_cast<size_t>(ConfigRecordSize(config.generation));
   config.record.assign(head.substr(0, std::min<size_t>(head.size(), record_size)));
   config.record.resize(record_size, '\0');
-  // A first-generation file of its own size is taken as it always was.
-  if (config.generation == HostGeneration::kA && file_size == static_cast<int64_t>(record_size)) {
-    return result;
-  }
   const std::string generation_name =
       "generation " + std::string(GenerationLetter(config.generation));
-  if (auto bad = FirstHardFailure(config.generation, config.record)) {
+  // A first-generation file of its own size needs its paths within their fields alone,
+  // and gives no warnings.
+  const bool own_first =
+      config.generation == HostGeneration::kA && file_size == static_cast<int64_t>(record_size);
+  if (auto bad = own_first ? BadPathsA(config.record)
+                           : FirstHardFailure(config.generation, config.record)) {
     result.check.refusal = Refuse(path, "read as " + generation_name + " (" +
                                             std::to_string(file_size) + " bytes), its " + *bad);
     return result;
   }
+  if (own_first) return result;
   result.check.warnings =
       SoftWarnings(path, config.generation, file_size, config.record, directory_exists);
   return result;

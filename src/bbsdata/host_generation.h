@@ -7,8 +7,8 @@
 //
 // The size of renegade.dat tells the generation: every build pads the file to exactly its
 // own record size at each start, so a host that has run leaves one of these sizes and no
-// other. Its two path fields must then look as that host writes them. The first
-// generation is taken as it always was, without those checks. LOFTWICK_HOST names the
+// other. Its two path fields must then look as that host writes them; in the first
+// generation's own file they need only end before the next field. LOFTWICK_HOST names the
 // generation for a build of another size; the path checks still apply then, and a shorter
 // file is read as if padded with zeros, as the host pads it.
 #pragma once

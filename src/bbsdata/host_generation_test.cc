@@ -41,7 +41,18 @@ TEST(DetectGeneration, TellsTheGenerationBySizeAndChecksThePaths) {
   using G = HostGeneration;
   const std::vector<DetectCase> cases = {
       {"A", GoodAB(9471).bytes, {}, G::kA},
-      {"A is taken without checks", ConfigBytes(9471).bytes, {}, G::kA},
+      {"A needs no path of B's form", ConfigBytes(9471).bytes, {}, G::kA},
+      {"A DataPath of 122", GoodAB(9471).Byte(0, 122).bytes, {}, G::kA},
+      {"A DataPath into LogsPath",
+       GoodAB(9471).Byte(0, 123).bytes,
+       {},
+       {},
+       "DataPath at offset 0 has a length of 123 (at most 122)"},
+      {"A all 0xFF", std::string(9471, '\xFF'), {}, {}, "length of 255 (at most 122)"},
+      {"A LogsPath of 255 ends before the next field",
+       GoodAB(9471).Byte(123, 255).bytes,
+       {},
+       G::kA},
       {"B", GoodAB(9473).bytes, {}, G::kB},
       {"C 1.20", GoodC(11392).bytes, {}, G::kC},
       {"C 1.25 snapshots", GoodC(11422).bytes, {}, G::kC},
@@ -99,7 +110,12 @@ TEST(DetectGeneration, TellsTheGenerationBySizeAndChecksThePaths) {
       {"forced C on a shorter file", GoodC(400).bytes, G::kC, G::kC},
       {"forced C still checked", GoodAB(11473).bytes, G::kC, {}, "DataPath at offset 275"},
       {"forced A on another size is checked", ConfigBytes(9000).bytes, G::kA, {}, "DataPath"},
-      {"forced A on its own size is not", ConfigBytes(9471).bytes, G::kA, G::kA},
+      {"forced A on its own size as unforced", ConfigBytes(9471).bytes, G::kA, G::kA},
+      {"forced A on its own size, DataPath of 255",
+       ConfigBytes(9471).Byte(0, 255).bytes,
+       G::kA,
+       {},
+       "at most 122"},
       {"forced B on C's size", GoodC(11473).bytes, G::kB, {}, "DataPath at offset 0"},
   };
   for (const DetectCase& c : cases) {
@@ -167,7 +183,7 @@ TEST(DetectGeneration, SoftChecksWarnWithoutRefusing) {
        GoodC(11473).bytes,
        no_directory,
        {"DataPath C:\\RG\\DATA\\ names no directory"}},
-      {"A is not looked at", ConfigBytes(9471).Text(5891, "junk").bytes, no_directory, {}},
+      {"A gives no warnings", ConfigBytes(9471).Text(5891, "junk").bytes, no_directory, {}},
       // The one size whose builds differ in whether they stamp the log.
       {"C 11422 bytes",
        GoodC(11422).bytes,

@@ -9,8 +9,9 @@
 //
 // renegade.dat, BbsConfigRecord, 9471 bytes (only record 0 is read, never written):
 //   offset  width   type    field
-//   0       host's  string  DataPath        users.dat, fbases.dat, extended.dat, .dir files
-//   123     host's  string  LogsPath        sysop.log
+//   0       host's  string  DataPath        users.dat, fbases.dat, extended.dat, .dir files;
+//                                           at most 122 characters, ending before LogsPath
+//   123     host's  string  LogsPath        sysop.log; ends before StripLogColours
 //   1026    1       u8      StripLogColours 1: caret codes removed from log texts
 //   2258    1       u8      UseFilePoints   1: file points computed for new entries
 //   2260    1       u8      KbPerFilePoint  kilobytes per file point
@@ -107,6 +108,9 @@ struct BbsConfigRecord : RecordBytes<9471> {
   static constexpr size_t kDataPath = 0;
   static constexpr size_t kLogsPath = 123;
   static constexpr size_t kStripLogColours = 1026;
+  // The host's widths: each path ends before the next field.
+  static constexpr size_t kDataPathWidth = kLogsPath - kDataPath - 1;
+  static constexpr size_t kLogsPathWidth = kStripLogColours - kLogsPath - 1;
   static constexpr size_t kUseFilePoints = 2258;
   static constexpr size_t kKbPerFilePoint = 2260;
 

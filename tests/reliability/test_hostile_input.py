@@ -204,11 +204,13 @@ class DamagedHostFiles(HostileRun):
             ("renegade.dat of two records", "c/RG/RENEGADE.DAT", config * 2, (40,), []),
             ("renegade.dat with a partial record", "c/RG/RENEGADE.DAT", config + b"x" * 99, (40,),
              []),
+            # A path that runs past its field is refused (exit code 40); LogsPath's field
+            # holds 255 characters.
             ("renegade.dat DataPath of 255", "c/RG/RENEGADE.DAT", self.long_lengths(config, 0),
-             (2, 3, 5), []),
+             (40,), []),
             ("renegade.dat LogsPath of 255", "c/RG/RENEGADE.DAT", self.long_lengths(config, 123),
              (2, 3, 5), []),
-            ("renegade.dat all 0xFF", "c/RG/RENEGADE.DAT", b"\xff" * 9471, (2, 3, 5), []),
+            ("renegade.dat all 0xFF", "c/RG/RENEGADE.DAT", b"\xff" * 9471, (40,), []),
             ("users.dat empty", "c/RG/DATA/USERS.DAT", b"", (100,), []),
             ("users.dat short", "c/RG/DATA/USERS.DAT", user("SYSOP")[:1000], (100,), []),
             ("users.dat of another size", "c/RG/DATA/USERS.DAT", user("SYSOP") + b"z" * 700,

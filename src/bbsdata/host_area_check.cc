@@ -39,6 +39,14 @@ std::optional<HostFileFailure> Look(FileSystem& fs, const std::string& path, boo
   return std::nullopt;
 }
 
+// Notes a failed look at `file`: true when there was one.
+bool Failed(std::optional<HostFileFailure> failure, AreaHostFile file, AreaFilesCheck* result) {
+  if (!failure) return false;
+  result->failure = std::move(failure);
+  result->failed_file = file;
+  return true;
+}
+
 // Keeps the first refusal, and every warning.
 void Merge(HostCheck next, HostCheck* into) {
   for (std::string& warning : next.warnings) into->warnings.push_back(std::move(warning));
@@ -52,23 +60,36 @@ AreaFilesCheck CheckAreaFiles(FileSystem& fs, HostGeneration generation,
                               int64_t uploader_number) {
   AreaFilesCheck result;
   const std::string areas_path = data_path + AreasFileName(generation);
-  if (generation == HostGeneration::kA) {
+  const bool first = generation == HostGeneration::kA;
+  if (first) {
     // The chosen area's AreaFileName names the .dir file to open or create.
     result.check = CheckAreaFileName(generation, areas_path, area.file_name);
-    return result;
+    if (!result.check.ok()) return result;
   }
   const std::string users_path = data_path + UsersFileName(generation);
   const std::string dir_path = DirPathOf(generation, data_path, area);
-  const std::string store_path = LongDescriptionPathOf(generation, data_path, area);
-  FileLook areas, users, dir, store;
-  if ((result.failure = Look(fs, areas_path, true, true, &areas))) return result;
+  FileLook areas, users, dir;
+  if (Failed(Look(fs, areas_path, true, true, &areas), AreaHostFile::kAreas, &result)) {
+    return result;
+  }
   Merge(CheckFileAreas(generation, areas_path, areas.size, areas.bytes), &result.check);
-  if ((result.failure = Look(fs, users_path, true, false, &users))) return result;
+  if (Failed(Look(fs, users_path, true, false, &users), AreaHostFile::kUsers, &result)) {
+    return result;
+  }
   Merge(CheckUsers(generation, users_path, users.size, uploader_number), &result.check);
-  if ((result.failure = Look(fs, dir_path, false, true, &dir))) return result;
+  std::optional<HostFileFailure> dir_failure = Look(fs, dir_path, false, true, &dir);
+  // A failed read of the first generation's .DIR is passed over: the duplicate scan meets
+  // it again and passes over its own.
+  if (first && dir_failure && dir_failure->operation == "read") return result;
+  if (Failed(std::move(dir_failure), AreaHostFile::kDir, &result)) return result;
   Merge(CheckDirFile(generation, dir_path, dir.size, dir.bytes), &result.check);
-  if (!result.check.ok()) return result;  // the store is read through a .DIR that fits
-  if ((result.failure = Look(fs, store_path, false, false, &store))) return result;
+  // The store is read through a .DIR that fits.
+  if (first || !result.check.ok()) return result;
+  const std::string store_path = LongDescriptionPathOf(generation, data_path, area);
+  FileLook store;
+  if (Failed(Look(fs, store_path, false, false, &store), AreaHostFile::kStore, &result)) {
+    return result;
+  }
   Merge(CheckLongDescriptionStore(generation, store_path, store.exists, store.size, dir.bytes),
         &result.check);
   return result;

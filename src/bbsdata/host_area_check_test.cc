@@ -6,6 +6,7 @@
 
 #include "platform/dos_error.h"
 #include "support/bbs_bytes.h"
+#include "support/faulty_file_system.h"
 #include "support/memory_file_system.h"
 
 namespace loftwick {
@@ -134,12 +135,111 @@ TEST_F(AreaFilesCheckTest, TheDirInTheAreasDirectoryWhenTheFlagSaysSo) {
   EXPECT_EQ(result.check.refusal->file, "D:\\GAMES\\GAMES.DIR");
 }
 
-TEST_F(AreaFilesCheckTest, TheFirstGenerationReadsNothing) {
+// The first generation's tree: one area, two users, one record.
+void MakeA(MemoryFileSystem& fs) {
+  fs.AddFile(kData + "fbases.dat",
+             Rec(237).Text(0, "Games").Text(41, "GAMES").Text(54, "D:\\GAMES\\").bytes);
+  fs.AddFile(kData + "users.dat", std::string(1567 * 2, '\0'));
+  fs.AddFile(kData + "GAMES.DIR", Rec(146)
+                                      .Text(0, "GAME    .ZIP")
+                                      .Text(13, "A game")
+                                      .Text(83, "Jane Sysop")
+                                      .Text(120, "01/15/00")
+                                      .Int(131, -1, 4)
+                                      .bytes);
+}
+
+TEST_F(AreaFilesCheckTest, TheFirstGenerationLooksAtEachFileButTheStore) {
+  MakeA(fs_);
+  fs_.AddFile(kData + "extended.dat", "not even one record");
   fs_.ClearLog();
-  const AreaFilesCheck result = Check(G::kA);
-  EXPECT_TRUE(result.check.ok());
-  EXPECT_FALSE(result.failure);
+  const AreaFilesCheck a = Check(G::kA, 1);
+  EXPECT_FALSE(a.failure);
+  EXPECT_TRUE(a.check.ok()) << a.check.refusal->Line();
+  EXPECT_TRUE(a.check.warnings.empty());
+  std::string looked;
+  for (const std::string& line : fs_.log()) {
+    EXPECT_EQ(line.find("extended"), std::string::npos) << line;
+    if (line.rfind("open ", 0) == 0) looked += line.substr(line.rfind('\\') + 1) + " ";
+  }
+  EXPECT_EQ(looked, "fbases.dat users.dat GAMES.dir ");
+  // UploaderNumber past the end is left to the read of users.dat, which names its cause.
+  EXPECT_TRUE(Check(G::kA, 2).check.ok());
+}
+
+TEST_F(AreaFilesCheckTest, EachFirstGenerationFileCanRefuse) {
+  const struct {
+    const char* what;
+    std::function<void(MemoryFileSystem&)> spoil;
+    std::string refusal_part;
+  } cases[] = {
+      {"fbases.dat of another size",
+       [](MemoryFileSystem& fs) { fs.AddFile(kData + "fbases.dat", std::string(300, '\0')); },
+       "fbases.dat: read as generation A, it is 300 bytes long"},
+      {"users.dat of another size",
+       [](MemoryFileSystem& fs) { fs.AddFile(kData + "users.dat", std::string(1568, '\0')); },
+       "users.dat: read as generation A, it is 1568 bytes long"},
+      {"users.dat empty", [](MemoryFileSystem& fs) { fs.AddFile(kData + "users.dat", ""); },
+       "users.dat: read as generation A, it is empty"},
+      {"a .DIR record of 0xFF bytes",
+       [](MemoryFileSystem& fs) { fs.AddFile(kData + "GAMES.DIR", std::string(146, '\xFF')); },
+       "GAMES.dir: read as generation A, record 0's FileName has a length of 255"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs_ = MemoryFileSystem();
+    MakeA(fs_);
+    c.spoil(fs_);
+    const AreaFilesCheck result = Check(G::kA);
+    ASSERT_FALSE(result.failure);
+    ASSERT_FALSE(result.check.ok());
+    EXPECT_NE(result.check.refusal->Line().find(c.refusal_part), std::string::npos)
+        << result.check.refusal->Line();
+  }
+}
+
+TEST_F(AreaFilesCheckTest, AFirstGenerationNameThatIsNoNameIsRefusedBeforeAnyRead) {
+  MakeA(fs_);
+  fs_.ClearLog();
+  const AreaFilesCheck result =
+      CheckAreaFiles(fs_, G::kA, kData, HostArea{"Games", "..\\PWN", "D:\\GAMES\\", 0}, 0);
+  ASSERT_FALSE(result.check.ok());
+  EXPECT_NE(result.check.refusal->found.find("is not a plain name"), std::string::npos);
   EXPECT_TRUE(fs_.log().empty());
+}
+
+// The duplicate scan passes over a failed read of the .DIR; so does the look before it.
+// Every other failed call of the look is the caller's to report, with the file it was on.
+TEST_F(AreaFilesCheckTest, AFailedReadOfTheFirstGenerationsDirIsPassedOver) {
+  const struct {
+    FsCall call;
+    const char* path_part;
+    bool fails;
+    AreaHostFile file;
+  } cases[] = {
+      {FsCall::kRead, "GAMES.DIR", false, AreaHostFile::kDir},
+      {FsCall::kClose, "GAMES.DIR", true, AreaHostFile::kDir},
+      {FsCall::kSize, "GAMES.DIR", true, AreaHostFile::kDir},
+      {FsCall::kRead, "fbases.dat", true, AreaHostFile::kAreas},
+      {FsCall::kSize, "users.dat", true, AreaHostFile::kUsers},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(FsCallName(c.call)) + " of " + c.path_part);
+    MemoryFileSystem disk;
+    MakeA(disk);
+    disk.AddFile(kData + "GAMES.DIR", std::string(146, '\xFF'));  // refused when read
+    FaultyFileSystem faulty(disk);
+    faulty.AddFault(Fault::On(c.call).Path(c.path_part).Code(kDosAccessDenied));
+    const AreaFilesCheck result =
+        CheckAreaFiles(faulty, G::kA, kData, HostArea{"Games", "GAMES", "D:\\GAMES\\", 0}, 0);
+    EXPECT_EQ(result.failure.has_value(), c.fails);
+    if (c.fails) {
+      EXPECT_EQ(result.failure->status.code, kDosAccessDenied);
+      EXPECT_EQ(result.failed_file, c.file);
+    } else {
+      EXPECT_TRUE(result.check.ok()) << result.check.refusal->Line();
+    }
+  }
 }
 
 }  // namespace

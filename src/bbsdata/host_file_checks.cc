@@ -160,6 +160,17 @@ struct DirFindings {
   }
 };
 
+// The first generation's .DIR record: the name the duplicate scan reads and the
+// description within their widths. The other bytes of a record are the host's, kept as
+// they are; its file gives no warnings, as it never did.
+std::optional<std::string> BadEntryA(int64_t number, const FileEntryRecord& r,
+                                     DirFindings* /*soft*/) {
+  using R = FileEntryRecord;
+  const uint8_t* b = r.data();
+  if (auto bad = TooLong(number, "FileName", b, R::kFileName, R::kFileNameWidth)) return bad;
+  return TooLong(number, "Description", b, R::kDescription, R::kDescriptionWidth);
+}
+
 // The checks both later generations make of a .DIR record's texts.
 template <typename Record>
 std::optional<std::string> BadEntryTexts(int64_t number, const Record& r, DirFindings* soft) {
@@ -278,6 +289,18 @@ HostCheck CheckExtFile(std::string_view path, bool exists, int64_t size,
   return {};
 }
 
+// The first generation's users.dat: whole records, at least one. Which of them
+// UploaderNumber names is told by the read of that record (runtime error 100 past the
+// end, 025 below 0), with its cause.
+HostCheck CheckUsersA(std::string_view path, int64_t size) {
+  constexpr HostGeneration kA = HostGeneration::kA;
+  if (auto bad = NotWholeRecords(size, UserRecord::kSize)) {
+    return Refused(path, kA, *bad, kKnownUserSizes);
+  }
+  if (size == 0) return Refused(path, kA, "it is empty: it holds no user", kKnownUserSizes);
+  return {};
+}
+
 }  // namespace
 
 HostCheck CheckFileAreas(HostGeneration generation, std::string_view path, int64_t size,
@@ -309,7 +332,7 @@ HostCheck CheckUsers(HostGeneration generation, std::string_view path, int64_t s
   size_t record_size = 0;
   switch (generation) {
     case HostGeneration::kA:
-      return {};
+      return CheckUsersA(path, size);
     case HostGeneration::kB:
       record_size = host_b::UserRecord::kSize;
       break;
@@ -335,7 +358,7 @@ HostCheck CheckDirFile(HostGeneration generation, std::string_view path, int64_t
                        std::string_view bytes) {
   switch (generation) {
     case HostGeneration::kA:
-      return {};
+      return CheckDirAs<FileEntryRecord>(generation, path, bytes, BadEntryA);
     case HostGeneration::kB:
       return CheckDirAs<host_b::FileEntryRecord>(generation, path, bytes, BadEntryB);
     case HostGeneration::kC:

@@ -1,7 +1,7 @@
 // The looks at the area's host files that come before anything is created or written:
 // each file must fit its generation's layout, so that the program never appends records
-// of one generation to the files of another. The first generation's files are taken as
-// they always were, without these checks.
+// of one generation to the files of another, nor to files whose lengths run past their
+// fields.
 //
 // Each function works on the file's size and bytes alone: the caller reads them. A hard
 // failure refuses the run; a soft one (a value the host would not write but that harms
@@ -26,13 +26,16 @@ HostCheck CheckFileAreas(HostGeneration generation, std::string_view path, int64
 HostCheck CheckAreaFileName(HostGeneration generation, std::string_view path,
                             const std::string& name);
 
-// users.dat: a whole number of records, and `uploader_number` one of them.
+// users.dat: a whole number of records, and `uploader_number` one of them. In the first
+// generation: at least one record; which one UploaderNumber names is left to the read of
+// that record, whose failure names its cause.
 HostCheck CheckUsers(HostGeneration generation, std::string_view path, int64_t size,
                      int64_t uploader_number);
 
 // The area's .DIR, whole (missing or empty is fine): each whole record of the
-// generation's form. A tail shorter than one record is a partial record, which the next
-// record overwrites, as the host's own: it is not looked at.
+// generation's form (in the first generation: FileName and Description within their
+// widths). A tail shorter than one record is a partial record, which the next record
+// overwrites, as the host's own: it is not looked at.
 HostCheck CheckDirFile(HostGeneration generation, std::string_view path, int64_t size,
                        std::string_view bytes);
 

@@ -174,9 +174,15 @@ TEST(CheckUsers, RecordSizeAndTheUploader) {
   RunCases({
       {"B", [] { return CheckUsers(G::kB, "users.dat", 1024, 1); }, ""},
       {"C", [] { return CheckUsers(G::kC, "USERS.DAT", 562, 0); }, ""},
-      {"A is not looked at", [] { return CheckUsers(G::kA, "users.dat", 5, 9); }, ""},
+      {"A", [] { return CheckUsers(G::kA, "users.dat", 1567 * 3, 0); }, ""},
+      {"A, UploaderNumber left to the read", [] { return CheckUsers(G::kA, "users.dat", 1567, 9); },
+       ""},
+      {"A of another size", [] { return CheckUsers(G::kA, "users.dat", 1567 + 5, 0); },
+       "read as generation A, it is 1572 bytes long, not a whole number of 1567-byte records"},
       {"A's users read as B", [] { return CheckUsers(G::kB, "users.dat", 1567, 0); },
        "1567 bytes long, not a whole number of 512-byte records"},
+      {"B's users read as A", [] { return CheckUsers(G::kA, "users.dat", 512, 0); }, "512"},
+      {"A empty", [] { return CheckUsers(G::kA, "users.dat", 0, 0); }, "it is empty"},
       {"C's users read as B", [] { return CheckUsers(G::kB, "users.dat", 562, 0); }, "562"},
       {"past the last user", [] { return CheckUsers(G::kC, "USERS.DAT", 1124, 2); },
        "it holds 2 users, and UploaderNumber 2 names none of them (0 to 1)"},
@@ -187,6 +193,42 @@ TEST(CheckUsers, RecordSizeAndTheUploader) {
 
 HostCheck Dir(G g, const std::string& bytes) {
   return CheckDirFile(g, "GAMES.DIR", static_cast<int64_t>(bytes.size()), bytes);
+}
+
+TEST(CheckDirFile, FirstGeneration) {
+  RunCases({
+      {"good",
+       [] {
+         return Dir(G::kA, Join({EntryA(), EntryA().Text(0, "GAME.ZIP")}));
+       },
+       ""},
+      {"empty", [] { return Dir(G::kA, ""); }, ""},
+      {"a partial record at the end",
+       [] { return Dir(G::kA, EntryA().bytes + std::string(145, '\xFF')); }, ""},
+      {"texts to their widths",
+       [] {
+         return Dir(G::kA, EntryA()
+                               .Text(0, std::string(12, 'n'))
+                               .Text(13, std::string(60, 'd'))
+                               .Text(83, std::string(36, 'u'))
+                               .bytes);
+       },
+       ""},
+      {"file name 13",
+       [] {
+         return Dir(G::kA, Join({EntryA(), EntryA().Byte(0, 13)}));
+       },
+       "read as generation A, record 1's FileName has a length of 13 (at most 12)"},
+      {"description 61", [] { return Dir(G::kA, EntryA().Byte(13, 61).bytes); },
+       "record 0's Description has a length of 61 (at most 60)"},
+      {"the host's other bytes, whatever they hold",
+       [] {
+         return Dir(G::kA, Rec(146).Byte(83, 255).Byte(120, 255).Text(0, "GAME    .ZIP").bytes);
+       },
+       ""},
+      {"0xFF bytes", [] { return Dir(G::kA, std::string(146, '\xFF')); },
+       "record 0's FileName has a length of 255"},
+  });
 }
 
 TEST(CheckDirFile, SecondGeneration) {

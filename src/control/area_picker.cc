@@ -8,6 +8,7 @@
 
 #include "bbsdata/host_area.h"
 #include "bbsdata/host_area_check.h"
+#include "bbsdata/host_generation.h"
 #include "bbsdata/record_file.h"
 #include "bbsdata/records.h"
 #include "control/cycle_request.h"
@@ -16,6 +17,7 @@
 #include "output/report_target.h"
 #include "platform/dos_error.h"
 #include "platform/platform.h"
+#include "platform/stops.h"
 #include "shared/colour_codes.h"
 #include "shared/number_rules.h"
 #include "shared/screens.h"
@@ -166,7 +168,23 @@ std::optional<int16_t> ChooseFromList(Console& console, AreaFile& areas) {
   }
 }
 
-// In the later generations: the area's fbases.dat, users.dat, .DIR and long-description
+// Where a failed look at one of the area's files is reported: the first generation's
+// looks have a place per file, the later generations' share one.
+FailurePlace LookPlace(HostGeneration generation, AreaHostFile file) {
+  if (generation != HostGeneration::kA) return control_place::kAreaFilesLook;
+  switch (file) {
+    case AreaHostFile::kAreas:
+      return control_place::kAreasLook;
+    case AreaHostFile::kUsers:
+      return control_place::kUsersLook;
+    case AreaHostFile::kDir:
+    case AreaHostFile::kStore:
+      break;
+  }
+  return control_place::kDirLook;
+}
+
+// The area's fbases.dat, users.dat, .DIR and (in the later generations) long-description
 // store must fit the generation before anything is created or written.
 std::optional<HostRefusal> LookAtAreaFiles(const StartupSettings& settings, Platform& platform,
                                            const HostArea& area,
@@ -174,8 +192,8 @@ std::optional<HostRefusal> LookAtAreaFiles(const StartupSettings& settings, Plat
   AreaFilesCheck look = CheckAreaFiles(platform.fs, settings.generation, settings.data_path, area,
                                        settings.uploader_number);
   if (look.failure) {
-    Require(look.failure->status, control_place::kAreaFilesLook, look.failure->path,
-            look.failure->operation);
+    Require(look.failure->status, LookPlace(settings.generation, look.failed_file),
+            look.failure->path, look.failure->operation);
   }
   for (std::string& warning : look.check.warnings) host_messages->push_back(std::move(warning));
   return look.check.refusal;

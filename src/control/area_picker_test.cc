@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char* kDataPath = "C:\\BBS\\DATA\\";
 constexpr const char* kAreasPath = "C:\\BBS\\DATA\\fbases.dat";
+constexpr const char* kUsersPath = "C:\\BBS\\DATA\\users.dat";
 constexpr const char* kPrompt = "Upload CD to File Area (##), (Q)uit, <CR>=Continue Listing :";
 
 // The settings and the request the picker reads, and the area it takes.
@@ -125,6 +126,25 @@ std::string AreaBytes(const FileAreaRecord& r) {
   return std::string(r.bytes.begin(), r.bytes.end());
 }
 
+// users.dat of one user: the look at the taken area's files reads its size.
+const std::string kOneUser(UserRecord::kSize, '\0');
+
+// `count` .dir records of `fill` bytes whose texts are within their widths, as the look at
+// the taken area's files wants them.
+std::string DirRecords(int count, char fill) {
+  std::string bytes;
+  for (int n = 0; n < count; ++n) {
+    FileEntryRecord r;
+    r.bytes.fill(static_cast<uint8_t>(fill));
+    r.SetFileName("GAME" + std::to_string(n) + "   .ZIP");
+    r.SetDescription("a game");
+    r.SetUploaderName("SYSOP");
+    r.SetUploadDate("01/15/00");
+    bytes += std::string(r.view());
+  }
+  return bytes;
+}
+
 std::string NumberedAreas(int count) {
   std::string bytes;
   for (int n = 1; n <= count; ++n) {
@@ -137,7 +157,10 @@ enum class Outcome { kTaken, kBack, kEnd, kStillAsking };
 
 class PickerTest : public ::testing::Test {
  protected:
-  PickerTest() { ctx_.settings.data_path = kDataPath; }
+  PickerTest() {
+    ctx_.settings.data_path = kDataPath;
+    fs_.AddFile(kUsersPath, kOneUser);
+  }
 
   // Runs the picker on the given answers; kStillAsking when the answers ran out.
   Outcome Pick(std::vector<std::string> answers) {
@@ -369,14 +392,15 @@ TEST_F(PickerTest, TakenAreaIsLoadedWithItsDirFileAndAClearScreen) {
   EXPECT_EQ(ctx_.choice->plain_area_name, "Games");
   EXPECT_EQ(ctx_.choice->dir->path(), "C:\\BBS\\DATA\\GAMES.dir");
   ASSERT_TRUE(ctx_.dir_open());
-  EXPECT_EQ(fs_.Names("C:\\BBS\\DATA"), (std::vector<std::string>{"fbases.dat", "GAMES.DIR"}));
+  EXPECT_EQ(fs_.Names("C:\\BBS\\DATA"),
+            (std::vector<std::string>{"fbases.dat", "GAMES.DIR", "users.dat"}));
   EXPECT_EQ(fs_.Contents(ctx_.choice->dir->path()), "");
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(console_->screen().RowTextTrimmed(row), "");
 }
 
 TEST_F(PickerTest, ExistingDirFileIsOpenedAsItIs) {
   fs_.AddFile(kAreasPath, AreaBytes(Area("Games", "GAMES")));
-  const std::string records(146 * 2 + 4, 'r');
+  const std::string records = DirRecords(2, 'r') + "rrrr";
   fs_.AddFile("C:\\BBS\\DATA\\games.dir", records);
   ASSERT_EQ(Pick({"1"}), Outcome::kTaken);
   int64_t size = 0;
@@ -403,7 +427,8 @@ TEST_F(PickerTest, FailuresEndTheProgram) {
     SCOPED_TRACE(c.what);
     MemoryFileSystem fs;
     if (c.areas_file) fs.AddFile(kAreasPath, NumberedAreas(2));
-    const std::string dir_bytes(146, 'd');
+    fs.AddFile(kUsersPath, kOneUser);
+    const std::string dir_bytes = DirRecords(1, 'd');
     fs.AddFile("C:\\BBS\\DATA\\AREA1.DIR", dir_bytes);
     if (c.dir_read_only) fs.SetReadOnly("C:\\BBS\\DATA\\AREA1.DIR");
     PickerState ctx;
@@ -443,6 +468,7 @@ TEST_F(PickerTest, EveryFailedFileCallIsAStop) {
       SCOPED_TRACE(testing::Message() << FsCallName(c.kind) << " " << c.path_part << " #" << n);
       MemoryFileSystem disk;
       disk.AddFile(kAreasPath, NumberedAreas(20));
+      disk.AddFile(kUsersPath, kOneUser);
       if (c.dir_exists) {
         disk.AddFile("C:\\BBS\\DATA\\AREA2.DIR", "");
       } else {
@@ -484,9 +510,9 @@ TEST_F(PickerTest, UnattendedTakesTheCommandLineAreaWithoutAList) {
   EXPECT_EQ(ctx_.choice->plain_area_name, "Area 19");
   EXPECT_EQ(ctx_.choice->dir->path(), "C:\\BBS\\DATA\\AREA19.dir");
   EXPECT_EQ(LastAreaFileCall(), std::string("close ") + kAreasPath);
-  std::vector<std::string> area_reads;  // no list: record 18 is the one read
+  std::vector<std::string> area_reads;  // no list: record 18 is the one record read
   for (const std::string& line : fs_.log()) {
-    if (line.starts_with(std::string("read ") + kAreasPath)) area_reads.push_back(line);
+    if (line.starts_with(std::string("read ") + kAreasPath + " 237@")) area_reads.push_back(line);
   }
   EXPECT_EQ(area_reads,
             (std::vector<std::string>{std::string("read ") + kAreasPath + " 237@4266"}));
@@ -497,6 +523,7 @@ class PickerOnDiskTest : public ::testing::Test {
  protected:
   PickerOnDiskTest() : fs_(Drives()) {
     tree_.WriteFile("bbs/data/fbases.dat", AreaBytes(Area("Games", "games")));
+    tree_.WriteFile("bbs/data/users.dat", kOneUser);
     ctx_.settings.data_path = kDataPath;
     ctx_.request.unattended_mode = true;
     ctx_.request.area_number = 1;
@@ -529,7 +556,7 @@ TEST_F(PickerOnDiskTest, MissingDirFileIsCreatedEmptyInUpperCase) {
 }
 
 TEST_F(PickerOnDiskTest, ExistingDirFileIsFoundWhateverItsCase) {
-  const std::string records(146, 'r');
+  const std::string records = DirRecords(1, 'r');
   tree_.WriteFile("bbs/data/Games.Dir", records);
   ASSERT_TRUE(Pick());
   int64_t size = 0;

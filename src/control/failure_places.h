@@ -37,6 +37,10 @@ inline constexpr FailurePlace kAreasCloseOnTake{kAreaPickerSegment, 0x0015};
 inline constexpr FailurePlace kDirOpen{kAreaPickerSegment, 0x0016};
 inline constexpr FailurePlace kLogLinkLook{kAreaPickerSegment, 0x0017};
 inline constexpr FailurePlace kStoreLinkLook{kAreaPickerSegment, 0x0018};
+// The first generation's look at the chosen area's files, one place per file.
+inline constexpr FailurePlace kAreasLook{kAreaPickerSegment, 0x0019};
+inline constexpr FailurePlace kUsersLook{kAreaPickerSegment, 0x001A};
+inline constexpr FailurePlace kDirLook{kAreaPickerSegment, 0x001B};
 inline constexpr FailurePlace kDirStampForLock{kSegment, 0x0050};
 
 inline constexpr std::array kAll = {
@@ -48,7 +52,8 @@ inline constexpr std::array kAll = {
     kAreasOpen,       kAreasCount,       kAreasReadForList,
     kAreasReadChosen, kAreasCloseOnQuit, kAreasCloseOnTake,
     kDirOpen,         kDirStampForLock,  kLogLinkLook,
-    kStoreLinkLook,
+    kStoreLinkLook,   kAreasLook,        kUsersLook,
+    kDirLook,
 };
 
 }  // namespace loftwick::control_place

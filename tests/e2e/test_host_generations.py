@@ -3,12 +3,14 @@ Renegade Y2Ka2 (B) and Renegade 1.40 (C). The .DIR, the long-description store a
 SYSOP.LOG are compared with bytes built here from the hosts' record layouts; a second run
 adds nothing; a tree of a build LOFTWICK does not know is refused with nothing written."""
 import os
+import random
 import unittest
 
 import report_schema
 from bbstree import Tree, faketime_env
-from bbs_records import (b_area, b_config, b_day_number, b_entry, b_extended, b_user, c_area,
-                         c_config, c_entry, c_file_date, c_user, entry, ext_text, padded)
+from bbs_records import (area, b_area, b_config, b_day_number, b_entry, b_extended, b_user,
+                         bbs_config, c_area, c_config, c_entry, c_file_date, c_user, entry,
+                         ext_text, padded, user)
 
 # The clock stands still at 17:43:09 on 23 December 2026, so every stamp is that second.
 NOW = "2026-12-23 17:43:09"
@@ -46,7 +48,7 @@ def log_lines(texts, stamped=False):
 
 
 class HostTree(Tree):
-    """A Tree whose host files are those of generation B or C."""
+    """A Tree whose host files are those of generation A, B or C."""
 
     def __init__(self, generation, config=None, users=("SYSOP", "Jane Sysop"), areas=None):
         super().__init__(cfg=b"C:\\RG\\\r\n1\r\n1\r\n")
@@ -54,7 +56,11 @@ class HostTree(Tree):
         data = "C:\\RG\\DATA\\"
         logs = "C:\\RG\\LOGS\\"
         areas = areas or [("Games", "GAMES", "D:\\FILES\\")]
-        if generation == "B":
+        if generation == "A":
+            config = config or bbs_config(data, logs, use_points=1, kb_per_point=10)
+            self.write("c/RG/DATA/USERS.DAT", b"".join(user(u) for u in users))
+            self.write("c/RG/DATA/FBASES.DAT", b"".join(area(*a) for a in areas))
+        elif generation == "B":
             config = config or b_config(data, logs, use_points=1, kb_per_point=10)
             self.write("c/RG/DATA/USERS.DAT", b"".join(b_user(u) for u in users))
             self.write("c/RG/DATA/FBASES.DAT", b"".join(b_area(*a) for a in areas))
@@ -203,10 +209,7 @@ class ThirdGeneration(unittest.TestCase):
                                 self.tree.read("c/RG/LOGS/SYSOP.LOG"))
 
 
-class Refusal(unittest.TestCase):
-    """A tree LOFTWICK cannot name, or whose files do not fit the generation, is refused with
-    exit code 40 before anything is written."""
-
+class RefusalChecks:
     def check_refused(self, tree, file_part, found_part, *args):
         for name, size in SIZES.items():
             tree.cd_file(name, size)
@@ -220,6 +223,12 @@ class Refusal(unittest.TestCase):
         self.assertTrue(refusals[0].startswith("loftwick: "), refusals[0])
         self.assertIn(found_part, refusals[0])
         self.assertIn("LOFTWICK knows", refusals[0])
+        self.assertIn("nothing was written.", out.replace("\n", ""))  # the screen's rows
+
+
+class Refusal(RefusalChecks, unittest.TestCase):
+    """A tree LOFTWICK cannot name, or whose files do not fit the generation, is refused with
+    exit code 40 before anything is written."""
 
     def test_unknown_renegade_dat_size(self):
         tree = HostTree("B", config=b_config("C:\\RG\\DATA\\", "C:\\RG\\LOGS\\") + bytes(26))
@@ -258,6 +267,80 @@ class Refusal(unittest.TestCase):
         code, _, err = tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
         self.assertEqual(code, 0, err)
         self.assertEqual(len(tree.read("c/RG/DATA/GAMES.DIR")), 148)
+
+
+def filled(record, offset, length=255, fill=b"\xff"):
+    """`record` with a length byte of `length` at `offset` and `fill` bytes after it."""
+    changed = bytearray(record)
+    changed[offset] = length
+    changed[offset + 1:offset + 1 + length] = fill * length
+    return bytes(changed[:len(record)])
+
+
+def random_bytes(size, seed):
+    rng = random.Random(seed)
+    return bytes(rng.randrange(256) for _ in range(size))
+
+
+class FirstGenerationRefusal(RefusalChecks, unittest.TestCase):
+    """Generation A's renegade.dat, fbases.dat, users.dat and .dir are held to the lengths
+    and sizes of their layouts as B's and C's are: length bytes that run past their fields,
+    a file of another size, or random bytes, are refused with exit code 40 before anything
+    is written or created."""
+
+    DATA, LOGS = "C:\\RG\\DATA\\", "C:\\RG\\LOGS\\"
+    GAMES = area("Games", "GAMES", "D:\\FILES\\")
+    OLD = entry(padded("OLD.ZIP"), "listed before", date="01/15/00")
+
+    def cases(self):
+        config = bbs_config(self.DATA, self.LOGS)
+        return [
+            # (what, file, bytes, the file named, what it says)
+            ("DataPath of 255", "c/RG/RENEGADE.DAT", filled(config, 0), "RENEGADE.DAT",
+             "DataPath at offset 0 has a length of 255 (at most 122)"),
+            ("DataPath running into LogsPath", "c/RG/RENEGADE.DAT", filled(config, 0, 123, b"C"),
+             "RENEGADE.DAT", "DataPath at offset 0 has a length of 123 (at most 122)"),
+            ("AreaPath of 255", "c/RG/DATA/FBASES.DAT", filled(self.GAMES, 54), "FBASES.DAT",
+             "record 0's AreaPath has a length of 255 (at most 182)"),
+            ("another area's AreaFileName of 255", "c/RG/DATA/FBASES.DAT",
+             self.GAMES + filled(self.GAMES, 41), "FBASES.DAT",
+             "record 1's AreaFileName has a length of 255 (at most 12)"),
+            ("random bytes after the area", "c/RG/DATA/FBASES.DAT",
+             self.GAMES + random_bytes(500, 1), "FBASES.DAT",
+             "737 bytes long, not a whole number of 237-byte records"),
+            ("users.dat of 0xFF bytes", "c/RG/DATA/USERS.DAT", b"\xff" * 2000, "USERS.DAT",
+             "2000 bytes long, not a whole number of 1567-byte records"),
+            ("users.dat of random bytes", "c/RG/DATA/USERS.DAT", random_bytes(3000, 2),
+             "USERS.DAT", "3000 bytes long"),
+            ("users.dat empty", "c/RG/DATA/USERS.DAT", b"", "USERS.DAT", "holds no user"),
+            ("a .dir record of 0xFF bytes", "c/RG/DATA/GAMES.DIR", self.OLD + b"\xff" * 146,
+             "GAMES.DIR", "record 1's FileName has a length of 255 (at most 12)"),
+            ("a .dir Description of 255", "c/RG/DATA/GAMES.DIR", filled(self.OLD, 13),
+             "GAMES.DIR", "record 0's Description has a length of 255 (at most 60)"),
+            ("a .dir of random bytes", "c/RG/DATA/GAMES.DIR", self.OLD + random_bytes(146 * 3, 3),
+             "GAMES.DIR", "record 1's "),
+        ]
+
+    def test_each_damaged_file_is_refused_with_nothing_written(self):
+        for what, path, data, file_part, found_part in self.cases():
+            for args in (("D:\\FILES\\FILES.BBS", "1", "2"), ("--dry-run", "D:\\FILES\\FILES.BBS",
+                                                             "1", "2")):
+                with self.subTest(what, args=args[0]):
+                    tree = HostTree("A")
+                    self.addCleanup(tree.cleanup)
+                    tree.write(path, data)
+                    self.check_refused(tree, file_part, found_part, *args)
+
+    def test_a_partial_record_at_the_end_of_the_dir_is_not_looked_at(self):
+        tree = HostTree("A")
+        self.addCleanup(tree.cleanup)
+        tree.write("c/RG/DATA/GAMES.DIR", self.OLD + b"\xff" * 145)
+        tree.cd_file("GAME.ZIP", 5000)
+        tree.listing(LISTING[:2])
+        code, _, err = tree.run_at_now("D:\\FILES\\FILES.BBS", "1", "2")
+        self.assertEqual(code, 0, err)
+        written = tree.read("c/RG/DATA/GAMES.DIR")
+        self.assertEqual((len(written), written[:146]), (292, self.OLD))
 
 
 class WholeDiscRefusal(unittest.TestCase):

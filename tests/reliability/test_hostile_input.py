@@ -211,20 +211,22 @@ class DamagedHostFiles(HostileRun):
             ("renegade.dat LogsPath of 255", "c/RG/RENEGADE.DAT", self.long_lengths(config, 123),
              (2, 3, 5), []),
             ("renegade.dat all 0xFF", "c/RG/RENEGADE.DAT", b"\xff" * 9471, (40,), []),
-            ("users.dat empty", "c/RG/DATA/USERS.DAT", b"", (100,), []),
-            ("users.dat short", "c/RG/DATA/USERS.DAT", user("SYSOP")[:1000], (100,), []),
+            # A users.dat or fbases.dat that is not a whole number of records, or holds no
+            # user, is refused (exit code 40).
+            ("users.dat empty", "c/RG/DATA/USERS.DAT", b"", (40,), []),
+            ("users.dat short", "c/RG/DATA/USERS.DAT", user("SYSOP")[:1000], (40,), []),
             ("users.dat of another size", "c/RG/DATA/USERS.DAT", user("SYSOP") + b"z" * 700,
-             (0,), [GAME]),
+             (40,), []),
             ("users.dat UserName of 255", "c/RG/DATA/USERS.DAT",
              self.long_lengths(user("S" * 200), 0), (0,), [GAME]),
             ("fbases.dat empty", "c/RG/DATA/FBASES.DAT", b"", (100,), []),
             ("fbases.dat short", "c/RG/DATA/FBASES.DAT", games[:200], (100,), []),
-            ("fbases.dat of another size", "c/RG/DATA/FBASES.DAT", games + b"q" * 100, (0,),
-             [GAME]),
+            ("fbases.dat of another size", "c/RG/DATA/FBASES.DAT", games + b"q" * 100, (40,),
+             []),
             ("fbases.dat all lengths 255", "c/RG/DATA/FBASES.DAT",
              self.long_lengths(games, 0, 41, 54), (0, 2, 3, 5, 40), None),
             ("fbases.dat AreaPath of 255 running past the record", "c/RG/DATA/FBASES.DAT",
-             self.long_lengths(games, 54), (0,), []),
+             self.long_lengths(games, 54), (40,), []),
             # An AreaFileName that is no plain name is refused (exit code 40).
             ("fbases.dat all 0xFF", "c/RG/DATA/FBASES.DAT", b"\xff" * 237, (0, 2, 3, 5, 40),
              None),
@@ -242,14 +244,14 @@ class DamagedHostFiles(HostileRun):
 
     def test_dir_records_with_long_length_bytes_are_read_within_their_fields(self):
         tree = self.make_tree()
-        # A record whose every string claims 255 characters, and one of only 0xFF bytes.
+        # A record whose every string claims 255 characters, and one of only 0xFF bytes:
+        # refused (exit code 40), the .dir file as it was.
         broken = self.long_lengths(entry(padded("GAME.ZIP"), "d"), 0, 13, 83, 120)
         self.old = self.old + broken + b"\xff" * ENTRY_SIZE
         tree.write(DIR, self.old)
         tree.listing(["GAME.ZIP 01/01/94 a", "TOOL.ZIP 01/01/94 b"])
-        self.run_checked(tree, LISTING, "1", "2")
-        # The broken record's name is its first 12 characters: GAME.ZIP, padded.
-        self.assertEqual(file_names(tree.read(DIR))[3:], [TOOL])
+        self.run_checked(tree, LISTING, "1", "2", allowed=(40,))
+        self.assertEqual(tree.read(DIR), self.old)
 
 
 class HostileAreaNames(HostileRun):

@@ -141,10 +141,9 @@ TEST_F(ViewCommandTest, VersionAndHelp) {
   EXPECT_TRUE(std::regex_match(version.out, std::regex("loftwick-view [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << version.out;
   const Result help = Run({"--help"});
-  EXPECT_EQ(help.out.rfind(
-                "Usage: loftwick-view FILE [--from N] [--long | --json] [--kind K] [--generation "
-                "G]\n",
-                0),
+  EXPECT_EQ(help.out.rfind("Usage: loftwick-view FILE [--from N] [--long | --json] [--kind K]\n"
+                           "                     [--generation G] [--descriptions STORE]\n",
+                           0),
             0u);
 }
 

@@ -135,8 +135,8 @@ ParsedViewOptions ParseViewOptions(const std::vector<std::string>& args) {
 }
 
 std::string ViewUsage() {
-  return "Usage: loftwick-view FILE [--from N] [--long | --json] [--kind K] [--generation G]\n"
-         "                     [--descriptions STORE]\n"
+  return "Usage: loftwick-view FILE [--from N] [--long | --json] [--kind K]\n"
+         "                     [--generation G] [--descriptions STORE]\n"
          "       loftwick-view --help | --version\n"
          "\n"
          "Shows the records of a Renegade BBS file: an area's .dir file, extended.dat,\n"
@@ -158,7 +158,8 @@ std::string ViewUsage() {
          "  --descriptions STORE\n"
          "                  read the long descriptions of a .dir file from STORE; without\n"
          "                  it, from extended.dat beside FILE or in the DataPath of the\n"
-         "                  renegade.dat loftwick.cfg names (A, B), or from FILE's .EXT (C)\n"
+         "                  renegade.dat that loftwick.cfg names (A, B), or from FILE's\n"
+         "                  .EXT (C)\n"
          "\n"
          "Exit status: 0 done, 2 a wrong command line or a file of unknown kind, 3 no\n"
          "such file, 4 the file cannot be read, 101 the output cannot be written.\n"

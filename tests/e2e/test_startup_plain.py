@@ -1,7 +1,9 @@
 """The program's own ends without a terminal: the transcript and the exit codes."""
+import os
+import subprocess
 import unittest
 
-from bbstree import Tree
+from bbstree import BINARY, Tree
 
 NO_FIELDS = 'There is always at least "1" Field before the Description!!!'
 
@@ -113,6 +115,15 @@ class StartupWithoutTerminal(unittest.TestCase):
                       "milliseconds from 0 to 60000; using 500", lines)
         self.assertTrue(any(line.startswith('loftwick: LOFTWICK_DRIVES: cannot use "\\x1B[2J"')
                             for line in lines), err)
+
+    def test_each_programs_help_fits_a_terminal_of_80_columns(self):
+        view = os.path.join(os.path.dirname(BINARY), "..", "view", "loftwick-view")
+        for program in (BINARY, view):
+            with self.subTest(program=os.path.basename(program)):
+                out = subprocess.run([program, "--help"], capture_output=True, check=True,
+                                     timeout=30).stdout.decode("utf-8")
+                for number, line in enumerate(out.splitlines(), 1):
+                    self.assertLessEqual(len(line), 80, "line %d: %s" % (number, line))
 
     def test_help_and_version_only_as_the_sole_parameter(self):
         code, out, _ = self.tree.run("--version")

@@ -7,15 +7,24 @@
 // is as that look left it, at the cost of one read that returns at once; the file's own
 // stamp need not be taken. Writers on other machines (a network share) leave none: such
 // files are not watched.
+//
+// The watch goes through an instance taken from the pool of the file system the file was
+// opened on, the only watch in it while the file watches; the watch is removed and the
+// instance given back when the file stops watching. A look counts the notices of its own
+// watch only: what an earlier watch of the same instance left is not the file's. A queue
+// that overflowed may have dropped the file's notices: that counts as a change.
 #pragma once
 
-#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "platform/change_notice_pool_posix.h"
 
 namespace loftwick {
 
 class ChangeNotices {
  public:
-  ChangeNotices() = default;
+  explicit ChangeNotices(std::shared_ptr<ChangeNoticePool> pool) : pool_(std::move(pool)) {}
   ~ChangeNotices();
   ChangeNotices(const ChangeNotices&) = delete;
   ChangeNotices& operator=(const ChangeNotices&) = delete;
@@ -23,7 +32,7 @@ class ChangeNotices {
   // Starts watching the file open as `fd`; false when the kernel will not (no inotify, its
   // limits reached): the file is then not watched.
   bool Watch(int fd);
-  bool watching() const { return notices_fd_ >= 0; }
+  bool watching() const { return instance_ >= 0; }
   // Takes the notices that came since the last look: true when there were any. A watch
   // that ends (the file's last name removed, the queue overflowed, a failed read) is
   // given up: the look reports a change, and the file is not watched from then on.
@@ -32,7 +41,12 @@ class ChangeNotices {
   void Stop();
 
  private:
-  int notices_fd_ = -1;
+  // Ends the watch; the instance goes back to the pool when it can serve another watch.
+  void EndWatch(bool instance_reusable);
+
+  std::shared_ptr<ChangeNoticePool> pool_;
+  int instance_ = -1;
+  int watch_ = -1;
 };
 
 }  // namespace loftwick

@@ -9,9 +9,12 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/change_notice_pool_posix.h"
 #include "platform/change_notices_posix.h"
 #include "platform/file_system.h"
 #include "platform/stamp_clock.h"
@@ -30,7 +33,9 @@ IoStatus CheckRegular(int fd);
 
 class PosixFile : public File {
  public:
-  PosixFile(int fd, OpenMode mode) : fd_(fd), mode_(mode) {}
+  // A watch of the file takes its instance from `notice_pool` and gives it back there.
+  PosixFile(int fd, OpenMode mode, std::shared_ptr<ChangeNoticePool> notice_pool)
+      : fd_(fd), mode_(mode), notices_(std::move(notice_pool)) {}
   ~PosixFile() override { Close(); }
 
   IoStatus Seek(int64_t offset) override;

@@ -58,6 +58,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/change_notice_pool_posix.h"
 #include "platform/created_file_notice.h"
 #include "platform/directory_cache_posix.h"
 #include "platform/dos_path.h"
@@ -105,6 +106,9 @@ class PosixFileSystem : public FileSystem, public CreatedFileNotice {
   }
   // How many times a directory of this machine has been read to find names in it.
   int64_t directory_listings_read() const { return names_.listings_read(); }
+  // How many inotify instances the files opened here have made to watch through: a file
+  // that starts watching takes one another file gave back, when there is one.
+  int64_t notice_instances_made() const { return notice_pool_->instances_made(); }
 
  private:
   bool TakeFound(const std::string& directory, const std::string& on_disk, const std::string& path,
@@ -127,6 +131,8 @@ class PosixFileSystem : public FileSystem, public CreatedFileNotice {
   // Paths asked of StampOf (as given) and the path of this machine they were found at.
   std::unordered_map<std::string, std::string> stamped_paths_;
   std::set<std::string> unmapped_drives_;
+  // Shared with the files opened here, which may outlive this file system.
+  std::shared_ptr<ChangeNoticePool> notice_pool_ = std::make_shared<ChangeNoticePool>();
 };
 
 }  // namespace loftwick

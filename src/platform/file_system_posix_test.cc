@@ -380,6 +380,57 @@ TEST_F(PosixFileSystemTest, StampCountsEveryChangeOfAnotherProgram) {
   }
 }
 
+// A file that stops watching gives its inotify instance back to its file system, and the
+// next file that watches takes it: the first file's notices left in it, and its changes
+// after it closed, are not the next file's; the next file's own changes are.
+TEST_F(PosixFileSystemTest, AClosedFilesNoticeInstanceServesTheNextFile) {
+  const std::string first_path = tmp_.Path("bbs/data/games.dir");
+  const auto write_over_start = [](const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(pwrite(fd, "x", 1, 0), 1);
+    close(fd);
+  };
+  struct Case {
+    const char* name;
+    const char* second;
+    const char* second_native;
+  };
+  const Case cases[] = {
+      {"another file", "C:\\BBS\\DATA\\USERS.DAT", "bbs/data/users.dat"},
+      {"the same file again", "C:\\BBS\\DATA\\GAMES.DIR", "bbs/data/games.dir"},
+  };
+  for (const Case& c : cases) {
+    PosixFileSystem fs(Drives());
+    std::unique_ptr<File> first;
+    ASSERT_TRUE(fs.Open("C:\\BBS\\DATA\\GAMES.DIR", OpenMode::kRecordShared, &first).ok());
+    FileStamp watched;
+    ASSERT_TRUE(first->Stamp(&watched).ok());
+    ASSERT_TRUE(watched.watched) << c.name;
+    write_over_start(first_path);  // a notice the first file never takes
+    ASSERT_TRUE(first->Close().ok());
+    write_over_start(first_path);
+
+    std::unique_ptr<File> second;
+    ASSERT_TRUE(fs.Open(c.second, OpenMode::kRecordShared, &second).ok());
+    FileStamp look, again, after_first_changed, changed;
+    ASSERT_TRUE(second->Stamp(&look).ok());
+    EXPECT_EQ(fs.notice_instances_made(), 1) << c.name;
+    ASSERT_TRUE(second->Stamp(&again).ok());
+    EXPECT_TRUE(again.watched) << c.name;
+    EXPECT_TRUE(again.SameState(look)) << c.name;
+    if (std::string(c.second_native) != "bbs/data/games.dir") {
+      write_over_start(first_path);
+      ASSERT_TRUE(second->Stamp(&after_first_changed).ok());
+      EXPECT_TRUE(after_first_changed.SameState(again)) << c.name;
+    }
+    write_over_start(tmp_.Path(c.second_native));
+    ASSERT_TRUE(second->Stamp(&changed).ok());
+    EXPECT_GT(changed.notices, again.notices) << c.name;
+    EXPECT_FALSE(changed.SameState(again)) << c.name;
+  }
+}
+
 // What every file system's search sees and does not see is in file_system_contract_test.cc;
 // these are the machine's own kinds of files: names in mixed case, links, fifos, hidden
 // files, names with a blank.

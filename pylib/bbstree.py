@@ -52,6 +52,23 @@ def faketime_env(when=FAKE_NOW):
     return {"LD_PRELOAD": libraries[0], "FAKETIME": when}
 
 
+def locks_held(pid):
+    """The inodes (device:inode as /proc/locks writes them) locked by the process."""
+    held = []
+    with open("/proc/locks") as locks:
+        for line in locks:
+            fields = line.replace("->", "").split()
+            if len(fields) > 5 and fields[4] == str(pid):
+                held.append(fields[5])
+    return held
+
+
+def inode_key(path):
+    """A file's device and inode as /proc/locks writes them."""
+    info = os.stat(path)
+    return f"{os.major(info.st_dev):02x}:{os.minor(info.st_dev):02x}:{info.st_ino}"
+
+
 class Tree:
     """C:\\ is <root>/c, D:\\ is <root>/cdrom. The BBS lives in C:\\RG\\."""
 

@@ -10,7 +10,7 @@ import unittest
 import disc_tree
 
 from bbs_records import b_area, c_area
-from bbstree import BINARY, Tree, area, bbs_config
+from bbstree import BINARY, Tree, area, bbs_config, inode_key, locks_held
 from test_host_generations import LISTING, SIZES, HostTree
 
 RUN = ("D:\\FILES\\FILES.BBS", "1", "2")
@@ -274,22 +274,6 @@ def lock_beside(tree, dir_file):
     mask = (1 << 64) - 1
     identity = (info.st_ino ^ ((info.st_dev * 0x9E3779B97F4A7C15) & mask)) & mask
     return os.path.join(os.path.dirname(dir_file), ".loftwick-area-%016x.lock" % identity)
-
-
-def locks_held(pid):
-    """The inodes (device:inode as /proc/locks writes them) locked by the process."""
-    held = []
-    with open("/proc/locks") as locks:
-        for line in locks:
-            fields = line.replace("->", "").split()
-            if len(fields) > 5 and fields[4] == str(pid):
-                held.append(fields[5])
-    return held
-
-
-def inode_key(path):
-    info = os.stat(path)
-    return f"{os.major(info.st_dev):02x}:{os.minor(info.st_dev):02x}:{info.st_ino}"
 
 
 class TheAreaLock(unittest.TestCase):

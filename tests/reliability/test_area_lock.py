@@ -8,7 +8,7 @@ import time
 import unittest
 
 from reliability_support import DIR, LISTING, Checks, Tree, command, file_names
-from bbstree import BINARY, faketime_env
+from bbstree import BINARY, faketime_env, inode_key, locks_held
 from tmux_screen import TmuxScreen
 
 WAITING = "Another LOFTWICK is entering files into this area: waiting until it is done..."
@@ -26,22 +26,6 @@ def make_tree(pause_ms):
     tree.listing(lines)
     tree.env["LOFTWICK_PAUSE_MS"] = str(pause_ms)
     return tree
-
-
-def locks_held(pid):
-    """The inodes (device:inode as /proc/locks writes them) locked by the process."""
-    held = []
-    with open("/proc/locks") as locks:
-        for line in locks:
-            fields = line.replace("->", "").split()
-            if len(fields) > 5 and fields[4] == str(pid):
-                held.append(fields[5])
-    return held
-
-
-def inode_key(path):
-    info = os.stat(path)
-    return f"{os.major(info.st_dev):02x}:{os.minor(info.st_dev):02x}:{info.st_ino}"
 
 
 class TwoRunsOnOneArea(Checks, unittest.TestCase):

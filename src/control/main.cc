@@ -86,8 +86,9 @@ struct FileSystemStack {
 };
 
 // What goes to standard output once the screens are given back: the runtime error's
-// report, a whole disc's summary, then without a terminal the transcript's summary line
-// and a dry run's records (of a single run: a whole disc's are in its report).
+// report, a whole disc's summary, without a terminal the transcript's summary line, then
+// a dry run's records (of a single run: a whole disc's are in its report), which no
+// screen shows.
 void WriteClosingOutput(const std::string& report, RunSummary& summary, const RunContext& ctx,
                         const ProgramOptions& options, FileSystemStack& fs, bool to_terminal) {
   std::cout << report;
@@ -102,7 +103,7 @@ void WriteClosingOutput(const std::string& report, RunSummary& summary, const Ru
         ctx.tally, ctx.settings.dry_run,
         options.whole_disc ? AddedRecordsShown::kPerArea : AddedRecordsShown::kOnTheLine);
   }
-  if (!to_terminal && ctx.settings.dry_run && !options.whole_disc) {
+  if (ctx.settings.dry_run && !options.whole_disc) {
     const char* host = HostSetting();
     std::cout << DryRunListing(ctx.runs, fs.dry_run_overlay,
                                host ? std::optional<std::string>(host) : std::nullopt);

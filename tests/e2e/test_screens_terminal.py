@@ -414,3 +414,28 @@ class HostLimitsInTerminal(ScreenTest):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class DryRunInTerminal(ScreenTest):
+    """A dry run in a terminal lists the records it would append below its last screen, as
+    the transcript does: without that list a terminal shows no record of it."""
+
+    def setUp(self):
+        self.tree = Tree()
+        self.tree.cd_file("GAME.ZIP", 5000)
+        self.tree.listing(["GAME.ZIP 01/12/94 A game", "NOPE.ZIP 01/12/94 Not there"])
+
+    def tearDown(self):
+        self.tree.cleanup()
+
+    def test_the_records_it_would_append_follow_the_screen(self):
+        with Program(["--dry-run", "D:\\FILES\\FILES.BBS", "1", "2"], self.tree.env,
+                     self.tree.root, height=40) as s:
+            self.assertEqual(s.wait_exit(), 0)
+            g = s.wait_for("exit=0 PROMPT")
+            self.assertRow(g, 12, "A total of 1 files would be Uploaded to Games...")
+            rows = [g.row_text(row).rstrip() for row in range(17, 41)]
+            self.assertIn("C:\\RG\\DATA\\GAMES.dir: 1 FileEntryRecord of 146 bytes", rows)
+            self.assertTrue(any(row.startswith("     0  GAME    .ZIP  5000  04/10/95")
+                                and row.endswith("A game") for row in rows), g.text())
+        self.assertFalse(self.tree.exists("c/RG/DATA/GAMES.DIR"))

@@ -9,6 +9,8 @@
 
 #include "actlog/failure_places.h"
 #include "actlog/log_stamp.h"
+#include "platform/dos_error.h"
+#include "platform/stops.h"
 #include "platform/text_lines.h"
 #include "shared/colour_codes.h"
 #include "shared/text_forms.h"
@@ -67,6 +69,14 @@ void CutAtEndOfFileMark(File& log, const std::string& path) {
           "truncate");
 }
 
+// What to change when the BBS's log is not where renegade.dat says: the run never makes it.
+std::string MissingLogCause(const std::string& logs_path, const IoStatus& failure) {
+  if (failure.code != kDosFileNotFound) return "";
+  return "no sysop.log in " + logs_path +
+         ", the LogsPath of renegade.dat: LOFTWICK appends to the BBS's log but never creates "
+         "it; check LogsPath, or create an empty sysop.log there";
+}
+
 }  // namespace
 
 std::string LogonHeaderText(const DateTime& now) {
@@ -112,7 +122,9 @@ void ActivityLog::Open(FileSystem& fs, const DateTime& now) {
   const std::string path = settings_.logs_path + "sysop.log";
   std::unique_ptr<File> log;
   // Appending needs the BBS's own log: it is never created.
-  Require(fs.Open(path, OpenMode::kLogAppend, &log), actlog_place::kLogOpen, path, "open");
+  RequireNamingCause(
+      fs.Open(path, OpenMode::kLogAppend, &log), actlog_place::kLogOpen, path, "open",
+      [&](const IoStatus& failure) { return MissingLogCause(settings_.logs_path, failure); });
   CutAtEndOfFileMark(*log, path);
   file_ = std::move(log);
 

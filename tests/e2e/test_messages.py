@@ -81,6 +81,19 @@ class CauseAfterTheReport(unittest.TestCase):
                          f"loftwick: no loftwick.cfg in {os.path.realpath(tree.root)}: it is "
                          "read from the directory loftwick is started in")
 
+    def test_a_missing_sysop_log_says_it_is_never_created(self):
+        tree = Tree()
+        os.remove(tree.path("c/RG/LOGS/SYSOP.LOG"))
+        code, out, err = self.run_tree(tree, LISTING, "1", "2")
+        self.assertEqual(code, 2)
+        self.assertIn("Runtime error 002 at ", out)
+        lines = err.splitlines()
+        self.assertRegex(lines[-2], r"^loftwick: open of C:\\RG\\LOGS\\sysop\.log .* failed: ")
+        self.assertEqual(lines[-1], "loftwick: no sysop.log in C:\\RG\\LOGS\\, the LogsPath of "
+                         "renegade.dat: LOFTWICK appends to the BBS's log but never creates it; "
+                         "check LogsPath, or create an empty sysop.log there")
+        self.assertFalse(tree.exists("c/RG/LOGS/SYSOP.LOG"))
+
     def test_an_empty_loftwick_cfg_is_named(self):
         tree = Tree(cfg=b"")
         code, _, err = self.run_tree(tree, LISTING, "1", "2")

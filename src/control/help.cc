@@ -14,6 +14,7 @@ constexpr std::string_view kHelpBeforeExitCodes =
        loftwick [--diz | --diz=prefer] [ListPath ...], as above
        loftwick --scan [--diz | --diz=prefer] AreaNumber
        loftwick --cd ROOT FIELDS [--listing NAME[,NAME...]]
+       loftwick --scan [--diz | --diz=prefer] --cd ROOT
        any of them with --dry-run and/or --report FILE first
        loftwick --help | --version
 
@@ -52,7 +53,8 @@ Options (before the parameters, never after them; -- ends them):
   --scan AREA            no listing: every 8.3-named file of the area's
                          directory not yet in its .dir file, in name order,
                          with no description (with --diz, its archive's);
-                         0 asks for the area
+                         0 asks for the area; with --cd ROOT and no FIELDS,
+                         every area under ROOT, with a listing or without
   --dry-run              read and check everything as a run would, write
                          nothing (every file opened read only); the screens
                          say "Would upload", and the records the run would

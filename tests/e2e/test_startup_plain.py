@@ -132,6 +132,8 @@ class StartupWithoutTerminal(unittest.TestCase):
         code, out, _ = self.tree.run("--help")
         self.assertEqual(code, 0)
         self.assertIn("LOFTWICK_DRIVES", out)
+        # Each form of the command line, a scanned whole disc among them.
+        self.assertIn("\n       loftwick --scan [--diz | --diz=prefer] --cd ROOT\n", out)
         # Any other command line means what it always means: here a listing named "-x.bbs".
         self.tree.write("-x.bbs", b"NOPE.ZIP 01/01/94 x\r\n")
         code, out, _ = self.tree.run("-x.bbs", "1", "2")

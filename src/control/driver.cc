@@ -41,6 +41,17 @@ namespace {
 constexpr char kNoFieldsMessage[] =
     "There is always at least \"1\" Field before the Description!!!";
 
+// A field count of 0 or less from the command line ends the run before anything is read:
+// standard error says so, as the exit code does not (a crontab line that lost its count).
+std::string NoFieldsNotice(const std::string& fields_parameter) {
+  const std::string given = fields_parameter.empty()
+                                ? std::string("is missing from the command line")
+                                : "on the command line is " + fields_parameter + ", not 1 or more";
+  return "the field count " + given +
+         ": nothing was entered; give the number of fields before the description, the file "
+         "name included (2 for FILENAME.ZIP 01/12/94 The description), or auto";
+}
+
 // Ends the program over a number it must not use: the screen says why, and standard error
 // says it again for whoever reads the run's output (cron mails standard error only).
 int RefuseNumber(Platform& platform, Notices& notices, const std::string& problem) {
@@ -259,6 +270,9 @@ Next TakeCycleInputs(RunContext& ctx, const CycleRequest& request, Platform& pla
   }
   if (ctx.cycle.fields_before_description <= 0 && !ctx.cycle.find_fields) {
     MessageScreen(console, kNoFieldsMessage);
+    if (!ctx.settings.scan && !request.listing_parameter.empty()) {
+      ctx.notices.Add(NoFieldsNotice(request.fields_parameter));
+    }
     return Next::EndProgram(0);
   }
   return Next::GoOn();

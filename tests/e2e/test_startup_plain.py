@@ -75,6 +75,29 @@ class StartupWithoutTerminal(unittest.TestCase):
         self.assertIn(NO_FIELDS, out)
         self.assertFalse(self.tree.exists("c/RG/DATA/GAMES.DIR"))
 
+    def test_a_field_count_below_1_on_the_command_line_is_named_on_standard_error(self):
+        # Cron mails standard error only, and the exit code is the program's own end.
+        fix = (": nothing was entered; give the number of fields before the description, the "
+               "file name included (2 for FILENAME.ZIP 01/12/94 The description), or auto\n")
+        cases = [
+            (("D:\\FILES\\FILES.BBS", "1"), "the field count is missing from the command line"),
+            (("D:\\FILES\\FILES.BBS", "1", "0"),
+             "the field count on the command line is 0, not 1 or more"),
+            (("D:\\FILES\\FILES.BBS", "0", "-1"),
+             "the field count on the command line is -1, not 1 or more"),
+            (("--cd", "D:\\", "0"), "the field count on the command line is 0, not 1 or more"),
+        ]
+        for args, said in cases:
+            with self.subTest(args=args):
+                code, out, err = self.tree.run(*args)
+                self.assertEqual(code, 0)
+                self.assertIn(NO_FIELDS, out)
+                self.assertEqual(err, "loftwick: " + said + fix)
+                self.assertFalse(self.tree.exists("c/RG/DATA/GAMES.DIR"))
+        # Answered at the prompt, the count is the sysop's own choice to end.
+        code, _, err = self.tree.run(stdin=b"D:\\FILES\\FILES.BBS\n0\n")
+        self.assertEqual((code, err), (0, ""))
+
     def test_startup_failures_report_runtime_errors(self):
         cases = [
             ("missing loftwick.cfg", lambda t: __import__("os").remove(t.path("loftwick.cfg")), 2),

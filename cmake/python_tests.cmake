@@ -13,8 +13,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/python_test_costs.cmake)
 function(loftwick_python_cases_in directory out)
   get_property(known GLOBAL PROPERTY LOFTWICK_PYTHON_CASES_${directory} SET)
   if(NOT known)
-    # A case added or renamed in any module of the directory lists the cases again.
+    # A module added to the directory, or a case added or renamed in one, lists the cases
+    # again at the next build.
     file(GLOB modules CONFIGURE_DEPENDS RELATIVE ${directory} ${directory}/*.py)
+    list(TRANSFORM modules PREPEND ${directory}/ OUTPUT_VARIABLE module_files)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${module_files})
     list(TRANSFORM modules REPLACE "\\.py$" "")
     execute_process(
       COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_SOURCE_DIR}/pylib PYTHONDONTWRITEBYTECODE=1

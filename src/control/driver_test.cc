@@ -193,7 +193,7 @@ TEST_F(DriverTest, FieldsAutoIsFoundOnceTheAreaIsTaken) {
   EXPECT_EQ(ctx_.runs[0].fields_before_description, 2);
   ASSERT_TRUE(ctx_.runs[0].fields_found);
   EXPECT_EQ(ctx_.runs[0].fields_found->said,
-            "C:\\CD\\FILES.BBS: 2 fields before the description (1 of 1 lines agree)");
+            "C:\\CD\\FILES.BBS: 2 fields before the description (1 of 1 line agrees)");
   EXPECT_EQ(fs_.Contents("C:\\RG\\DATA\\GAMES.DIR").size(), 146u);
 }
 

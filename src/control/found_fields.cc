@@ -48,6 +48,12 @@ std::string CandidateText(const FieldCountCandidate& candidate) {
          Sample(candidate.sample_line) + "\"";
 }
 
+// "412 of 415 lines agree", or "1 of 1 line agrees" for a single judged line.
+std::string AgreeingText(int64_t agreeing, int64_t judged) {
+  return std::to_string(agreeing) + " of " + std::to_string(judged) +
+         (judged == 1 ? " line agrees" : " lines agree");
+}
+
 }  // namespace
 
 FieldCountFinding FindListingFields(ListingFile& listing, FileSystem& fs,
@@ -63,8 +69,7 @@ FieldCountFinding FindListingFields(ListingFile& listing, FileSystem& fs,
 
 std::string FieldsFoundText(const std::string& list_path, const FieldCountFinding& finding) {
   return list_path + ": " + FieldsWord(finding.count.value_or(0)) + " before the description (" +
-         std::to_string(finding.agreeing) + " of " + std::to_string(finding.judged) +
-         " lines agree)";
+         AgreeingText(finding.agreeing, finding.judged) + ")";
 }
 
 std::string FieldsUntoldText(const std::string& list_path, const FieldCountFinding& finding) {
@@ -73,9 +78,10 @@ std::string FieldsUntoldText(const std::string& list_path, const FieldCountFindi
   if (finding.judged == 0) {
     text += " (no line names a file of the area with fields LOFTWICK can weigh)";
   } else if (finding.agreeing * 100 >= finding.judged * kAgreeingPercent) {
-    text += " (only " + judged + " lines can be weighed, and none tells its count alone)";
+    text += " (only " + judged + (finding.judged == 1 ? " line" : " lines") +
+            " can be weighed, and none tells its count alone)";
   } else {
-    text += " (at best " + std::to_string(finding.agreeing) + " of " + judged + " lines agree)";
+    text += " (at best " + AgreeingText(finding.agreeing, finding.judged) + ")";
   }
   for (size_t i = 0; i < finding.best.size(); ++i) {
     text += (i == 0 ? ": " : "; ") + CandidateText(finding.best[i]);

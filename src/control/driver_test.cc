@@ -108,12 +108,16 @@ TEST_F(DriverTest, ExplanationScreenShowsTheCountLoftwickWouldRead) {
   keys_ = ScriptedKeys("C:\\CD\\FILES.BBS\r");
   EXPECT_THROW(RunCycles({}, ctx_, platform_), KeyboardBreak);
   EXPECT_EQ(Row(18), "LOFTWICK cannot tell the fields here");  // GAME.ZIP is not there
+  EXPECT_EQ(Colour(1, 18), 9);                                 // light blue, as the rows around it
+  EXPECT_EQ(Colour(36, 18), 9);
   SetUp();
   fs_.AddFile("C:\\CD\\GAME.ZIP", "x");
   keys_ = ScriptedKeys("C:\\CD\\FILES.BBS\r");
   EXPECT_THROW(RunCycles({}, ctx_, platform_), KeyboardBreak);
   EXPECT_EQ(Row(18), "LOFTWICK reads 2 fields here");
-  EXPECT_EQ(Colour(1, 18), 11);
+  EXPECT_EQ(Colour(1, 17), 9);
+  EXPECT_EQ(Colour(1, 18), 9);
+  EXPECT_EQ(Colour(28, 18), 9);
   EXPECT_EQ(Colour(1, 19), 9);
 }
 

@@ -51,9 +51,8 @@ void ShowExplanation(Console& console, std::string_view sample_line, std::string
   console.WriteLine("");
   console.WriteLine("You would specify \"2\" for Fields BEFORE the Description, because");
   console.WriteLine("the filename is 1 Field and the date would be the second Field.");
-  console.SetColour(kLightCyan);
+  console.SetColour(kLightBlue);  // the hint is the screen's text, as the lines around it
   console.WriteLine(hint);
-  console.SetColour(kLightBlue);
   console.Write("Fields BEFORE Description: ");
 }
 

@@ -94,7 +94,7 @@ class TerminalTest(ScreenTest):
                 self.assertRow(g, 16, 'You would specify "2" for Fields BEFORE the '
                                       'Description, because')
                 self.assertRow(g, 18, "LOFTWICK reads 2 fields here")
-                self.assertEqual(g.colour(1, 18), 11)
+                self.assertEqual(g.colour(1, 18), 9)  # light blue, as rows 17 and 19
                 s.send_text(answer)
                 g = s.wait_for("Fields BEFORE Description: " + answer.strip())
                 self.assertEqual(g.colour(28, 19), 9)  # the answer is typed in colour 9

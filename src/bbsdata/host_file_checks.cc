@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::string_view kKnownAreaSizes =
     "LOFTWICK knows fbases.dat records of 237 (A, B) and 221 (C) bytes";
+constexpr std::string_view kKnownAreaFileNames =
+    "LOFTWICK knows an AreaFileName as the base name of the area's .DIR file: a plain DOS "
+    "name of 1 to 8 characters, with no extension, path, drive or device";
 constexpr std::string_view kKnownUserSizes =
     "LOFTWICK knows users.dat records of 1567 (A), 512 (B) and 562 (C) bytes";
 constexpr std::string_view kKnownDirSizes =
@@ -96,41 +99,69 @@ bool IsPlainAreaFileName(const std::string& name) {
   return IsDosFileName(name) && name.find('.') == std::string::npos && !IsDosDeviceName(name);
 }
 
-// The texts every generation's area record holds: AreaName and AreaFileName.
+// What is wrong with `name` as an AreaFileName, to follow the quoted name; none when it is
+// a plain one. A device's name is told as such: DOS would open the device, not a .DIR file.
+std::optional<std::string> AreaFileNameFault(const std::string& name) {
+  if (IsPlainAreaFileName(name)) return std::nullopt;
+  if (IsDosDeviceName(name)) {
+    return "is a DOS device's name, not a file's";
+  }
+  return "is not a plain name of 1 to 8 characters";
+}
+
+// A bad field of an area record, with what LOFTWICK knows of that field's kind.
+struct AreaFault {
+  std::string found;
+  std::string_view known;
+};
+
+std::optional<AreaFault> SizeFault(std::optional<std::string> found) {
+  if (!found) return std::nullopt;
+  return AreaFault{std::move(*found), kKnownAreaSizes};
+}
+
+// The record's AreaFileName, within its width, not empty and a plain name.
 template <typename Record>
-std::optional<std::string> BadAreaNames(int64_t number, const Record& r) {
-  const uint8_t* b = r.data();
-  if (auto bad = TooLong(number, "AreaName", b, Record::kAreaName, Record::kAreaNameWidth)) {
-    return bad;
+std::optional<AreaFault> BadAreaFileName(int64_t number, const Record& r) {
+  const std::string field = "record " + std::to_string(number) + "'s AreaFileName";
+  if (auto bad = TooLong(number, "AreaFileName", r.data(), Record::kAreaFileName,
+                         Record::kAreaFileNameWidth)) {
+    return AreaFault{std::move(*bad), kKnownAreaFileNames};
   }
-  if (auto bad =
-          TooLong(number, "AreaFileName", b, Record::kAreaFileName, Record::kAreaFileNameWidth)) {
-    return bad;
+  if (r.data()[Record::kAreaFileName] == 0) {
+    return AreaFault{field + " is empty", kKnownAreaFileNames};
   }
-  if (b[Record::kAreaFileName] == 0) {
-    return "record " + std::to_string(number) + "'s AreaFileName is empty";
-  }
-  if (!IsPlainAreaFileName(r.AreaFileName())) {
-    return "record " + std::to_string(number) + "'s AreaFileName \"" + r.AreaFileName() +
-           "\" is not a plain name of 1 to 8 characters";
+  if (auto fault = AreaFileNameFault(r.AreaFileName())) {
+    return AreaFault{field + " \"" + r.AreaFileName() + "\" " + *fault, kKnownAreaFileNames};
   }
   return std::nullopt;
 }
 
-std::optional<std::string> BadAreaRecordA(int64_t number, const FileAreaRecord& r) {
+// The texts every generation's area record holds: AreaName and AreaFileName.
+template <typename Record>
+std::optional<AreaFault> BadAreaNames(int64_t number, const Record& r) {
+  if (auto bad = SizeFault(
+          TooLong(number, "AreaName", r.data(), Record::kAreaName, Record::kAreaNameWidth))) {
+    return bad;
+  }
+  return BadAreaFileName(number, r);
+}
+
+std::optional<AreaFault> BadAreaRecordA(int64_t number, const FileAreaRecord& r) {
   if (auto bad = BadAreaNames(number, r)) return bad;
   using R = FileAreaRecord;
-  return TooLong(number, "AreaPath", r.data(), R::kAreaPath, R::kAreaPathWidth);
+  return SizeFault(TooLong(number, "AreaPath", r.data(), R::kAreaPath, R::kAreaPathWidth));
 }
 
 template <typename Record>
-std::optional<std::string> BadAreaRecord(int64_t number, const Record& r) {
+std::optional<AreaFault> BadAreaRecord(int64_t number, const Record& r) {
   if (auto bad = BadAreaNames(number, r)) return bad;
   const uint8_t* b = r.data();
-  if (auto bad = TooLong(number, "DownloadPath", b, Record::kDownloadPath, Record::kPathWidth)) {
+  if (auto bad = SizeFault(
+          TooLong(number, "DownloadPath", b, Record::kDownloadPath, Record::kPathWidth))) {
     return bad;
   }
-  return TooLong(number, "UploadPath", b, Record::kUploadPath, Record::kPathWidth);
+  return SizeFault(TooLong(number, "UploadPath", b, Record::kUploadPath, Record::kPathWidth));
 }
 
 template <typename Record, typename Check>
@@ -141,7 +172,7 @@ HostCheck CheckAreasAs(HostGeneration generation, std::string_view path, int64_t
   }
   for (int64_t number = 0; number < WholeRecordsIn<Record>(bytes); ++number) {
     if (auto bad = bad_record(number, RecordAt<Record>(bytes, number))) {
-      return Refused(path, generation, *bad, kKnownAreaSizes);
+      return Refused(path, generation, bad->found, bad->known);
     }
   }
   return {};
@@ -320,11 +351,10 @@ HostCheck CheckFileAreas(HostGeneration generation, std::string_view path, int64
 
 HostCheck CheckAreaFileName(HostGeneration generation, std::string_view path,
                             const std::string& name) {
-  if (IsPlainAreaFileName(name)) return {};
-  return Refused(
-      path, generation,
-      "the chosen area's AreaFileName \"" + name + "\" is not a plain name of 1 to 8 characters",
-      kKnownAreaSizes);
+  const std::optional<std::string> fault = AreaFileNameFault(name);
+  if (!fault) return {};
+  return Refused(path, generation, "the chosen area's AreaFileName \"" + name + "\" " + *fault,
+                 kKnownAreaFileNames);
 }
 
 HostCheck CheckUsers(HostGeneration generation, std::string_view path, int64_t size,

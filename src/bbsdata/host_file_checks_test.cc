@@ -141,7 +141,7 @@ TEST(CheckFileAreas, EachRecordsLengthsAndTheRecordSize) {
       {"B file name with an extension", [] { return Areas(G::kB, AreaB().Text(41, "G.X").bytes); },
        "is not a plain name"},
       {"C device name", [] { return Areas(G::kC, AreaC().Text(41, "CON").bytes); },
-       "is not a plain name"},
+       "record 0's AreaFileName \"CON\" is a DOS device's name"},
       {"B file name 8", [] { return Areas(G::kB, AreaB().Text(41, "GAMES_01").bytes); }, ""},
       {"empty file name", [] { return Areas(G::kC, AreaC().Text(41, "").bytes); },
        "AreaFileName is empty"},
@@ -166,8 +166,38 @@ TEST(CheckAreaFileName, APlainNameOfOneToEightCharacters) {
        [] { return CheckAreaFileName(G::kA, "FBASES.DAT", std::string(12, '\xFF')); },
        "is not a plain name"},
       {"a device", [] { return CheckAreaFileName(G::kA, "FBASES.DAT", "NUL"); },
-       "is not a plain name"},
+       "the chosen area's AreaFileName \"NUL\" is a DOS device's name"},
+      {"a device with an extension", [] { return CheckAreaFileName(G::kA, "FBASES.DAT", "CON.X"); },
+       "is a DOS device's name"},
   });
+}
+
+// A refused AreaFileName is told by what a name must be, not by the sizes of the records:
+// the size is not its fault.
+TEST(CheckAreaFileName, ARefusedNameIsToldByTheRuleOfNames) {
+  const HostCheck checks[] = {
+      CheckAreaFileName(G::kA, "FBASES.DAT", "..\\EVIL"),
+      CheckAreaFileName(G::kA, "FBASES.DAT", "CON"),
+      CheckAreaFileName(G::kA, "FBASES.DAT", "TOOLONGNAME"),
+      Areas(G::kB, AreaB().Text(41, "..\\EVIL").bytes),
+      Areas(G::kC, AreaC().Text(41, "CON").bytes),
+      Areas(G::kC, AreaC().Text(41, "TOOLONGNM").bytes),
+      Areas(G::kB, AreaB().Text(41, "").bytes),
+  };
+  for (const HostCheck& check : checks) {
+    ASSERT_FALSE(check.ok());
+    const std::string line = check.refusal->Line();
+    EXPECT_EQ(line.find("bytes"), std::string::npos) << line;
+    EXPECT_NE(check.refusal->known.find("a plain DOS name of 1 to 8 characters"), std::string::npos)
+        << line;
+  }
+  const HostCheck cut = Areas(G::kB, "xyz");
+  ASSERT_FALSE(cut.ok());
+  EXPECT_EQ(cut.refusal->known,
+            "LOFTWICK knows fbases.dat records of 237 (A, B) and 221 (C) bytes");
+  const HostCheck long_area_name = Areas(G::kB, AreaB().Byte(0, 41).bytes);
+  ASSERT_FALSE(long_area_name.ok());
+  EXPECT_NE(long_area_name.refusal->known.find("237 (A, B)"), std::string::npos);
 }
 
 TEST(CheckUsers, RecordSizeAndTheUploader) {

@@ -150,17 +150,31 @@ class AreaFileNames(unittest.TestCase):
     generation with exit code 40 before anything is written: no .dir file is made above
     the data directory or under a name of bytes the host never writes."""
 
-    def check_refused(self, tree, name):
+    def check_refused(self, tree, name, fault="is not a plain name"):
         before = snapshot(tree.root)
         code, out, err = run_at_now(tree, *RUN)
         self.assertEqual(code, 40, out[-300:] + err)
-        self.assertIn("nothing was written", out)
+        self.assertIn("nothing was written", out.replace("\n", ""))  # as the screen wraps it
         lines = [line for line in err.splitlines() if "AreaFileName" in line]
         self.assertEqual(len(lines), 1, err)
         self.assertTrue(lines[0].startswith("loftwick: "), lines[0])
-        self.assertIn("is not a plain name", lines[0])
+        self.assertIn(fault, lines[0])
+        # the line ends with what a name must be: the records' sizes are not the fault
+        self.assertTrue(lines[0].endswith("a plain DOS name of 1 to 8 characters, with no "
+                                          "extension, path, drive or device"), lines[0])
+        self.assertNotIn("bytes", lines[0])
         self.assertEqual(snapshot(tree.root), before, name)
         self.assertEqual(sorted(os.listdir(tree.root)), ["c", "cdrom", "loftwick.cfg"])
+
+    def test_a_dos_devices_name_is_refused_as_such(self):
+        for generation in ("A", "C"):
+            with self.subTest(generation=generation):
+                tree = tree_of(generation)
+                self.addCleanup(tree.cleanup)
+                record = (area("Games", "CON", "D:\\FILES\\") if generation == "A" else
+                          c_area("Games", "CON", "D:\\FILES\\"))
+                tree.write("c/RG/DATA/FBASES.DAT", record)
+                self.check_refused(tree, "CON", '"CON" is a DOS device\'s name')
 
     def test_a_file_name_that_climbs_up_is_refused(self):
         climbing = "..\\..\\..\\PWN"

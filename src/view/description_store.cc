@@ -1,8 +1,10 @@
 #include "view/description_store.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "view/view_generation.h"
 
@@ -61,6 +63,24 @@ class FileStore : public StoreBytes {
   const std::string name_;
 };
 
+// `path` with its name as the directory holds it: the store is opened without regard to
+// case, so extended.dat may be EXTENDED.DAT on the disk, and is named as it is written
+// there. `path` itself when the directory does not list it in another case.
+std::string NameOnDisk(const std::string& path, FileSystem& fs) {
+  const std::string directory = DirectoryOf(path);
+  const std::string name = path.substr(directory.size());
+  std::vector<std::string> names;
+  if (!fs.ListFiles(directory.empty() ? "./" : directory, &names).ok() ||
+      std::find(names.begin(), names.end(), name) != names.end()) {
+    return path;
+  }
+  const std::string upper = DosUpper(name);
+  for (const std::string& on_disk : names) {
+    if (DosUpper(on_disk) == upper) return directory + on_disk;
+  }
+  return path;
+}
+
 struct Opened {
   std::unique_ptr<FileStore> store;
   std::string path;
@@ -68,13 +88,17 @@ struct Opened {
 };
 
 // The first candidate that opens; a missing one passes to the next, any other failure ends
-// the search, since the store is there but cannot be read.
-Opened OpenStore(const std::vector<std::string>& candidates, FileSystem& fs) {
+// the search, since the store is there but cannot be read. A candidate LOFTWICK names
+// (`on_disk`) is told by its name on the disk; a path --descriptions gives, as given.
+Opened OpenStore(const std::vector<std::string>& candidates, bool on_disk, FileSystem& fs) {
   Opened opened;
-  for (const std::string& path : candidates) {
+  for (const std::string& candidate : candidates) {
     std::unique_ptr<File> file;
+    opened.status = fs.Open(candidate, OpenMode::kReadOnly, &file);
+    const int code = opened.status.code;
+    const bool there = code != kDosFileNotFound && code != kDosPathNotFound;
+    const std::string path = on_disk && there ? NameOnDisk(candidate, fs) : candidate;
     opened.path = path;
-    opened.status = fs.Open(path, OpenMode::kReadOnly, &file);
     int64_t size = 0;
     if (opened.status.ok()) opened.status = file->Size(&size);
     if (opened.status.ok()) {
@@ -82,8 +106,7 @@ Opened OpenStore(const std::vector<std::string>& candidates, FileSystem& fs) {
       return opened;
     }
     if (file) (void)file->Close();
-    const int code = opened.status.code;
-    if (code != kDosFileNotFound && code != kDosPathNotFound) return opened;
+    if (there) return opened;
   }
   return opened;
 }
@@ -131,7 +154,7 @@ void DescriptionReader::Open() {
   looked_ = true;
   candidates_ = named_ ? std::vector<std::string>{*named_}
                        : StoreCandidates(GenerationOf(layout_), dir_path_, fs_);
-  Opened opened = OpenStore(candidates_, fs_);
+  Opened opened = OpenStore(candidates_, !named_, fs_);
   store_path_ = opened.path;
   store_status_ = opened.status;
   store_ = std::move(opened.store);

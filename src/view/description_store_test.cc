@@ -104,11 +104,25 @@ TEST_F(DescriptionsOfTest, TheStoreInDataPathForADirInTheDownloadPath) {
   EXPECT_EQ(span.by_record[1].state, State::kNone);
   EXPECT_EQ(span.by_record[2].lines, std::vector<std::string>{"first"});
   EXPECT_EQ(span.notes,
-            std::vector<std::string>{"Long descriptions from C:\\RG\\DATA\\extended.dat."});
+            std::vector<std::string>{"Long descriptions from C:\\RG\\DATA\\EXTENDED.DAT."});
   for (const std::string& line : fs_.log()) {
     for (const char* write_call : {"create ", "write ", "truncate ", "sync "}) {
       EXPECT_EQ(line.find(write_call), std::string::npos) << line;
     }
+  }
+}
+
+// The store is found without regard to case and named as the disk writes its name.
+TEST_F(DescriptionsOfTest, TheStoreIsNamedAsItsNameIsOnTheDisk) {
+  for (const char* on_disk : {"EXTENDED.DAT", "extended.dat", "Extended.Dat"}) {
+    SCOPED_TRACE(on_disk);
+    MemoryFileSystem fs;
+    fs.AddFile(std::string("C:\\RG\\DATA\\") + on_disk, ExtendedRecord("first"));
+    const SpanDescriptions span = DescriptionsOf(RecordKind::kFileEntry, 0, DirRecord(146, 131, 0),
+                                                 "C:\\RG\\DATA\\GAMES.DIR", {}, fs);
+    EXPECT_EQ(span.by_record[0].lines, std::vector<std::string>{"first"});
+    EXPECT_EQ(span.notes, std::vector<std::string>{"Long descriptions from C:\\RG\\DATA\\" +
+                                                   std::string(on_disk) + "."});
   }
 }
 

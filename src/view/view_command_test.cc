@@ -263,9 +263,9 @@ TEST_F(ViewGenerationTest, LongDescriptionsThroughEachGenerationsPointer) {
   second.Text(0, "limit of forty seven characters and then ").Text(51, "continues for a while");
   const Case cases[] = {
       {"A", Rec(146).Text(0, "GAME    .ZIP").Int(131, 1, 4).bytes, "EXTENDED.DAT",
-       first.bytes + second.bytes, "extended.dat", "  StatusFlags      0\n"},
+       first.bytes + second.bytes, "EXTENDED.DAT", "  StatusFlags      0\n"},
       {"B", Rec(148).Text(0, "GAME    .ZIP").Int(133, 1, 4).bytes, "EXTENDED.DAT",
-       first.bytes + second.bytes, "extended.dat", "  StatusFlags      0\n"},
+       first.bytes + second.bytes, "EXTENDED.DAT", "  StatusFlags      0\n"},
       {"C", Rec(124).Text(0, "GAME    .ZIP").Int(117, 3, 4).Int(121, 64, 2).bytes, "GAMES.EXT",
        std::string("\x01x") + "\x29limit of forty seven characters and then " +
            "\x15"

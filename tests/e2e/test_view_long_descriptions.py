@@ -68,7 +68,8 @@ class ViewAfterARun(unittest.TestCase):
                 self.assertEqual(description + "".join(lines), LONG_TEXT)
                 self.assertEqual(len(lines), 4)
                 self.assertEqual(records["GAME    .ZIP"], ("A game with sound", []))
-                self.assertRegex(out, r"\nLong descriptions from .*(extended\.dat|GAMES\.EXT)\.\n$")
+                # the store by its name on the disk, as the run wrote it
+                self.assertRegex(out, r"\nLong descriptions from .*(EXTENDED\.DAT|GAMES\.EXT)\.\n$")
 
                 code, out, err = self.view(tree, "--json", tree.path(dir_file))
                 self.assertEqual(code, 0, err)
@@ -88,7 +89,7 @@ class ViewAfterARun(unittest.TestCase):
         self.assertEqual(code, 0, err)
         description, lines = long_blocks(out)["LONG    .ZIP"]
         self.assertEqual(description + "".join(lines), LONG_TEXT)
-        self.assertTrue(out.endswith("\nLong descriptions from C:\\RG\\DATA\\extended.dat.\n"), out)
+        self.assertTrue(out.endswith("\nLong descriptions from C:\\RG\\DATA\\EXTENDED.DAT.\n"), out)
 
     def test_a_store_cut_short_shows_no_line(self):
         for generation, dir_file in DIRS.items():

@@ -51,6 +51,20 @@ std::string FoundFields(const ReportedUploadRun& run) {
   return "  (" + std::to_string(count) + (count == 1 ? " field" : " fields") + " found)";
 }
 
+// "  (3 not a file line)": the comments and rules of the area's listing, among the entries
+// read, as the summary line of a single run tells them; nothing when there were none.
+std::string NotFileLines(const ReportedUploadRun& run) {
+  if (run.not_file_lines <= 0) return "";
+  return "  (" + std::to_string(run.not_file_lines) + " not a file line)";
+}
+
+// The row of a planned area with a listing that had no run: the disc stopped there, or
+// before it at `stopped_at`, the first such area.
+std::string NotEntered(int area_number, int stopped_at) {
+  if (area_number == stopped_at) return "the disc stopped here";
+  return "not entered: the disc stopped at area " + std::to_string(stopped_at);
+}
+
 // The runs by their area number: a whole disc may hold thousands of areas.
 std::unordered_map<int, const ReportedUploadRun*> RunsByArea(
     const std::vector<ReportedUploadRun>& runs) {
@@ -76,13 +90,19 @@ std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
                                                const std::vector<ReportedUploadRun>& runs,
                                                bool dry_run, bool scan) {
   int64_t read = 0, added = 0, missing = 0, listed = 0, with_listing = 0, refused = 0;
+  int64_t not_entered = 0;
+  int stopped_at = 0;
   std::vector<std::string> rows;
   const std::unordered_map<int, const ReportedUploadRun*> by_area = RunsByArea(runs);
   for (const PlannedArea& area : plan) {
     const auto found = by_area.find(area.area_number);
     const ReportedUploadRun* run = found == by_area.end() ? nullptr : found->second;
     std::string row = AreaColumns(area.area_number, area.area_name) + "  ";
-    if (!run) {
+    if (!run && area.listing) {
+      ++not_entered;
+      if (stopped_at == 0) stopped_at = area.area_number;
+      rows.push_back(row + NotEntered(area.area_number, stopped_at));
+    } else if (!run) {
       rows.push_back(row + "no listing");
     } else if (run->refused) {
       ++refused;
@@ -91,7 +111,8 @@ std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
       rows.push_back(row + (scan ? "directory missing" : "listing missing"));
     } else {
       ++with_listing;
-      rows.push_back(row + Figures(*run) + RecordRange(*run) + FoundFields(*run));
+      rows.push_back(row + Figures(*run) + RecordRange(*run) + FoundFields(*run) +
+                     NotFileLines(*run));
       read += run->entries_read;
       added += static_cast<int64_t>(run->appended.size());
       missing += static_cast<int64_t>(run->missing.size());
@@ -101,9 +122,10 @@ std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
   std::vector<std::string> lines = {
       "Whole disc " + root + ": " + std::to_string(plan.size()) + " areas, " +
           std::to_string(with_listing) + (scan ? " directories scanned, " : " listings read, ") +
-          std::to_string(static_cast<int64_t>(plan.size()) - with_listing - refused) +
+          std::to_string(static_cast<int64_t>(plan.size()) - with_listing - refused - not_entered) +
           (scan ? " not scanned" : " without a listing") +
-          (refused > 0 ? ", " + std::to_string(refused) + " refused" : ""),
+          (refused > 0 ? ", " + std::to_string(refused) + " refused" : "") +
+          (not_entered > 0 ? ", " + std::to_string(not_entered) + " not entered" : ""),
       AreaColumns(0, "").replace(0, 4, "Area").replace(6, 4, "Name") + "  " +
           (dry_run ? "  Read   Would  Missing  Listed  Records"
                    : "  Read   Added  Missing  Listed  Records")};

@@ -16,8 +16,8 @@ std::vector<std::string> WholeDiscPlanLines(const std::string& root,
                                             const std::vector<PlannedArea>& plan);
 
 // `runs` are the runs the plan led to, in its order; a planned area without a run had no
-// listing. `dry_run` words the figures as what would be done; `scan` tells of directories
-// scanned in place of listings read.
+// listing, or, with one, was not entered since the disc stopped at it or before it. `dry_run` words
+// the figures as what would be done; `scan` tells of directories scanned in place of listings read.
 std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
                                                const std::vector<PlannedArea>& plan,
                                                const std::vector<ReportedUploadRun>& runs,

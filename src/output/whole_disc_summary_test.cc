@@ -67,8 +67,10 @@ TEST(WholeDiscSummary, ARefusedAreaIsNamedAndCountedApart) {
   ReportedUploadRun refused = AreaRun(5, 0, 0, 0, 0);
   refused.refused = "C:\\RG\\DATA\\TOOLS.DIR: it is 146 bytes long; LOFTWICK knows 148";
   refused.refused_file = "C:\\RG\\DATA\\TOOLS.DIR";
+  ReportedUploadRun gone = AreaRun(7, 0, 0, 0, 0);
+  gone.listing_state = ListingState::kMissing;
   const std::vector<std::string> lines =
-      WholeDiscSummaryLines("D:\\", Plan(), {AreaRun(2, 10, 6, 1, 3), refused}, false, false);
+      WholeDiscSummaryLines("D:\\", Plan(), {AreaRun(2, 10, 6, 1, 3), refused, gone}, false, false);
   EXPECT_EQ(lines[0], "Whole disc D:\\: 4 areas, 1 listings read, 2 without a listing, 1 refused");
   EXPECT_EQ(lines[4],
             "   5  Tools                           refused: C:\\RG\\DATA\\TOOLS.DIR (standard "

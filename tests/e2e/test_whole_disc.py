@@ -149,6 +149,40 @@ class WholeDisc(unittest.TestCase):
         self.assertEqual(document["exit_code"], code)
         self.assertEqual(len(self.tree.read("c/RG/DATA/AREA12.DIR")), 146)
 
+    def test_the_summary_tells_the_areas_a_stopped_disc_did_not_enter(self):
+        os.remove(self.tree.path("c/RG/DATA/AREA10.DIR"))
+        os.makedirs(self.tree.path("c/RG/DATA/AREA10.DIR"))  # a runtime error in area 10
+        cases = [
+            (("--cd", "D:\\", "2"), "6 listings read, 4 without a listing, 12 not entered", 10),
+            # The report would replace area 5's listing: no area is entered.
+            (("--report", "cdrom/DIR05/FILES.BBS", "--cd", "D:\\", "2"),
+             "0 listings read, 4 without a listing, 18 not entered", 1),
+        ]
+        for command, counts, stopped_at in cases:
+            with self.subTest(command=command):
+                _, out, _ = self.tree.run(*command)
+                lines = out.splitlines()
+                self.assertIn("Whole disc D:\\: 22 areas, " + counts, lines)
+                self.assertIn("%4d  %-30s  the disc stopped here" % (stopped_at, "Area %d" % stopped_at),
+                              lines)
+                self.assertIn("  12  Area 12                         not entered: the disc stopped "
+                              "at area %d" % stopped_at, lines)
+                self.assertIn("   6  Area 6                          no listing", lines)
+
+    def test_a_row_tells_the_not_a_file_lines_among_those_read(self):
+        listing = os.path.join(disc_tree.native_area_dir(self.tree, 1), "FILES.BBS")
+        with open(listing, "rb") as f:
+            text = f.read()
+        with open(listing, "wb") as f:
+            f.write(b"; the files of area 1\r\n----------\r\n" + text)
+        code, out, err = self.tree.run("--cd", "D:\\", "2")
+        self.assertEqual(code, 42, err)
+        lines = out.splitlines()
+        self.assertIn("   1  Area 1                               7       3        1       1  1 to 3"
+                      "  (2 not a file line)", lines)
+        self.assertIn("   2  Area 2                               5       3        1       1  1 to 3",
+                      lines)
+
 
 class WhatTheDiscLacks(unittest.TestCase):
     """What leaves a whole disc without an area, or an area without its listing, is said on

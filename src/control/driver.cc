@@ -190,14 +190,19 @@ void RefuseReportOverHostFiles(const StartupSettings& settings, const std::strin
 }
 
 // Before the first area of a whole disc: the report must replace none of the files the
-// areas have in common, and none of the areas' listings and directories (each area's .dir
-// file and store are compared when its cycle takes it).
+// areas have in common, and none of the areas' listings, directories, .dir files and
+// long-description stores, so that a refusal comes before anything is written. `areas`
+// are fbases.dat's, in area order, the plan's among them.
 void RefuseReportOverPlannedAreas(const StartupSettings& settings,
-                                  const std::vector<PlannedArea>& plan, Platform& platform) {
+                                  const std::vector<PlannedArea>& plan,
+                                  const std::vector<AreaOnRecord>& areas, Platform& platform) {
   RefuseReportOverHostFiles(settings, "", platform);
   for (const PlannedArea& area : plan) {
     if (!area.listing) continue;
-    RefuseReportOverRunFiles(*settings.report_path, platform.fs, {*area.listing}, area.area_path);
+    const AreaOnRecord& own = areas[static_cast<size_t>(area.area_number - 1)];
+    RefuseReportOverRunFiles(*settings.report_path, platform.fs,
+                             {*area.listing, own.dir_file, own.long_description_store},
+                             area.area_path);
   }
 }
 
@@ -454,7 +459,9 @@ int RunWholeDisc(const WholeDisc& disc, const std::vector<std::string>& listing_
     }
     return kNoAreaExitCode;
   }
-  if (ctx.settings.report_path) RefuseReportOverPlannedAreas(ctx.settings, ctx.plan, platform);
+  if (ctx.settings.report_path) {
+    RefuseReportOverPlannedAreas(ctx.settings, ctx.plan, areas, platform);
+  }
   bool every_listing_read = true;
   OwnWalkAndCheck pieces;
   for (const PlannedArea& area : ctx.plan) {

@@ -82,7 +82,9 @@ std::vector<AreaOnRecord> ReadAreaList(const StartupSettings& settings, FileSyst
     Require(ReadRecord(*file, record_size, number, reinterpret_cast<uint8_t*>(record.data())),
             control_place::kDiscAreasRead, path, "read");
     const HostArea area = AreaFromRecord(settings.generation, record);
-    areas.push_back({static_cast<int>(number + 1), StripColourCodes(area.name), area.path});
+    areas.push_back({static_cast<int>(number + 1), StripColourCodes(area.name), area.path,
+                     DirPathOf(settings.generation, settings.data_path, area),
+                     LongDescriptionPathOf(settings.generation, settings.data_path, area)});
   }
   Require(file->Close(), control_place::kDiscAreasClose, path, "close");
   return areas;

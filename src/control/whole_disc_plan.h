@@ -20,8 +20,10 @@ inline constexpr char kDefaultListingName[] = "FILES.BBS";
 // A file area as fbases.dat gives it.
 struct AreaOnRecord {
   int area_number = 0;
-  std::string area_name;  // without colour codes
-  std::string area_path;  // with its trailing separator, as the host keeps it
+  std::string area_name;                    // without colour codes
+  std::string area_path;                    // with its trailing separator, as the host keeps it
+  std::string dir_file = {};                // the area's .dir file, as the run opens it
+  std::string long_description_store = {};  // the generation's store of long descriptions
 };
 
 // Every file area of fbases.dat (DataPath + "fbases.dat"), read whole, in area order. A

@@ -261,7 +261,10 @@ class ReportTargets(unittest.TestCase):
         self.assertTrue(os.path.islink(tree.path("link.json")))
 
     def test_a_whole_discs_listings_and_host_files_are_never_replaced(self):
-        for report in ("cdrom/DIR05/FILES.BBS", "cdrom/DIR07/NEW.JSON", "c/RG/LOGS/SYSOP.LOG"):
+        # An area's .dir file, or the long-description store, of an area after the first:
+        # refused before the first area is entered.
+        for report in ("cdrom/DIR05/FILES.BBS", "cdrom/DIR07/NEW.JSON", "c/RG/LOGS/SYSOP.LOG",
+                       "c/RG/DATA/AREA02.DIR", "c/RG/DATA/EXTENDED.DAT"):
             with self.subTest(report=report):
                 tree = disc_tree.build()
                 self.addCleanup(tree.cleanup)

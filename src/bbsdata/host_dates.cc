@@ -33,13 +33,6 @@ int64_t DaysSince(int first_year, const CalendarDate& date) {
   return days + DaysBeforeMonth(date.month, date.year) + (date.day - 1);
 }
 
-bool AllDigits(std::string_view text) {
-  for (char ch : text) {
-    if (ch < '0' || ch > '9') return false;
-  }
-  return true;
-}
-
 int Number(std::string_view digits) {
   int value = 0;
   for (char ch : digits) value = value * 10 + (ch - '0');

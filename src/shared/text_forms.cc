@@ -10,4 +10,12 @@ void EraseLeadingBlanks(std::string& text) {
   text.erase(0, text.find_first_not_of(' '));
 }
 
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char ch : text) {
+    if (ch < '0' || ch > '9') return false;
+  }
+  return true;
+}
+
 }  // namespace loftwick

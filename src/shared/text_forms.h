@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace loftwick {
 
@@ -10,5 +11,8 @@ std::string TwoDigits(int value);
 
 // Removes the blanks at the front of `text`; a text of blanks only becomes empty.
 void EraseLeadingBlanks(std::string& text);
+
+// True for a text of one or more of the digits 0 to 9 and nothing else.
+bool AllDigits(std::string_view text);
 
 }  // namespace loftwick

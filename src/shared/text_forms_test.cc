@@ -24,5 +24,14 @@ TEST(EraseLeadingBlanks, KeepsTheRest) {
   }
 }
 
+TEST(AllDigits, TakesOnlyDigitsAndNotNothing) {
+  EXPECT_TRUE(AllDigits("0"));
+  EXPECT_TRUE(AllDigits("1995"));
+  EXPECT_FALSE(AllDigits(""));
+  EXPECT_FALSE(AllDigits("12a"));
+  EXPECT_FALSE(AllDigits(" 12"));
+  EXPECT_FALSE(AllDigits("-1"));
+}
+
 }  // namespace
 }  // namespace loftwick

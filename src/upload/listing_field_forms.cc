@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "shared/text_forms.h"
+
 namespace loftwick {
 namespace {
 
@@ -13,18 +15,6 @@ namespace {
 constexpr int64_t kNearDays = 3;
 // More digits than a 64-bit size holds: a number, but never the file's size.
 constexpr size_t kMostSizeDigits = 18;
-
-bool IsDigit(char ch) {
-  return ch >= '0' && ch <= '9';
-}
-
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char ch : text) {
-    if (!IsDigit(ch)) return false;
-  }
-  return true;
-}
 
 // The value of a text of digits, none when it has too many to be a size.
 std::optional<uint64_t> DigitsValue(std::string_view digits) {

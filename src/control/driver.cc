@@ -283,6 +283,19 @@ Next TakeCycleInputs(RunContext& ctx, const CycleRequest& request, Platform& pla
   return Next::GoOn();
 }
 
+// The cycle's area, from the command line or the picker. With FIELDS auto the count is
+// found once the area is taken, before its .dir file is opened or made.
+Next PickCycleArea(RunContext& ctx, Platform& platform, std::optional<AreaChoice>* area) {
+  AreaTakenGate find_fields;
+  if (ctx.cycle.find_fields) {
+    find_fields = [&ctx, &platform](int16_t area_number, const HostArea& taken) {
+      return FindFieldsForArea(ctx, area_number, taken, platform);
+    };
+  }
+  return PickArea(ctx.settings, ctx.cycle.request, platform, area, &ctx.host_messages,
+                  &ctx.cycle.area_refused, find_fields);
+}
+
 Next RunOneCycle(RunContext& ctx, Platform& platform, const CycleRequest& request,
                  WalkAndCheckFactory& pieces) {
   const bool scan = ctx.settings.scan;
@@ -291,17 +304,7 @@ Next RunOneCycle(RunContext& ctx, Platform& platform, const CycleRequest& reques
     RefuseReportOverHostFiles(ctx.settings, ctx.cycle.list_path, platform);
   }
   std::optional<AreaChoice> area;
-  AreaTakenGate find_fields;
-  if (ctx.cycle.find_fields) {
-    find_fields = [&ctx, &platform](int16_t area_number, const HostArea& taken) {
-      return FindFieldsForArea(ctx, area_number, taken, platform);
-    };
-  }
-  if (Next next = PickArea(ctx.settings, ctx.cycle.request, platform, &area, &ctx.host_messages,
-                           &ctx.cycle.area_refused, find_fields);
-      !next.go_on()) {
-    return next;
-  }
+  if (Next next = PickCycleArea(ctx, platform, &area); !next.go_on()) return next;
   const int64_t started_ms = platform.clock.SteadyMilliseconds();
   const GenerationParts generation(ctx.settings.generation);
   const std::unique_ptr<DuplicateCheck> duplicates =

@@ -17,6 +17,7 @@
 #include "control/upload_screen.h"
 #include "output/run_report.h"
 #include "output/run_summary.h"
+#include "support/stop_of.h"
 #include "support/upload_test_tree.h"
 #include "upload/area_upload.h"
 #include "upload/description.h"
@@ -70,16 +71,6 @@ struct AreaRunTree : UploadTree {
   std::optional<ActivityLog> log;  // open from the run to the end of the cycle
   int64_t files_added = 0;         // by the last run
 };
-
-template <typename Work>
-std::optional<IoFailureStop> StopOf(Work work) {
-  try {
-    work();
-  } catch (const IoFailureStop& stop) {
-    return stop;
-  }
-  return std::nullopt;
-}
 
 const char kHeader[] = " \r\n^3LOFTWICK Logon^5 [9:05 am  Mon Apr 10, 1995]^4 (Keyboard)^3\r\n";
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/stop_of.h"
 #include "support/upload_test_tree.h"
 #include "upload/extended_dat.h"
 #include "upload/failure_places.h"
@@ -100,16 +101,6 @@ TEST(BuildDescription, LinesAsWrittenFillTheRecordAndLeaveNoEarlierLineBehind) {
       ExtendedRecordBytes({"two", " ", "", "", "", "", "", "", ""}, record0);
   EXPECT_EQ(tree.disk.Contents(kExtendedPath), record0 + record1);
   EXPECT_EQ(record1.substr(102, 9), std::string("\0  line 3", 9));
-}
-
-template <typename Work>
-std::optional<IoFailureStop> StopOf(Work work) {
-  try {
-    work();
-  } catch (const IoFailureStop& stop) {
-    return stop;
-  }
-  return std::nullopt;
 }
 
 TEST(BuildDescription, FailuresUpToTheFirstCountEndTheProgram) {

@@ -127,9 +127,21 @@ class Tree:
             os.setgid(user)
             os.setuid(user)
 
-        proc = subprocess.run([BINARY, *args], cwd=self.root, env=env, input=stdin,
-                              capture_output=True, timeout=timeout,
-                              preexec_fn=as_user if user is not None else None)
+        if user is None:
+            proc = subprocess.run([BINARY, *args], cwd=self.root, env=env, input=stdin,
+                                  capture_output=True, timeout=timeout)
+        else:
+            # The build may lie below a directory only its owner can enter (a checkout in
+            # a mktemp directory): the other user runs a copy from a directory open to all.
+            place = tempfile.mkdtemp(prefix="loftwick-bin-")
+            try:
+                os.chmod(place, 0o755)
+                binary = shutil.copy2(BINARY, os.path.join(place, "loftwick"))
+                os.chmod(binary, 0o755)
+                proc = subprocess.run([binary, *args], cwd=self.root, env=env, input=stdin,
+                                      capture_output=True, timeout=timeout, preexec_fn=as_user)
+            finally:
+                shutil.rmtree(place, ignore_errors=True)
         return proc.returncode, proc.stdout.decode("utf-8", "replace"), \
             proc.stderr.decode("utf-8", "replace")
 

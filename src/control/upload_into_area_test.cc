@@ -426,10 +426,10 @@ TEST(UploadRun, ARecordAnotherProgramCoveredIsAppendedAgainAndToldOf) {
   tree.RunListing();
   ASSERT_TRUE(covered);
   EXPECT_EQ(tree.Dir().substr(2 * 146 + 1, 12), "A       .ZIP");
-  ASSERT_EQ(tree.reported.appended.size(), 2u);
-  EXPECT_EQ(tree.reported.appended[0].file_name, "A.ZIP");
-  EXPECT_EQ(tree.reported.appended[0].record, 2);
-  EXPECT_EQ(tree.reported.appended[1].record, 1);
+  ASSERT_EQ(tree.reported.appended_places.size(), 2u);
+  EXPECT_EQ(tree.reported.appended_places[0].file_name, "A.ZIP");
+  EXPECT_EQ(tree.reported.appended_places[0].record, 2);
+  EXPECT_EQ(tree.reported.appended_places[1].record, 1);
   EXPECT_EQ(tree.reported.appended_again, 1);
   EXPECT_EQ(tree.ctx.notices.lines(),
             std::vector<std::string>{"A.ZIP: another program's write covered record 0 of " +

@@ -1,5 +1,6 @@
 #include "output/run_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -49,7 +50,7 @@ Json RecordJson(const ReportedRecord& record) {
 
 Json CountsJson(const ReportedUploadRun& run) {
   return {{"entries_read", run.entries_read},
-          {"added", static_cast<int64_t>(run.appended.size())},
+          {"added", AppendedCount(run)},
           {"missing", static_cast<int64_t>(run.missing.size())},
           {"already_listed", static_cast<int64_t>(run.already_listed.size())},
           {"too_large", static_cast<int64_t>(run.too_large.size())},
@@ -149,6 +150,22 @@ Json InputsJson(const ProgramReport& report) {
 }
 
 }  // namespace
+
+int64_t AppendedCount(const ReportedUploadRun& run) {
+  return static_cast<int64_t>(run.appended.size() + run.appended_places.size());
+}
+
+bool AppendedRange(const ReportedUploadRun& run, int64_t* first, int64_t* last) {
+  bool any = false;
+  const auto take = [&](int64_t number) {
+    *first = any ? std::min(*first, number) : number;
+    *last = any ? std::max(*last, number) : number;
+    any = true;
+  };
+  for (const ReportedRecord& record : run.appended) take(record.record);
+  for (const AppendedPlace& place : run.appended_places) take(place.record);
+  return any;
+}
 
 Json ReportJson(const ProgramReport& report) {
   Json files = Json::array();

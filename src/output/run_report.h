@@ -45,6 +45,13 @@ struct ReportedRecord {
   std::vector<std::string> extended_lines;  // as that store holds them
 };
 
+// Where a record appended stands now, when the records' fields are not kept (no report, no
+// dry run): all the summaries need of it, in a fifth of the memory.
+struct AppendedPlace {
+  int64_t record = 0;
+  std::string file_name;  // the name as found in the area's directory
+};
+
 // How a run's listing was found.
 enum class ListingState {
   kRead,     // opened and read
@@ -72,7 +79,10 @@ struct ReportedUploadRun {
   std::optional<ReportedFieldsFinding> fields_found;  // none: FIELDS was a number
   int64_t entries_read = 0;
   int64_t not_file_lines = 0;  // comments and rules passed over, among the entries read
+  // The records appended, in order: with their fields (a report, a dry run), or where each
+  // stands alone.
   std::vector<ReportedRecord> appended;
+  std::vector<AppendedPlace> appended_places;
   std::vector<std::string> missing;         // not in the area's directory
   std::vector<std::string> already_listed;  // in the .dir file already
   std::vector<std::string> too_large;       // larger than the host's records can describe
@@ -132,6 +142,11 @@ struct ProgramReport {
   int64_t elapsed_ms = 0;
   int exit_code = 0;
 };
+
+// The records a run appended, with their fields kept or not.
+int64_t AppendedCount(const ReportedUploadRun& run);
+// The lowest and highest numbers of the records a run appended; false when it appended none.
+bool AppendedRange(const ReportedUploadRun& run, int64_t* first, int64_t* last);
 
 Json ReportJson(const ProgramReport& report);
 

@@ -84,6 +84,15 @@ ReportedRecord LaterGenerationRecord(HostGeneration generation, const AppendedRe
   return reported;
 }
 
+// The latest of `appended` that stands where the record kept again stood, by its name.
+template <typename Appended>
+Appended* LatestOf(std::vector<Appended>& appended, const RecordKeptAgain& kept) {
+  for (auto record = appended.rbegin(); record != appended.rend(); ++record) {
+    if (record->record == kept.old_number && record->file_name == kept.found_name) return &*record;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void UploadRunRecorder::Missing(std::string_view entry_name) {
@@ -98,8 +107,7 @@ void UploadRunRecorder::AlreadyListed(std::string_view entry_name) {
 
 void UploadRunRecorder::Appended(const AppendedRecord& appended) {
   if (!fields_kept_) {
-    run_.appended.push_back(
-        {appended.number, std::string(appended.found_name), "", appended.size, "", 0, "", {}, {}});
+    run_.appended_places.push_back({appended.number, std::string(appended.found_name)});
   } else {
     run_.appended.push_back(generation_ == HostGeneration::kA
                                 ? FirstGenerationRecord(appended)
@@ -110,8 +118,8 @@ void UploadRunRecorder::Appended(const AppendedRecord& appended) {
 
 // The record is told where it stands now, as the .dir file holds it at the end.
 void UploadRunRecorder::KeptAgain(const RecordKeptAgain& kept) {
-  for (auto record = run_.appended.rbegin(); record != run_.appended.rend(); ++record) {
-    if (record->record != kept.old_number || record->file_name != kept.found_name) continue;
+  if (AppendedPlace* place = LatestOf(run_.appended_places, kept)) place->record = kept.number;
+  if (ReportedRecord* record = LatestOf(run_.appended, kept)) {
     record->record = kept.number;
     if (kept.long_description_moved) {
       record->extended_record = kept.long_description.pointer >= 0
@@ -119,7 +127,6 @@ void UploadRunRecorder::KeptAgain(const RecordKeptAgain& kept) {
                                     : std::nullopt;
       if (!record->extended_record) record->extended_lines.clear();
     }
-    break;
   }
   if (!kept.long_description_moved) {
     ++run_.appended_again;

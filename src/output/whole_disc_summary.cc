@@ -27,20 +27,16 @@ std::string Figures(int64_t read, int64_t added, int64_t missing, int64_t listed
 }
 
 std::string Figures(const ReportedUploadRun& run) {
-  return Figures(run.entries_read, static_cast<int64_t>(run.appended.size()),
-                 static_cast<int64_t>(run.missing.size()),
+  return Figures(run.entries_read, AppendedCount(run), static_cast<int64_t>(run.missing.size()),
                  static_cast<int64_t>(run.already_listed.size()));
 }
 
 // "  12 to 20": the first and last record numbers the area's run added, as loftwick-view
 // --from takes them; nothing when it added none.
 std::string RecordRange(const ReportedUploadRun& run) {
-  if (run.appended.empty()) return "";
-  int64_t first = run.appended.front().record, last = first;
-  for (const ReportedRecord& record : run.appended) {
-    first = std::min(first, record.record);
-    last = std::max(last, record.record);
-  }
+  int64_t first = 0;
+  int64_t last = 0;
+  if (!AppendedRange(run, &first, &last)) return "";
   return "  " + std::to_string(first) + " to " + std::to_string(last);
 }
 
@@ -114,7 +110,7 @@ std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
       rows.push_back(row + Figures(*run) + RecordRange(*run) + FoundFields(*run) +
                      NotFileLines(*run));
       read += run->entries_read;
-      added += static_cast<int64_t>(run->appended.size());
+      added += AppendedCount(*run);
       missing += static_cast<int64_t>(run->missing.size());
       listed += static_cast<int64_t>(run->already_listed.size());
     }

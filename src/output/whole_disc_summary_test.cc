@@ -12,14 +12,20 @@ std::vector<PlannedArea> Plan() {
           {7, "Gone", "D:\\GONE\\", "D:\\GONE\\FILES.BBS"}};
 }
 
-// The run of an area whose .dir file held `first_record` records before it.
+// The run of an area whose .dir file held `first_record` records before it; `places`: the
+// records appended kept without their fields, as a run with no report keeps them.
 ReportedUploadRun AreaRun(int area, int64_t read, int added, int missing, int listed,
-                          int64_t first_record = 0) {
+                          int64_t first_record = 0, bool places = false) {
   ReportedUploadRun run;
   run.area_number = area;
   run.entries_read = read;
-  run.appended.resize(added);
-  for (int i = 0; i < added; ++i) run.appended[i].record = first_record + i;
+  for (int i = 0; i < added; ++i) {
+    if (places) {
+      run.appended_places.push_back({first_record + i, "F.ZIP"});
+    } else {
+      run.appended.emplace_back().record = first_record + i;
+    }
+  }
   run.missing.resize(missing);
   run.already_listed.resize(listed);
   return run;
@@ -53,6 +59,11 @@ TEST(WholeDiscSummary, PerAreaFiguresAndTheirTotals) {
             }));
   EXPECT_EQ(WholeDiscSummaryLines("D:\\", Plan(), runs, true, false)[1],
             "Area  Name                              Read   Would  Missing  Listed  Records");
+  // Records kept without their fields give the same figures and range.
+  const std::vector<ReportedUploadRun> places = {AreaRun(2, 10, 6, 1, 3, 12, true),
+                                                 AreaRun(5, 1200, 1000, 0, 200, 0, true), gone};
+  EXPECT_EQ(WholeDiscSummaryLines("D:\\", Plan(), places, false, false),
+            WholeDiscSummaryLines("D:\\", Plan(), runs, false, false));
   // An area that added nothing names no records.
   const std::vector<ReportedUploadRun> nothing_added = {AreaRun(2, 3, 0, 0, 3)};
   EXPECT_EQ(WholeDiscSummaryLines("D:\\", Plan(), nothing_added, false, false)[2],

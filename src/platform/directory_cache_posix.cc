@@ -3,8 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <vector>
+#include <string_view>
 
 #include "platform/dos_path.h"
 #include "platform/file_stamps_posix.h"
@@ -18,18 +17,19 @@ namespace {
 // its listing is read again at every look until its last change is older.
 constexpr int64_t kUntrustedChangeNs = 3'000'000'000;
 
-// The names in the directory `key`, sorted, without "." and ".."; false when it cannot be
-// read.
-bool ReadNames(const std::string& key, std::vector<std::string>* names) {
+// The names in the directory `key` by their DOS upper case, without "." and ".."; false
+// when it cannot be read. Of two names that differ only in case the first in byte order
+// is kept: the same one every time.
+bool ReadNames(const std::string& key, std::unordered_map<std::string, std::string>* by_upper) {
   DIR* dir = opendir(key.c_str());
   if (dir == nullptr) return false;
   while (const struct dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names->push_back(std::move(name));
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    auto [slot, added] = by_upper->try_emplace(DosUpper(name), name);
+    if (!added && name < slot->second) slot->second = name;
   }
   closedir(dir);
-  // Two names that differ only in case: the same one is taken every time.
-  std::sort(names->begin(), names->end());
   return true;
 }
 
@@ -49,25 +49,23 @@ const DirectoryListing* CaseResolvingDirectories::ListingOf(const std::string& d
   std::string key = DirectoryKey(directory);
   struct stat info {};
   if (stat(key.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
-  std::unique_ptr<DirectoryListing>& slot = listings_[key];
+  std::shared_ptr<DirectoryListing>& slot = listings_[key];
   int64_t modified = Nanoseconds(info.st_mtim);
   if (slot && slot->trusted && slot->device == info.st_dev && slot->inode == info.st_ino &&
       slot->modified_ns == modified) {
     return slot.get();
   }
   int64_t read_at = FileTimeNow();
-  std::vector<std::string> names;
+  auto listing = std::make_shared<DirectoryListing>();
   ++listings_read_;
-  if (!ReadNames(key, &names)) {
+  if (!ReadNames(key, &listing->by_upper)) {
     listings_.erase(key);
     return nullptr;
   }
-  auto listing = std::make_unique<DirectoryListing>();
   listing->device = info.st_dev;
   listing->inode = info.st_ino;
   listing->modified_ns = modified;
   listing->trusted = modified < read_at - kUntrustedChangeNs;
-  for (std::string& name : names) listing->by_upper.emplace(DosUpper(name), std::move(name));
   slot = std::move(listing);
   return slot.get();
 }
@@ -150,14 +148,14 @@ bool CaseResolvingDirectories::MayBeStale(const std::string& mapped) const {
   return opened_files_.count(mapped) != 0 || !resolved_directories_.empty();
 }
 
-const DirectoryListing* CaseResolvingDirectories::KnownTrustedListing(
+std::shared_ptr<const DirectoryListing> CaseResolvingDirectories::KnownTrustedListing(
     const std::string& mapped_directory, std::string* directory) const {
   auto known = resolved_directories_.find(mapped_directory);
   if (known == resolved_directories_.end()) return nullptr;
   *directory = DirectoryKey(known->second);
   auto listing = listings_.find(*directory);
   if (listing == listings_.end() || !listing->second || !listing->second->trusted) return nullptr;
-  return listing->second.get();
+  return listing->second;
 }
 
 void CaseResolvingDirectories::ForgetNames() {

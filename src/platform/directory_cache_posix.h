@@ -50,9 +50,10 @@ class CaseResolvingDirectories {
   bool MayBeStale(const std::string& mapped) const;
 
   // The trusted listing of the directory `mapped_directory` was resolved to, with that
-  // directory in `*directory`; null when the directory or its listing is not known.
-  const DirectoryListing* KnownTrustedListing(const std::string& mapped_directory,
-                                              std::string* directory) const;
+  // directory in `*directory`; null when the directory or its listing is not known. A
+  // listing read again later is another one: this one stays as it was read.
+  std::shared_ptr<const DirectoryListing> KnownTrustedListing(const std::string& mapped_directory,
+                                                              std::string* directory) const;
 
   void ForgetDirectories() { resolved_directories_.clear(); }
   // The directories and files remembered, which may have gone or changed their case.
@@ -70,7 +71,7 @@ class CaseResolvingDirectories {
   int64_t listings_read() const { return listings_read_; }
 
  private:
-  std::map<std::string, std::unique_ptr<DirectoryListing>> listings_;
+  std::map<std::string, std::shared_ptr<DirectoryListing>> listings_;
   // Directories of paths (as mapped, ending in "/") and what they resolved to.
   std::unordered_map<std::string, std::string> resolved_directories_;
   // Files opened (paths as mapped) and the on-disk name they were opened by: a run opens

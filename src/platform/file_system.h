@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/directory_search.h"
 #include "platform/io_status.h"
 
 namespace loftwick {
@@ -108,6 +109,12 @@ class FileSystem {
   // A name with "*", "?", "/", "\" or ":" in its last component is never found. A
   // directory that is there but may not be read is error 5.
   virtual IoStatus FindFile(const std::string& path, FoundFile* found) = 0;
+  // A search for names in the directory `directory` (a path that ends in its separator),
+  // giving what FindFile gives for each joined path; it may keep the directory ready for
+  // as long as it lives. This default calls FindFile for each name.
+  virtual std::unique_ptr<DirectorySearch> SearchIn(const std::string& directory) {
+    return std::make_unique<JoinedPathSearch>(*this, directory);
+  }
   // The BBS's tree, given its BbsHomePath: the directory its drive stands for, or, for a
   // path of this machine, BbsHomePath itself. A symbolic link opened as kAppendedRecords
   // (or met by Create) must lead into it. Until it is set, such links are followed.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/directory_search_posix.h"
 #include "platform/dos_error_posix.h"
 #include "platform/file_posix.h"
 #include "platform/file_stamps_posix.h"
@@ -191,16 +192,7 @@ IoStatus PosixFileSystem::CheckWritableLink(const std::string& path) {
 // searched for, for the note on a link refused.
 bool PosixFileSystem::TakeFound(const std::string& directory, const std::string& on_disk,
                                 const std::string& path, FoundFile* found) {
-  struct stat info {};
-  const std::string on_disk_path = Join(directory, on_disk);
-  if (on_disk.empty() || lstat(on_disk_path.c_str(), &info) != 0 ||
-      (S_ISLNK(info.st_mode) && !links_.FollowInside(directory, on_disk_path, path, &info)) ||
-      !S_ISREG(info.st_mode)) {
-    return false;
-  }
-  found->name = DosUpper(on_disk);
-  found->size = static_cast<uint64_t>(info.st_size);
-  return true;
+  return OrdinaryFileAt(links_, AT_FDCWD, directory, on_disk, {path, ""}, found);
 }
 
 // A name a trusted listing holds is taken when its file is there: the file's own look
@@ -209,7 +201,7 @@ bool PosixFileSystem::TakeFound(const std::string& directory, const std::string&
 bool PosixFileSystem::FoundInKnownListing(const std::string& path, const std::string& mapped,
                                           const std::string& name, FoundFile* found) {
   std::string directory;
-  const DirectoryListing* listing =
+  const std::shared_ptr<const DirectoryListing> listing =
       names_.KnownTrustedListing(mapped.substr(0, mapped.size() - name.size()), &directory);
   if (listing == nullptr) return false;
   auto match = listing->by_upper.find(DosUpper(name));
@@ -250,6 +242,18 @@ IoStatus PosixFileSystem::FindFile(const std::string& path, FoundFile* found) {
     return IoStatus::Error(kDosFileNotFound, ErrnoText(ENOENT));
   }
   return IoStatus::Ok();
+}
+
+std::unique_ptr<DirectorySearch> PosixFileSystem::SearchIn(const std::string& directory) {
+  std::string mapped;
+  // A directory that does not end in its separator joins its names as the host does
+  // ("C:\FILES" and "X.ZIP" are "C:\FILESX.ZIP"): the joined path is searched as it is.
+  const bool ends_in_separator =
+      !directory.empty() && (directory.back() == '\\' || directory.back() == '/');
+  if (!ends_in_separator || !ToNativePath(drives_, directory, &mapped).ok()) {
+    return FileSystem::SearchIn(directory);
+  }
+  return std::make_unique<PosixDirectorySearch>(*this, names_, links_, directory, mapped);
 }
 
 IoStatus PosixFileSystem::ListFiles(const std::string& directory, std::vector<std::string>* names) {

@@ -80,6 +80,9 @@ class PosixFileSystem : public FileSystem, public CreatedFileNotice {
   IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
   IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
   IoStatus FindFile(const std::string& path, FoundFile* found) override;
+  // Keeps the directory open while the search lives, and looks up each name in it
+  // (directory_search_posix.h). The search must not outlive this file system.
+  std::unique_ptr<DirectorySearch> SearchIn(const std::string& directory) override;
   // One stat of the path, a symbolic link counting as the file it leads to (as an open
   // follows it).
   IoStatus StampOf(const std::string& path, FileStamp* stamp) override;

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/directory_search.h"
 #include "support/file_text.h"
 #include "support/temp_dir.h"
 
@@ -467,6 +468,87 @@ TEST_F(PosixFileSystemTest, FindFileSeesWhatDosWouldSee) {
     EXPECT_EQ(status.code, c.code) << c.path << ": " << status.message;
     EXPECT_EQ(found.name, c.name) << c.path;
     EXPECT_EQ(found.size, c.size) << c.path;
+  }
+}
+
+// A search of one directory finds what FindFile finds of each joined path, the first time
+// a name is asked (the directory read) and again once the directory is known and kept open.
+TEST_F(PosixFileSystemTest, ASearchFindsWhatFindFileFinds) {
+  SetModified(tmp_.Path("area"), {1000000000, 0});
+  const char* names[] = {"GAME.ZIP",        "game.zip",
+                         "MIXED.ZIP",       "INLINK.ZIP",
+                         "ABSIN.ZIP",       "SUBLINK.ZIP",
+                         "FILELINK.ZIP",    "UPLINK.ZIP",
+                         "TWISTY.ZIP",      "DIRLINK.ZIP",
+                         "DANGLING.ZIP",    "PIPE.ZIP",
+                         ".HIDDEN",         "TWO WORDS",
+                         "GAME.Z?P",        ".",
+                         "LONGNAME.TEXT",   "AUX",
+                         "OTHER.ZIP",       "SUBDIR.ZIP\\DEEP.ZIP",
+                         "GAME.ZIP\\X.ZIP", ""};
+  for (const char* directory : {"C:\\AREA\\", "c:\\area\\", "C:\\AREA\\SUBDIR.ZIP\\",
+                                "C:\\NOAREA\\", "C:\\AREA", "X:\\AREA\\"}) {
+    std::unique_ptr<DirectorySearch> search = fs_.SearchIn(directory);
+    for (int round = 0; round < 2; ++round) {
+      for (const char* name : names) {
+        const std::string path = std::string(directory) + name;
+        FoundFile by_path, searched;
+        const IoStatus expected = fs_.FindFile(path, &by_path);
+        const IoStatus status = search->Find(name, &searched);
+        EXPECT_EQ(status.code, expected.code) << path << ": " << status.message;
+        EXPECT_EQ(searched.name, by_path.name) << path;
+        EXPECT_EQ(searched.size, by_path.size) << path;
+      }
+    }
+  }
+}
+
+// The names of the directories this process holds open.
+std::vector<std::string> OpenDirectories() {
+  std::vector<std::string> open;
+  for (const auto& entry : stdfs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const stdfs::path target = stdfs::read_symlink(entry.path(), error);
+    if (!error && stdfs::is_directory(target, error)) open.push_back(target.string());
+  }
+  return open;
+}
+
+// During a run the directory changes: a file comes (in another case), grows, goes, and
+// the directory itself is put aside and another made in its place. The search sees each
+// as a search of the path would, and holds the directory open only while it lives.
+TEST_F(PosixFileSystemTest, ASearchSeesTheDirectoryChangeAndLetsItGo) {
+  const struct timespec long_ago = {1000000000, 0};
+  SetModified(tmp_.Path("area"), long_ago);
+  const std::string area = stdfs::canonical(tmp_.Path("area")).string();
+  FoundFile found;
+  {
+    std::unique_ptr<DirectorySearch> search = fs_.SearchIn("C:\\AREA\\");
+    ASSERT_TRUE(search->Find("GAME.ZIP", &found).ok());
+    EXPECT_EQ(found.size, 1000u);
+    const std::vector<std::string> open = OpenDirectories();
+    EXPECT_EQ(std::count(open.begin(), open.end(), area), 1);
+    tmp_.WriteFile("area/game.zip", "now shorter");
+    ASSERT_TRUE(search->Find("GAME.ZIP", &found).ok());
+    EXPECT_EQ(found.size, 11u);
+    tmp_.WriteFile("area/New.Zip", "new");
+    ASSERT_TRUE(search->Find("NEW.ZIP", &found).ok());
+    EXPECT_EQ(found.name, "NEW.ZIP");
+    stdfs::remove(tmp_.Path("area/New.Zip"));
+    EXPECT_EQ(search->Find("NEW.ZIP", &found).code, kDosFileNotFound);
+    // Put aside and replaced: the first name the old directory lacks finds the new one,
+    // which is searched from then on.
+    stdfs::rename(tmp_.Path("area"), tmp_.Path("old"));
+    tmp_.WriteFile("area/game.zip", "replaced");
+    tmp_.WriteFile("area/only.zip", "o");
+    SetModified(tmp_.Path("area"), long_ago);
+    ASSERT_TRUE(search->Find("ONLY.ZIP", &found).ok());
+    ASSERT_TRUE(search->Find("GAME.ZIP", &found).ok());
+    EXPECT_EQ(found.size, 8u);
+    EXPECT_EQ(search->Find("MIXED.ZIP", &found).code, kDosFileNotFound);
+  }
+  for (const std::string& open : OpenDirectories()) {
+    EXPECT_EQ(open.rfind(tmp_.path(), 0), std::string::npos) << open;
   }
 }
 

@@ -56,6 +56,9 @@ class ForwardingFileSystem : public FileSystem {
   IoStatus FindFile(const std::string& path, FoundFile* found) override {
     return inner_.FindFile(path, found);
   }
+  std::unique_ptr<DirectorySearch> SearchIn(const std::string& directory) override {
+    return inner_.SearchIn(directory);
+  }
   void SetBbsTree(const std::string& bbs_home_path) override { inner_.SetBbsTree(bbs_home_path); }
   IoStatus CheckWritableLink(const std::string& path) override {
     return inner_.CheckWritableLink(path);

@@ -45,8 +45,7 @@ EntryOutcome AreaUpload::Enter(std::string_view entry_line) {
   const std::string entry_name = EntryNameOf(entry_line);
   parts_.report.Found(entry_name);
   FoundFile found;
-  if (!NamesAnAreaFile(entry_name) ||
-      !fs_.FindFile(settings_.area_path + entry_name, &found).ok()) {
+  if (!NamesAnAreaFile(entry_name) || !AreaSearch().Find(entry_name, &found).ok()) {
     parts_.report.Missing(entry_name);
     return EntryOutcome::kMissing;
   }
@@ -65,6 +64,11 @@ EntryOutcome AreaUpload::Enter(std::string_view entry_line) {
   }
   Add(entry_line, found);
   return EntryOutcome::kAdded;
+}
+
+DirectorySearch& AreaUpload::AreaSearch() {
+  if (!area_search_) area_search_ = fs_.SearchIn(settings_.area_path);
+  return *area_search_;
 }
 
 // One look at the path per entry decided; the duplicate check reads a file opened again

@@ -14,6 +14,7 @@
 #include "bbsdata/dir_file.h"
 #include "bbsdata/records.h"
 #include "platform/clock.h"
+#include "platform/directory_search.h"
 #include "platform/file_system.h"
 #include "upload/description.h"
 #include "upload/duplicate_check.h"
@@ -91,6 +92,9 @@ class AreaUpload {
   bool IsFull();
   void NoteAdded(int64_t number);
   void Add(std::string_view entry_line, const FoundFile& found);
+  // The search of AreaPath, made at the first name looked for: every entry is looked up
+  // in the same directory.
+  DirectorySearch& AreaSearch();
   WatchedFiles Watched() { return {*parts_.dir, *parts_.long_descriptions, parts_.duplicates}; }
 
   const AreaUploadSettings settings_;
@@ -102,6 +106,7 @@ class AreaUpload {
   int64_t last_record_added_ = -1;
   std::vector<std::string> long_descriptions_lost_;
   OwnRecordWatch watch_;
+  std::unique_ptr<DirectorySearch> area_search_;
 };
 
 // The listed name: the text of the entry line before its first blank (the whole line when

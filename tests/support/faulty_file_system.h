@@ -111,6 +111,11 @@ class FaultyFileSystem : public ForwardingFileSystem {
   IoStatus Open(const std::string& path, OpenMode mode, std::unique_ptr<File>* file) override;
   IoStatus Create(const std::string& path, std::unique_ptr<File>* file) override;
   IoStatus FindFile(const std::string& path, FoundFile* found) override;
+  // Each name a search is asked for is a FindFile of its joined path, counted and failed
+  // as one.
+  std::unique_ptr<DirectorySearch> SearchIn(const std::string& directory) override {
+    return FileSystem::SearchIn(directory);
+  }
   // Counted, and failed, as a stamp of the file the path names.
   IoStatus StampOf(const std::string& path, FileStamp* stamp) override;
 

@@ -1,0 +1,36 @@
+// The directory search for many names in one directory: an upload run looks up every name
+// its listing gives in AreaPath, one after another.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/io_status.h"
+
+namespace loftwick {
+
+class FileSystem;
+struct FoundFile;
+
+class DirectorySearch {
+ public:
+  virtual ~DirectorySearch() = default;
+  // What FileSystem::FindFile gives for the directory's path followed by `name`.
+  virtual IoStatus Find(std::string_view name, FoundFile* found) = 0;
+};
+
+// The search every file system can make: FindFile of the joined path, name after name.
+class JoinedPathSearch : public DirectorySearch {
+ public:
+  // `directory` ends in its separator ("C:\FILES\"), as AreaPath does.
+  JoinedPathSearch(FileSystem& fs, std::string directory)
+      : fs_(fs), directory_(std::move(directory)) {}
+  IoStatus Find(std::string_view name, FoundFile* found) override;
+
+ private:
+  FileSystem& fs_;
+  const std::string directory_;
+};
+
+}  // namespace loftwick

@@ -17,10 +17,10 @@ IoStatus DirFile::Append(const FileEntryRecord& record, int64_t* number,
   return AppendRecord(*file_, record, clock_, number, before);
 }
 
-IoStatus DirFile::Append(std::string_view record, int64_t* number,
-                         std::optional<FileStamp>* before) {
+IoStatus DirFile::Append(std::string_view record, int64_t* number, std::optional<FileStamp>* before,
+                         std::optional<FileStamp>* after) {
   return AppendRecord(*file_, record.size(), reinterpret_cast<const uint8_t*>(record.data()),
-                      clock_, number, before);
+                      clock_, number, before, after);
 }
 
 IoStatus DirFile::Follow(FileSystem& fs, ReopenListener& listener, bool* reopened) {

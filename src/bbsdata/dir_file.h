@@ -44,7 +44,10 @@ class DirFile {
   // could not be taken).
   IoStatus Append(const FileEntryRecord& record, int64_t* number, std::optional<FileStamp>* before);
   // The same for a record of another generation's layout: `record` is its whole bytes.
-  IoStatus Append(std::string_view record, int64_t* number, std::optional<FileStamp>* before);
+  // With `after`, the file's stamp right after the write too (empty when it could not be
+  // taken).
+  IoStatus Append(std::string_view record, int64_t* number, std::optional<FileStamp>* before,
+                  std::optional<FileStamp>* after = nullptr);
   // Writes `bytes` at byte `offset`, in one call: only ever the long-description pointer
   // of a record this run appended, whose text another program covered.
   IoStatus WriteAt(int64_t offset, std::string_view bytes) {

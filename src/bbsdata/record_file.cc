@@ -106,15 +106,17 @@ IoStatus SettledLength(File& file, size_t record_size, Clock& clock, int64_t* le
 }
 
 IoStatus AppendRecordAfter(File& file, size_t record_size, int64_t length, const uint8_t* bytes,
-                           int64_t* number) {
+                           int64_t* number, std::optional<FileStamp>* after) {
   const int64_t whole = static_cast<int64_t>(record_size);
   size_t written = 0;
   IoStatus status;
+  if (after != nullptr) after->reset();
   if (length % whole == 0) {
     // The new record goes to the end as it stands when it is written, so a record the
     // BBS appends in the meantime is never covered.
     int64_t offset = 0;
-    status = file.AppendAtEnd(bytes, record_size, &written, &offset);
+    status = after != nullptr ? file.AppendAndStamp(bytes, record_size, &written, &offset, after)
+                              : file.AppendAtEnd(bytes, record_size, &written, &offset);
     if (!status.ok()) return status;
     *number = offset / whole;
   } else {
@@ -125,17 +127,20 @@ IoStatus AppendRecordAfter(File& file, size_t record_size, int64_t length, const
     status = file.Write(bytes, record_size, &written);
     if (!status.ok()) return status;
     *number = count;
+    FileStamp now;
+    if (after != nullptr && written > 0 && file.Stamp(&now).ok()) *after = now;
   }
   if (written < record_size) return IoStatus::Error(kDosDiskFull, "short write");
   return IoStatus::Ok();
 }
 
 IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, Clock& clock,
-                      int64_t* number, std::optional<FileStamp>* before) {
+                      int64_t* number, std::optional<FileStamp>* before,
+                      std::optional<FileStamp>* after) {
   int64_t length = 0;
   IoStatus status = SettledLength(file, record_size, clock, &length, before);
   if (!status.ok()) return status;
-  return AppendRecordAfter(file, record_size, length, bytes, number);
+  return AppendRecordAfter(file, record_size, length, bytes, number, after);
 }
 
 IoStatus OpenOrCreateRecordFile(FileSystem& fs, const std::string& path,

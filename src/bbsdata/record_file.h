@@ -44,12 +44,15 @@ IoStatus SettledLength(File& file, size_t record_size, Clock& clock, int64_t* le
 // of the write (so a record another program appends meanwhile is not covered), or over a
 // partial record left at the end. `*number` receives the record number written to. A
 // short write is error 101.
+// With `after`, the file's stamp right after the write (File::AppendAndStamp), or empty
+// when it could not be taken.
 IoStatus AppendRecordAfter(File& file, size_t record_size, int64_t length, const uint8_t* bytes,
-                           int64_t* number);
+                           int64_t* number, std::optional<FileStamp>* after = nullptr);
 
-// SettledLength (with `before` as its stamp), then AppendRecordAfter.
+// SettledLength (with `before` as its stamp), then AppendRecordAfter (with `after`).
 IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, Clock& clock,
-                      int64_t* number, std::optional<FileStamp>* before = nullptr);
+                      int64_t* number, std::optional<FileStamp>* before = nullptr,
+                      std::optional<FileStamp>* after = nullptr);
 
 // Opens an existing record file that records are appended to (kAppendedRecords: deny-none,
 // and a symbolic link only into the BBS's tree); only a missing file (error 2) is created

@@ -113,13 +113,47 @@ IoStatus PosixFile::AppendAtEnd(const void* buffer, size_t size, size_t* written
   // kernels without it); the file offset then stands after what was written, which
   // tells where it landed.
   ssize_t n = AppendWrite(buffer, size);
-  int saved_errno = errno;
-  off_t end = lseek(fd_, 0, SEEK_CUR);
-  if (n < 0) return FromErrno(saved_errno, ErrnoCall::kWrite);
+  if (n < 0) return FromErrno(errno, ErrnoCall::kWrite);
   *written = static_cast<size_t>(n);
-  position_ = end;
-  *offset = end - n;
+  IoStatus status = AskLanding(n, offset);
+  if (!status.ok()) return status;
   if (*written < size) return ShortWrite(n, size);
+  return IoStatus::Ok();
+}
+
+IoStatus PosixFile::AppendAndStamp(const void* buffer, size_t size, size_t* written,
+                                   int64_t* offset, std::optional<FileStamp>* after) {
+  *written = 0;
+  after->reset();
+  if (fd_ < 0) return Closed();
+  if (mode_ == OpenMode::kReadOnly) return ReadOnly();
+  // The size the last look found (kept while the file is watched), taken before the look
+  // after the write replaces it.
+  const std::optional<FileStamp> last = last_stamp_;
+  ssize_t n = AppendWrite(buffer, size);
+  if (n < 0) return FromErrno(errno, ErrnoCall::kWrite);
+  *written = static_cast<size_t>(n);
+  FileStamp now;
+  if (n > 0 && Stamp(&now).ok()) *after = now;
+  // A file grows by other programs' appends and shrinks only when cut, which no BBS does to
+  // a file it appends to: grown by exactly the bytes written, it took them at the size the
+  // last look found. At any other size the kernel's position tells where they went.
+  if (last && *after && now.identity == last->identity && now.size == last->size + n) {
+    *offset = last->size;
+    position_ = now.size;
+  } else {
+    IoStatus status = AskLanding(n, offset);
+    if (!status.ok()) return status;
+  }
+  if (*written < size) return ShortWrite(n, size);
+  return IoStatus::Ok();
+}
+
+IoStatus PosixFile::AskLanding(ssize_t written, int64_t* offset) {
+  const off_t end = lseek(fd_, 0, SEEK_CUR);
+  if (end < 0) return FromErrno(errno);
+  position_ = end;
+  *offset = end - written;
   return IoStatus::Ok();
 }
 

@@ -43,6 +43,11 @@ class PosixFile : public File {
   // One write call, so a record lands whole or, on a full disk, as one short piece.
   IoStatus Write(const void* buffer, size_t size, size_t* written) override;
   IoStatus AppendAtEnd(const void* buffer, size_t size, size_t* written, int64_t* offset) override;
+  // The look after the write takes the stamp anyway: where it shows the file grown by the
+  // bytes written from the size the last look found, they landed there, and the file's
+  // position need not be asked.
+  IoStatus AppendAndStamp(const void* buffer, size_t size, size_t* written, int64_t* offset,
+                          std::optional<FileStamp>* after) override;
   bool SharedWithOthers() const override { return true; }
   IoStatus Size(int64_t* size) override;
   IoStatus Truncate(int64_t size) override;
@@ -52,6 +57,9 @@ class PosixFile : public File {
 
  private:
   ssize_t AppendWrite(const void* buffer, size_t size);
+  // Where the `written` bytes of the append just made landed, from the kernel's position of
+  // the file, which stands right after them; position_ follows.
+  IoStatus AskLanding(ssize_t written, int64_t* offset);
   bool LaterChangesShowIn(const FileStamp& stamp);
 
   int fd_;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,18 @@ class File {
     IoStatus status = Size(offset);
     if (status.ok()) status = Seek(*offset);
     return status.ok() ? Write(buffer, size, written) : status;
+  }
+  // AppendAtEnd, then the file's stamp right after the write, as Stamp gives it, in
+  // `*after` (left empty when it could not be taken, or when nothing was written): the
+  // look that follows an append costs no more than the append needs to tell where it
+  // landed. This default appends and then asks for the stamp.
+  virtual IoStatus AppendAndStamp(const void* buffer, size_t size, size_t* written, int64_t* offset,
+                                  std::optional<FileStamp>* after) {
+    after->reset();
+    IoStatus status = AppendAtEnd(buffer, size, written, offset);
+    FileStamp now;
+    if (*written > 0 && Stamp(&now).ok()) *after = now;
+    return status;
   }
   virtual IoStatus Size(int64_t* size) = 0;
   // True when other programs may write to the file at the same time (a file of the

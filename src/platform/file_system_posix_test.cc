@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,12 +16,14 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/directory_search.h"
 #include "support/file_text.h"
+#include "support/forbidden_calls.h"
 #include "support/temp_dir.h"
 
 namespace loftwick {
@@ -314,6 +317,47 @@ TEST_F(PosixFileSystemTest, StampTellsWritesAndReplacedFiles) {
   ASSERT_TRUE(fs_.Open("C:\\BBS\\DATA\\GAMES.DIR", OpenMode::kRecordShared, &reopened).ok());
   ASSERT_TRUE(reopened->Stamp(&replaced).ok());
   EXPECT_NE(replaced.identity, first.identity);
+}
+
+// An append right after a look, with nothing between them, lands at the size the look
+// found, and the stamp taken after it shows as much: the file's position is not asked
+// (an lseek now ends the child that appends). Where another program appended between the
+// look and the append, the stamp shows more, and the position tells where it landed.
+TEST_F(PosixFileSystemTest, AnAppendTellsWhereItLandedFromTheStampItTakesAfter) {
+  const std::string record(146, 'n');
+  const auto append_after_look = [&](bool other_append_between, int64_t* offset,
+                                     std::optional<FileStamp>* after) {
+    tmp_.WriteFile("bbs/data/games.dir", std::string(146, 'r'));
+    std::unique_ptr<File> file;
+    if (!fs_.Open("C:\\BBS\\DATA\\GAMES.DIR", OpenMode::kAppendedRecords, &file).ok()) return false;
+    FileStamp look;
+    if (!file->Stamp(&look).ok() || !look.watched) return false;
+    if (other_append_between) {
+      int fd = open(tmp_.Path("bbs/data/games.dir").c_str(), O_WRONLY | O_APPEND);
+      if (fd < 0 || write(fd, std::string(146, 'o').data(), 146) != 146) return false;
+      close(fd);
+    } else if (!ForbidSystemCalls({ForbiddenCall::Any(SYS_lseek)})) {
+      return false;
+    }
+    size_t written = 0;
+    return file->AppendAndStamp(record.data(), record.size(), &written, offset, after).ok() &&
+           written == record.size();
+  };
+  EXPECT_EXIT(
+      {
+        int64_t offset = -1;
+        std::optional<FileStamp> after;
+        const bool appended = append_after_look(false, &offset, &after);
+        _exit(appended && offset == 146 && after && after->size == 292 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  int64_t offset = -1;
+  std::optional<FileStamp> after;
+  ASSERT_TRUE(append_after_look(true, &offset, &after));
+  EXPECT_EQ(offset, 292);
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(after->size, 438);
+  EXPECT_EQ(tmp_.ReadFile("bbs/data/games.dir").substr(292), record);
 }
 
 // The change time moves with every write, and a look a few ticks of the clock after the

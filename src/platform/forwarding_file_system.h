@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ class ForwardingFile : public File {
   }
   IoStatus AppendAtEnd(const void* buffer, size_t size, size_t* written, int64_t* offset) override {
     return inner_->AppendAtEnd(buffer, size, written, offset);
+  }
+  IoStatus AppendAndStamp(const void* buffer, size_t size, size_t* written, int64_t* offset,
+                          std::optional<FileStamp>* after) override {
+    return inner_->AppendAndStamp(buffer, size, written, offset, after);
   }
   IoStatus Size(int64_t* size) override { return inner_->Size(size); }
   bool SharedWithOthers() const override { return inner_->SharedWithOthers(); }

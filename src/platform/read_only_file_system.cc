@@ -1,5 +1,7 @@
 #include "platform/read_only_file_system.h"
 
+#include <optional>
+
 namespace loftwick {
 namespace {
 
@@ -19,6 +21,11 @@ class ReadOnlyFile : public ForwardingFile {
     *written = 0;
     *offset = 0;
     return Refuse("append");
+  }
+  IoStatus AppendAndStamp(const void*, size_t, size_t* written, int64_t* offset,
+                          std::optional<FileStamp>* after) override {
+    after->reset();
+    return AppendAtEnd(nullptr, 0, written, offset);
   }
   IoStatus Truncate(int64_t) override { return Refuse("truncate"); }
   IoStatus Sync() override { return Refuse("sync"); }

@@ -145,11 +145,14 @@ void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
   DirFile& dir = *parts_.dir;
   int64_t number = 0;
   std::optional<FileStamp> before;
-  Require(dir.Append(record, &number, &before), upload_place::kDirAppend, dir.path(), "write");
+  std::optional<FileStamp> after;
+  Require(dir.Append(record, &number, &before, &after), upload_place::kDirAppend, dir.path(),
+          "write");
   NoteAdded(number);
   watch_.Appended(Watched(), number, found.name, record, text,
                   CoversPartialRecord(before, record.size()));
-  parts_.duplicates.NoteAppended(dir.file(), number, record, before ? &*before : nullptr);
+  parts_.duplicates.NoteAppended(dir.file(), number, record, before ? &*before : nullptr,
+                                 after ? &*after : nullptr);
   parts_.report.Appended({number, found.name, static_cast<uint32_t>(found.size), record, lines,
                           entry.long_description});
 }

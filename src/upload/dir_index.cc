@@ -139,11 +139,22 @@ bool DirIndex::ReadInto(File& dir, int64_t number, FileEntryRecord* work) const 
   return ReadRecord(dir, record_size_, number, reinterpret_cast<uint8_t*>(record.data())).ok();
 }
 
+// Taken in only when the file stood as the last check left it until the write, and the
+// record went right after the records known.
+bool DirIndex::TakesIn(int64_t number, const FileStamp* before) const {
+  return trusted_ && before != nullptr && before->SameState(stamp_) && number == known_records();
+}
+
 void DirIndex::NoteAppended(File& dir, int64_t number, std::string_view record,
                             const FileStamp* before) {
-  // Taken in only when the file stood as the last check left it until the write, and the
-  // record went right after the records known.
-  if (!trusted_ || before == nullptr || !before->SameState(stamp_) || number != known_records()) {
+  FileStamp now;
+  const bool stamped = TakesIn(number, before) && dir.Stamp(&now).ok();
+  NoteAppended(dir, number, record, before, stamped ? &now : nullptr);
+}
+
+void DirIndex::NoteAppended(File&, int64_t number, std::string_view record, const FileStamp* before,
+                            const FileStamp* after) {
+  if (!TakesIn(number, before)) {
     trusted_ = false;
     return;
   }
@@ -151,10 +162,9 @@ void DirIndex::NoteAppended(File& dir, int64_t number, std::string_view record,
   if (keeps_work_) std::copy(record.begin(), record.end(), last_.bytes.begin());
   // The stamp right after the write stands for this run's own append only when the file
   // holds nothing more than it.
-  FileStamp now;
-  trusted_ = dir.Stamp(&now).ok() && now.later_changes_show && now.identity == stamp_.identity &&
-             now.size == (number + 1) * static_cast<int64_t>(record_size_);
-  stamp_ = now;
+  trusted_ = after != nullptr && after->later_changes_show && after->identity == stamp_.identity &&
+             after->size == (number + 1) * static_cast<int64_t>(record_size_);
+  stamp_ = after != nullptr ? *after : FileStamp{};
 }
 
 }  // namespace loftwick

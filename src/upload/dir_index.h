@@ -60,6 +60,10 @@ class DirIndex : public DuplicateCheck {
   // is taken in at once; otherwise the next check reads the file again.
   void NoteAppended(File& dir, int64_t number, std::string_view record,
                     const FileStamp* before) override;
+  // The same with the stamp the append took right after its write, in place of a look of
+  // its own.
+  void NoteAppended(File& dir, int64_t number, std::string_view record, const FileStamp* before,
+                    const FileStamp* after) override;
 
   bool LastCheckSawOtherWrites() const override { return saw_other_writes_; }
   bool LastCheckSawNothingMoveTheFile() const override {
@@ -77,6 +81,7 @@ class DirIndex : public DuplicateCheck {
   // Reads record `number`, into `work` when the scan keeps one; false when it cannot.
   bool ReadInto(File& dir, int64_t number, FileEntryRecord* work) const;
   bool Trusts(const FileStamp& now) const { return trusted_ && now.SameState(stamp_); }
+  bool TakesIn(int64_t number, const FileStamp* before) const;
   void Learn(const uint8_t* record);
   std::string CompactNameAt(int64_t number) const;
   void KeepFirst(size_t count);

@@ -40,6 +40,13 @@ class DuplicateCheck {
   // file's stamp as it stood just before the write (null when it could not be taken).
   virtual void NoteAppended(File& dir, int64_t number, std::string_view record,
                             const FileStamp* before) = 0;
+  // The same, with `after`, the file's stamp taken right after the write (null when it
+  // could not be taken): the check need not look at the file again.
+  virtual void NoteAppended(File& dir, int64_t number, std::string_view record,
+                            const FileStamp* before, const FileStamp* after) {
+    (void)after;
+    NoteAppended(dir, number, record, before);
+  }
 };
 
 }  // namespace loftwick

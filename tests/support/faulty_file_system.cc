@@ -70,6 +70,11 @@ class FaultyFile : public ForwardingFile {
   IoStatus AppendAtEnd(const void* buffer, size_t size, size_t* written, int64_t* offset) override {
     return File::AppendAtEnd(buffer, size, written, offset);
   }
+  // The append as above, then the stamp, which can be failed on its own.
+  IoStatus AppendAndStamp(const void* buffer, size_t size, size_t* written, int64_t* offset,
+                          std::optional<FileStamp>* after) override {
+    return File::AppendAndStamp(buffer, size, written, offset, after);
+  }
   IoStatus Size(int64_t* size) override {
     *size = 0;
     if (const Fault* fault = Check(FsCall::kSize)) return Injected(*fault);

@@ -1,6 +1,7 @@
 #include "platform/line_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/text_lines.h"
@@ -22,6 +23,7 @@ bool LineReader::Fill() {
   if (!status.ok()) read_failed_(status);
   pos_ = 0;
   end_ = got;
+  next_stop_.fill(kNotLookedFor);
   if (got == 0) file_ended_ = true;
   return got > 0;
 }
@@ -41,16 +43,28 @@ bool LineReader::AtEnd() {
   return next < 0 || next == kCtrlZ;
 }
 
+size_t LineReader::LineStop() {
+  static constexpr std::array<char, 3> kStops = {'\r', '\n', kCtrlZ};
+  size_t stop = end_;
+  for (size_t k = 0; k < kStops.size(); ++k) {
+    size_t& next = next_stop_[k];
+    if (next == kNotLookedFor || next < pos_) {
+      const void* found = std::memchr(buffer_.data() + pos_, kStops[k], end_ - pos_);
+      next = found == nullptr
+                 ? end_
+                 : static_cast<size_t>(static_cast<const char*>(found) - buffer_.data());
+    }
+    stop = std::min(stop, next);
+  }
+  return stop;
+}
+
 void LineReader::TakeLine(std::string* line) {
   for (;;) {
     // Whole runs of the buffer at once: a line of a gigabyte is passed over at the speed
     // of the reads.
     if (pos_ == end_ && !Fill()) return;
-    size_t stop = pos_;
-    while (stop < end_ && buffer_[stop] != '\r' && buffer_[stop] != '\n' &&
-           buffer_[stop] != kCtrlZ) {
-      ++stop;
-    }
+    const size_t stop = LineStop();
     if (line != nullptr && line->size() < kMaxTextLength) {
       line->append(buffer_.data() + pos_, std::min(stop - pos_, kMaxTextLength - line->size()));
     }

@@ -9,6 +9,7 @@
 // signal came), so that no read of a long file keeps it waiting.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,9 @@ class LineReader : public LineSource {
   int Peek();
   void Take();
   bool Fill();
+  // Where the line that begins at pos_ stops in the buffer: at its first CR, LF or
+  // Ctrl-Z, or at the buffer's end.
+  size_t LineStop();
   void TakeLine(std::string* line);
 
   File& file_;
@@ -47,6 +51,12 @@ class LineReader : public LineSource {
   std::vector<char> buffer_;
   size_t pos_ = 0;
   size_t end_ = 0;
+  // For CR, LF and Ctrl-Z: where each is next in the buffer at or after the position it
+  // was looked for from (end_ when it is not there), or kNotLookedFor. Each is looked
+  // for again only once the reading has passed it, so the buffer is searched once for
+  // each of the three, not once a line for every byte.
+  static constexpr size_t kNotLookedFor = static_cast<size_t>(-1);
+  std::array<size_t, 3> next_stop_ = {kNotLookedFor, kNotLookedFor, kNotLookedFor};
   bool file_ended_ = false;
   int64_t taken_ = 0;
 };

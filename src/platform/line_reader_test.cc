@@ -51,6 +51,7 @@ TEST(LineReader, ReadsTheLinesOfTheTextWholeForEveryBufferSize) {
       std::string(300, 'x') + "\r\nnext\r\n",
       std::string(255, 'y') + "\nz",
       "\r\n\r\n\r\n",
+      "one\ntwo\rthree\r\nfour\n\nfive\r\rsix\x1a\r\nseven",
   };
   for (const std::string& text : texts) {
     TextLines whole(text);

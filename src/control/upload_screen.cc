@@ -1,5 +1,6 @@
 #include "control/upload_screen.h"
 
+#include <array>
 #include <string>
 
 #include "shared/screens.h"
@@ -19,8 +20,23 @@ constexpr size_t kFoundLineTrailingBlanks = 57;
 constexpr size_t kRowWidth = 79;
 // A run without pauses redraws its progress row at most this often.
 constexpr int64_t kProgressIntervalMs = 100;
+// Blanks enough for the longest stretch of them written: made once, not for each entry.
+constexpr std::array<char, kDecisionRowBlanks> kBlankBytes = [] {
+  std::array<char, kDecisionRowBlanks> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
+constexpr std::string_view kBlanks(kBlankBytes.data(), kBlankBytes.size());
 
 }  // namespace
+
+std::string UploadScreen::FoundLineEnd(const UploadScreenTexts& texts) {
+  return texts.list_path + std::string(kFoundLineTrailingBlanks, ' ');
+}
+
+std::string UploadScreen::AlreadyListedEnd(const UploadScreenTexts& texts) {
+  return texts.area_path + " File Listing";
+}
 
 void UploadScreen::WriteIn(uint8_t colour, std::string_view text) {
   console_.SetColour(colour);
@@ -29,7 +45,7 @@ void UploadScreen::WriteIn(uint8_t colour, std::string_view text) {
 
 void UploadScreen::BlankDecisionRow() {
   console_.SetCursor(1, kDecisionRow);
-  console_.Write(std::string(kDecisionRowBlanks, ' '));
+  console_.Write(kBlanks.substr(0, kDecisionRowBlanks));
   console_.SetCursor(1, kDecisionRow);
 }
 
@@ -69,7 +85,7 @@ void UploadScreen::WaitUnlessSpace() {
 void UploadScreen::DropWaits() {
   waits_dropped_ = true;
   console_.SetCursor(1, kSpaceRow);
-  console_.Write(std::string(kRowWidth, ' '));
+  console_.Write(kBlanks.substr(0, kRowWidth));
 }
 
 void UploadScreen::ShowProgress(bool now) {
@@ -101,7 +117,7 @@ void UploadScreen::DrawProgress() {
   piece(kLightBlue, " missing, ");
   piece(kLightCyan, std::to_string(already_listed_));
   piece(kLightBlue, " already listed");
-  if (written < kRowWidth) console_.Write(std::string(kRowWidth - written, ' '));
+  if (written < kRowWidth) console_.Write(kBlanks.substr(0, kRowWidth - written));
 }
 
 void UploadScreen::Found(std::string_view entry_name) {
@@ -110,7 +126,7 @@ void UploadScreen::Found(std::string_view entry_name) {
   WriteIn(kLightBlue, "Found ");
   WriteIn(kLightRed, entry_name);
   WriteIn(kLightBlue, " in ");
-  WriteIn(kYellow, texts_.list_path + std::string(kFoundLineTrailingBlanks, ' '));
+  WriteIn(kYellow, found_line_end_);
   console_.SetCursor(1, kFoundRow);
 }
 
@@ -133,7 +149,7 @@ void UploadScreen::AlreadyListed(std::string_view entry_name) {
   BlankDecisionRow();
   WriteIn(kLightRed, entry_name);
   WriteIn(kLightBlue, " already exists in ");
-  WriteIn(kYellow, texts_.area_path + " File Listing");
+  WriteIn(kYellow, already_listed_end_);
   HoldDecision();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/screen_model.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace loftwick {
 
@@ -36,8 +37,14 @@ void ScreenModel::Write(std::string_view bytes) {
     const size_t count = piece.size();
     Cell* cell = &frame_[row_ - 1][column_ - 1];
     const uint8_t colour = colour_;
-    for (size_t k = 0; k < count; ++k) cell[k] = Cell{static_cast<uint8_t>(piece[k]), colour};
-    if (piece.find_first_not_of(' ') != std::string_view::npos) pending_[row_ - 1] = true;
+    for (size_t k = 0; k < count; ++k) {
+      cell[k].ch = static_cast<uint8_t>(piece[k]);
+      cell[k].attr = colour;
+    }
+    // Apart from the copy, so that each loop takes many bytes at a time.
+    if (std::count(piece.begin(), piece.end(), ' ') != static_cast<std::ptrdiff_t>(count)) {
+      pending_[row_ - 1] = true;
+    }
     column_ += static_cast<int>(count);
     at += count;
     if (at < bytes.size()) PutChar(static_cast<uint8_t>(bytes[at++]));
@@ -110,11 +117,12 @@ void ScreenModel::FinishRow(int row, bool explicit_end) {
   pending_[row - 1] = false;
   if (listener_ == nullptr) return;
   // One buffer for every finished row: a row of each entry is finished many times a run.
-  finished_row_.resize(kScreenColumns);
-  for (int column = 0; column < kScreenColumns; ++column) {
-    finished_row_[static_cast<size_t>(column)] = static_cast<char>(frame_[row - 1][column].ch);
+  const std::array<Cell, kScreenColumns>& cells = frame_[row - 1];
+  for (size_t column = 0; column < cells.size(); ++column) {
+    finished_row_[column] = static_cast<char>(cells[column].ch);
   }
-  listener_->RowFinished(finished_row_, explicit_end);
+  listener_->RowFinished(std::string_view(finished_row_.data(), finished_row_.size()),
+                         explicit_end);
 }
 
 }  // namespace loftwick

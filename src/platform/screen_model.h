@@ -63,7 +63,7 @@ class ScreenModel {
   uint8_t colour_ = 7;
   std::array<bool, kScreenRows> pending_{};  // row written with a non-blank since finished
   RowListener* listener_ = nullptr;
-  std::string finished_row_;  // the text of the row FinishRow tells of
+  std::array<char, kScreenColumns> finished_row_{};  // the text of the row FinishRow tells of
 };
 
 }  // namespace loftwick

@@ -1,5 +1,6 @@
 #include "platform/transcript_sink.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/cp437.h"
@@ -10,10 +11,43 @@ namespace {
 constexpr size_t kPendingBytes = 16 * 1024;
 constexpr int64_t kWriteIntervalMs = 200;
 
+// A row is looked at eight bytes at a time: most of its bytes are blanks or plain ASCII.
+constexpr uint64_t kEachByte = 0x0101010101010101;
+constexpr uint64_t kHighBits = 0x8080808080808080;
+
+uint64_t EightBytesAt(const char* at) {
+  uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// The length of `row` without its trailing blanks.
+size_t TrimmedLength(std::string_view row) {
+  size_t end = row.size();
+  while (end >= 8 && EightBytesAt(row.data() + end - 8) == ' ' * kEachByte) end -= 8;
+  while (end > 0 && row[end - 1] == ' ') --end;
+  return end;
+}
+
+// How many of the first bytes of `text` are printable ASCII (32 to 126).
+size_t PrintableRun(std::string_view text) {
+  size_t run = 0;
+  for (; run + 8 <= text.size(); run += 8) {
+    const uint64_t word = EightBytesAt(text.data() + run);
+    // A byte below 32 sets its high bit in the first, one above 126 in the second; a
+    // byte the word test cannot clear is looked at alone below.
+    const uint64_t below = (word - ' ' * kEachByte) & ~word & kHighBits;
+    const uint64_t above = ((word + kEachByte) | word) & kHighBits;
+    if ((below | above) != 0) break;
+  }
+  while (run < text.size() && text[run] >= 32 && text[run] < 127) ++run;
+  return run;
+}
+
 }  // namespace
 
 void TranscriptSink::RowFinished(std::string_view row_text, bool explicit_end) {
-  size_t end = row_text.find_last_not_of(' ') + 1;  // npos + 1 is 0: an all-blank row
+  const size_t end = TrimmedLength(row_text);
   // A row left by the cursor whose text has since been blanked again says nothing; an
   // empty row ended by a line end is an empty line of the screen.
   if (end == 0 && !explicit_end) return;
@@ -21,8 +55,7 @@ void TranscriptSink::RowFinished(std::string_view row_text, bool explicit_end) {
   // output's glyph.
   std::string_view text = row_text.substr(0, end);
   while (!text.empty()) {
-    size_t plain = 0;
-    while (plain < text.size() && text[plain] >= 32 && text[plain] < 127) ++plain;
+    const size_t plain = PrintableRun(text);
     pending_.append(text.data(), plain);
     if (plain == text.size()) break;
     AppendGlyph(static_cast<uint8_t>(text[plain]), utf8_, &pending_);

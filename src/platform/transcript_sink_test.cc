@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/cp437.h"
 #include "support/scripted_keys.h"
 
 namespace loftwick {
@@ -90,6 +91,40 @@ TEST(TranscriptSink, BytesOfAFileNeverReachTheOutputRaw) {
     run.console.WriteLine(listing_line);
     run.console.Finish();
     EXPECT_EQ(run.out.bytes, c.line) << (c.utf8 ? "utf8" : "ascii");
+  }
+}
+
+// Rows are looked at several bytes at a time: each byte, wherever it stands in a row and
+// whatever stands after it, comes out as itself when it is printable ASCII and as its
+// glyph otherwise, and only the row's trailing blanks go.
+TEST(TranscriptSink, EveryByteAtEveryPlaceOfARowComesOutAsItself) {
+  for (bool utf8 : {true, false}) {
+    for (int byte = 0; byte < 256; ++byte) {
+      for (size_t at : {0, 1, 6, 7, 8, 9, 15, 16, 40, 71, 72, 78, 79}) {
+        for (size_t text_end : {at + 1, at + 2, at + 9, size_t{80}}) {
+          if (text_end > 80) continue;
+          std::string row(80, ' ');
+          for (size_t k = 0; k < text_end; ++k) row[k] = static_cast<char>('a' + k % 26);
+          row[at] = static_cast<char>(byte);
+          std::string expected;
+          const size_t trimmed = row.find_last_not_of(' ') + 1;
+          for (size_t k = 0; k < trimmed; ++k) {
+            const auto c = static_cast<uint8_t>(row[k]);
+            if (c >= 32 && c < 127) {
+              expected.push_back(static_cast<char>(c));
+            } else {
+              AppendGlyph(c, utf8, &expected);
+            }
+          }
+          StringOutput out;
+          TranscriptSink sink(out, utf8, [] { return int64_t{0}; });
+          sink.RowFinished(row, true);
+          sink.Finish(ScreenModel());
+          ASSERT_EQ(out.bytes, expected + "\n")
+              << "byte " << byte << " at " << at << " text to " << text_end << " utf8 " << utf8;
+        }
+      }
+    }
   }
 }
 

@@ -84,6 +84,8 @@ class AreaUpload {
   // The files added whose long description the store could not take (their records
   // point nowhere), as the directory search named them.
   const std::vector<std::string>& long_descriptions_lost() const { return long_descriptions_lost_; }
+  // The read-back of this upload's records, as it stands.
+  const OwnRecordWatch& read_back() const { return watch_; }
 
  private:
   bool FollowDir();

@@ -49,19 +49,71 @@ bool CoversPartialRecord(const std::optional<FileStamp>& before, size_t record_s
   return before && before->size % static_cast<int64_t>(record_size) != 0;
 }
 
+OwnRecordWatch::FieldBytes OwnRecordWatch::FieldBytes::Of(std::string_view field) {
+  FieldBytes kept;
+  kept.size = static_cast<uint8_t>(std::min(field.size(), kept.bytes.size()));
+  std::copy_n(field.begin(), kept.size, kept.bytes.begin());
+  return kept;
+}
+
 void OwnRecordWatch::Appended(WatchedFiles files, int64_t number, std::string_view found_name,
                               std::string_view bytes, const StoredText& text,
                               bool covered_partial) {
   // Only another program can cover a record: a file no one else writes needs no watch.
   if (!files.dir.file().SharedWithOthers()) return;
+  Written written;
+  written.name_start = static_cast<uint32_t>(names_.size());
+  written.name_size = static_cast<uint16_t>(found_name.size());
+  names_.append(found_name);
+  if (!text.bytes.empty()) written.text = static_cast<uint32_t>(texts_.Add(text.bytes));
   OwnRecord record;
   record.number = number;
-  record.found_name = found_name;
-  record.bytes = bytes;
+  record.written = static_cast<uint32_t>(written_bytes_.Add(bytes));
+  written_.push_back(written);
   record.appended_ms = clock_.SteadyMilliseconds();
-  record.text = text;
+  record.text_offset = text.bytes.empty() ? -1 : text.offset;
   record.covered_partial = covered_partial;
-  records_.push_back(std::move(record));
+  records_.push_back(record);
+}
+
+std::string OwnRecordWatch::BytesOf(const OwnRecord& record) const {
+  std::string bytes =
+      record.adopted != kNotAdopted ? adopted_[record.adopted] : written_bytes_.At(record.written);
+  if (!record.pointer.empty()) {
+    bytes.replace(form_.LongDescriptionPointer({}).offset, record.pointer.size,
+                  record.pointer.view());
+  }
+  return bytes;
+}
+
+std::string_view OwnRecordWatch::NameOf(const OwnRecord& record) const {
+  const Written& written = written_[record.written];
+  return std::string_view(names_).substr(written.name_start, written.name_size);
+}
+
+bool OwnRecordWatch::HasText(const OwnRecord& record) const {
+  return record.text_offset >= 0 && written_[record.written].text != kNoText;
+}
+
+std::string OwnRecordWatch::TextOf(const OwnRecord& record) const {
+  return texts_.At(written_[record.written].text);
+}
+
+// The BBS changed the record in place: its bytes are the BBS's now, pointer and all.
+void OwnRecordWatch::Adopt(OwnRecord& record, std::string_view bytes) {
+  if (record.adopted == kNotAdopted) {
+    record.adopted = static_cast<uint32_t>(adopted_.size());
+    adopted_.emplace_back();
+  }
+  adopted_[record.adopted].assign(bytes.data(), bytes.size());
+  record.pointer = {};
+}
+
+size_t OwnRecordWatch::BytesKept() const {
+  size_t adopted = 0;
+  for (const std::string& bytes : adopted_) adopted += bytes.size();
+  return records_.size() * sizeof(OwnRecord) + written_.size() * sizeof(Written) +
+         written_bytes_.BytesKept() + texts_.BytesKept() + names_.size() + adopted;
 }
 
 bool OwnRecordWatch::LookBeforeEntry(WatchedFiles files) {
@@ -154,7 +206,8 @@ bool OwnRecordWatch::LookAt(WatchedFiles files, const std::vector<size_t>& which
   for (size_t i : which) {
     // A record as written is seen through its own bytes.
     const auto found = changed.find(i);
-    std::optional<std::string_view> now = std::string_view(records_[i].bytes);
+    const std::string written = BytesOf(records_[i]);
+    std::optional<std::string_view> now = std::string_view(written);
     if (found != changed.end()) {
       now.reset();
       if (found->second) now = std::string_view(*found->second);
@@ -197,7 +250,7 @@ bool OwnRecordWatch::ReadWhatChanged(WatchedFiles files, const std::vector<size_
       if (at + static_cast<size_t>(size) > block.size()) {
         (*changed)[*next_record] = std::nullopt;
       } else if (std::string_view(block).substr(at, static_cast<size_t>(size)) !=
-                 records_[*next_record].bytes) {
+                 BytesOf(records_[*next_record])) {
         (*changed)[*next_record] = block.substr(at, static_cast<size_t>(size));
       }
     }
@@ -206,7 +259,7 @@ bool OwnRecordWatch::ReadWhatChanged(WatchedFiles files, const std::vector<size_
   for (auto it = changed->begin(); it != changed->end();) {
     ReadUntilTwoAgree(files.dir.file(), records_[it->first].number * size,
                       static_cast<size_t>(size), &it->second);
-    it = it->second == records_[it->first].bytes ? changed->erase(it) : std::next(it);
+    it = it->second == BytesOf(records_[it->first]) ? changed->erase(it) : std::next(it);
   }
   return true;
 }
@@ -214,27 +267,28 @@ bool OwnRecordWatch::ReadWhatChanged(WatchedFiles files, const std::vector<size_
 bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,
                                const std::optional<std::string_view>& now) {
   OwnRecord& record = records_[index];
-  if (now && *now == record.bytes) {
+  const std::string written = BytesOf(record);
+  if (now && *now == written) {
     if (LookAtText(files, record, true)) WatchAnew(index);
     return false;
   }
   others_wrote_ = true;
-  if (now && SameName(*now, record.bytes) && record.covered_partial) {
+  if (now && SameName(*now, written) && record.covered_partial) {
     // Torn: the program whose partial record this one covered wrote the rest of its
     // record into this one. The record keeps this file's name with that program's later
     // fields (sizes, dates, uploader): this run's record is appended again whole.
     LookAtText(files, record, false);
     return AppendAgain(files, index, WatchEvent::Kind::kTorn);
   }
-  if (now && SameName(*now, record.bytes)) {
-    if (!record.covered_pointer.empty() && PointerIn(*now) == record.covered_pointer) {
+  if (now && SameName(*now, written)) {
+    if (!record.covered_pointer.empty() && PointerIn(*now) == record.covered_pointer.view()) {
       // Written over with the pointer to the covered text again: point it anew.
-      RepointInPlace(files, record, record.covered_pointer);
+      RepointInPlace(files, record, record.covered_pointer.view());
     } else {
       // Changed in place by the BBS (a download counted, a description edited): its
       // bytes are the BBS's now, and so is where it points.
-      if (PointerIn(*now) != PointerIn(record.bytes)) record.text = {};
-      record.bytes.assign(now->data(), now->size());
+      if (PointerIn(*now) != PointerIn(written)) record.text_offset = -1;
+      Adopt(record, *now);
     }
     if (LookAtText(files, record, true)) WatchAnew(index);
     return false;
@@ -246,7 +300,7 @@ bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,
   files.duplicates.ReadAgainAtNextCheck();
   FileEntryRecord scratch;
   ListedCheck listed = ListedCheck::kNotListed;
-  Require(files.duplicates.Check(files.dir.file(), record.found_name, &scratch, &listed),
+  Require(files.duplicates.Check(files.dir.file(), NameOf(record), &scratch, &listed),
           upload_place::kDirCountForScan, files.dir.path(), "size");
   if (listed == ListedCheck::kListed) {
     record.state = State::kLeft;
@@ -262,49 +316,51 @@ bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,
 // done to it since is the BBS's. Its long description's bytes are not needed any more.
 void OwnRecordWatch::Settle(OwnRecord& record) {
   record.state = State::kSettled;
-  record.text = {};
-  record.covered_pointer.clear();
+  record.text_offset = -1;
+  record.covered_pointer = {};
 }
 
 // A settled record no record carries the name of any more is told of, not appended again.
 void OwnRecordWatch::LookAtSettled(WatchedFiles files, OwnRecord& record,
                                    const std::optional<std::string_view>& now) {
-  if (now && SameName(*now, record.bytes)) return;
+  if (now && SameName(*now, BytesOf(record))) return;
   others_wrote_ = true;
   files.duplicates.ReadAgainAtNextCheck();
   FileEntryRecord scratch;
   ListedCheck listed = ListedCheck::kNotListed;
-  Require(files.duplicates.Check(files.dir.file(), record.found_name, &scratch, &listed),
+  Require(files.duplicates.Check(files.dir.file(), NameOf(record), &scratch, &listed),
           upload_place::kDirCountForScan, files.dir.path(), "size");
   if (listed == ListedCheck::kUnreadable) return;
   record.state = State::kLeft;
   if (listed == ListedCheck::kNotListed) {
-    events_.push_back({WatchEvent::Kind::kGone, record.found_name, record.number, -1, -1});
+    events_.push_back(
+        {WatchEvent::Kind::kGone, std::string(NameOf(record)), record.number, -1, -1});
   }
 }
 
 bool OwnRecordWatch::LookAtText(WatchedFiles files, OwnRecord& record, bool repoint) {
-  if (record.text.bytes.empty()) return false;
+  if (!HasText(record)) return false;
+  StoredText text{record.text_offset, TextOf(record)};
   std::string held;
-  if (!files.store.ReadAt(record.text.offset, record.text.bytes.size(), &held)) return false;
-  if (held == record.text.bytes) return false;
+  if (!files.store.ReadAt(text.offset, text.bytes.size(), &held)) return false;
+  if (held == text.bytes) return false;
   others_wrote_ = true;
-  const std::string old_pointer = PointerIn(record.bytes);
-  LongDescriptionRef place = files.store.StoreAgain(&record.text);
-  WatchEvent event{WatchEvent::Kind::kStoredAgain, record.found_name, record.number, record.number,
-                   place.pointer};
+  const std::string old_pointer = PointerIn(BytesOf(record));
+  LongDescriptionRef place = files.store.StoreAgain(&text);
+  record.text_offset = text.offset;
+  WatchEvent event{WatchEvent::Kind::kStoredAgain, std::string(NameOf(record)), record.number,
+                   record.number, place.pointer};
   if (place.lost) {
     // Pointing at no text is better than at another file's.
     place = LongDescriptionRef{};
-    record.text = {};
+    record.text_offset = -1;
     event.kind = WatchEvent::Kind::kTextLost;
     event.pointer = -1;
   }
-  const PointerField field = form_.LongDescriptionPointer(place);
-  record.bytes.replace(field.offset, field.bytes.size(), field.bytes);
-  record.covered_pointer = old_pointer;
+  record.pointer = FieldBytes::Of(form_.LongDescriptionPointer(place).bytes);
+  record.covered_pointer = FieldBytes::Of(old_pointer);
   events_.push_back(event);
-  report_.KeptAgain({record.found_name, record.number, record.number, true, place});
+  report_.KeptAgain({NameOf(record), record.number, record.number, true, place});
   if (repoint) RepointInPlace(files, record, old_pointer);
   return !place.lost;
 }
@@ -320,7 +376,7 @@ void OwnRecordWatch::WatchAnew(size_t index) {
 }
 
 void OwnRecordWatch::RepointInPlace(WatchedFiles files, const OwnRecord& record,
-                                    const std::string& old_pointer) {
+                                    std::string_view old_pointer) {
   const int64_t size = static_cast<int64_t>(form_.RecordSize());
   std::string now;
   if (!ReadSpan(files.dir.file(), record.number * size, static_cast<size_t>(size), &now).ok() ||
@@ -328,29 +384,31 @@ void OwnRecordWatch::RepointInPlace(WatchedFiles files, const OwnRecord& record,
     return;  // looked at again later
   }
   // Only this run's own record, as long as it carries its name and the old pointer.
-  if (!SameName(now, record.bytes) || PointerIn(now) != old_pointer) return;
+  const std::string bytes = BytesOf(record);
+  if (!SameName(now, bytes) || PointerIn(now) != old_pointer) return;
   const PointerField empty = form_.LongDescriptionPointer({});
   Require(files.dir.WriteAt(record.number * size + static_cast<int64_t>(empty.offset),
-                            PointerIn(record.bytes)),
+                            PointerIn(bytes)),
           upload_place::kDirPointerWrite, files.dir.path(), "write");
 }
 
 bool OwnRecordWatch::AppendAgain(WatchedFiles files, size_t index, WatchEvent::Kind kind) {
   if (records_[index].appends_again >= kMostAppendsAgain) {
     records_[index].state = State::kNotKept;
-    events_.push_back(
-        {WatchEvent::Kind::kNotKept, records_[index].found_name, records_[index].number, -1, -1});
+    events_.push_back({WatchEvent::Kind::kNotKept, std::string(NameOf(records_[index])),
+                       records_[index].number, -1, -1});
     return false;
   }
   OwnRecord again = records_[index];
+  const std::string bytes = BytesOf(again);
   int64_t number = 0;
   std::optional<FileStamp> before;
-  Require(files.dir.Append(std::string_view(again.bytes), &number, &before),
-          upload_place::kDirAppendAgain, files.dir.path(), "write");
-  files.duplicates.NoteAppended(files.dir.file(), number, again.bytes, before ? &*before : nullptr);
+  Require(files.dir.Append(bytes, &number, &before), upload_place::kDirAppendAgain,
+          files.dir.path(), "write");
+  files.duplicates.NoteAppended(files.dir.file(), number, bytes, before ? &*before : nullptr);
   records_[index].state = State::kMoved;
-  events_.push_back({kind, again.found_name, again.number, number, -1});
-  report_.KeptAgain({again.found_name, again.number, number, false, {}});
+  events_.push_back({kind, std::string(NameOf(again)), again.number, number, -1});
+  report_.KeptAgain({NameOf(again), again.number, number, false, {}});
   again.number = number;
   again.appended_ms = clock_.SteadyMilliseconds();
   again.state = State::kWatched;

@@ -29,8 +29,15 @@
 // pointer field alone, and only while that record still carries its name and the pointer to the
 // covered text. The record is then watched anew, as a copy appended again is: the new text
 // gets its second and its looks, for the BBS may cover it as it covered the first.
+//
+// What is kept of a record is its place and what it was written from, not its bytes for
+// every record of the last second: each record appended anew is kept as what it changed of
+// the record appended before it (DeltaChain), its long description likewise, so that a
+// fast run keeps no more per record than a slow one, and a covered record is appended
+// again, or a covered text stored again, byte for byte as first written.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -41,6 +48,7 @@
 
 #include "bbsdata/dir_file.h"
 #include "platform/clock.h"
+#include "upload/delta_chain.h"
 #include "upload/duplicate_check.h"
 #include "upload/file_entry_form.h"
 #include "upload/long_description_store.h"
@@ -122,12 +130,14 @@ class OwnRecordWatch {
   void DirReplaced();
 
   ReadBackFindings Findings() const;
+  // The bytes the watch holds for the records of the run and their long descriptions.
+  size_t BytesKept() const;
   // The lowest and highest numbers of this run's records as they stand now; false when
   // none was appended again (the numbers of the appends then hold).
   bool CurrentRange(int64_t* first, int64_t* last) const;
 
  private:
-  enum class State {
+  enum class State : uint8_t {
     kWatched,  // looked at before each entry until settled, and at the end
     kSettled,  // was as written when a second old; looked at again at the end
     kLeft,     // another record of the file carries its name: the BBS keeps it
@@ -135,21 +145,47 @@ class OwnRecordWatch {
                // stands for it
     kNotKept,
   };
+  // The bytes of a record's pointer field (at most those of the third generation's
+  // TextPointer and TextSize); none: the field as written.
+  struct FieldBytes {
+    std::array<char, 8> bytes{};
+    uint8_t size = 0;
+    static FieldBytes Of(std::string_view field);
+    std::string_view view() const { return {bytes.data(), size}; }
+    bool empty() const { return size == 0; }
+  };
+  // What a record appended anew was written from: its name, its bytes (written_bytes_ at
+  // the same index) and its long description's bytes (texts_).
+  struct Written {
+    uint32_t name_start = 0;  // in names_
+    uint16_t name_size = 0;
+    uint32_t text = kNoText;
+  };
+  static constexpr uint32_t kNoText = UINT32_MAX;
+  static constexpr uint32_t kNotAdopted = UINT32_MAX;
   struct OwnRecord {
     int64_t number = 0;
-    std::string found_name;
-    std::string bytes;  // as written, with the pointer it carries now
     int64_t appended_ms = 0;
-    StoredText text;
+    int64_t text_offset = -1;  // where its long description stands; -1: none watched
+    uint32_t written = 0;      // written_[written]
+    // Its bytes as the BBS changed them in place, adopted_[adopted]; or as written.
+    uint32_t adopted = kNotAdopted;
+    FieldBytes pointer;  // the pointer field it carries now, when not the one written
     // The pointer field it carried before its text was stored again; empty: never.
-    std::string covered_pointer;
-    int appends_again = 0;
+    FieldBytes covered_pointer;
+    uint8_t appends_again = 0;
     // Written over a partial record another program had left standing: that program may
     // still write the rest of its record into this one.
     bool covered_partial = false;
     State state = State::kWatched;
   };
 
+  // The record's bytes as it was written, with the pointer it carries now.
+  std::string BytesOf(const OwnRecord& record) const;
+  std::string_view NameOf(const OwnRecord& record) const;
+  bool HasText(const OwnRecord& record) const;
+  std::string TextOf(const OwnRecord& record) const;
+  void Adopt(OwnRecord& record, std::string_view bytes);
   bool Open(State state) const { return state == State::kWatched || state == State::kSettled; }
   // Looks at the records of `which` in one pass over the file; those a second old that
   // are as written are settled. True when one was appended again.
@@ -169,7 +205,7 @@ class OwnRecordWatch {
   bool LookAtText(WatchedFiles files, OwnRecord& record, bool repoint);
   // Its text stored again, record `index` is watched anew by a later entry.
   void WatchAnew(size_t index);
-  void RepointInPlace(WatchedFiles files, const OwnRecord& record, const std::string& old_pointer);
+  void RepointInPlace(WatchedFiles files, const OwnRecord& record, std::string_view old_pointer);
   // Appends the record again, told as `kind`.
   bool AppendAgain(WatchedFiles files, size_t index, WatchEvent::Kind kind);
   std::string PointerIn(std::string_view record_bytes) const;
@@ -183,6 +219,11 @@ class OwnRecordWatch {
   UploadReport& report_;
   // In the order appended; a deque, which grows without moving what it holds.
   std::deque<OwnRecord> records_;
+  std::vector<Written> written_;
+  DeltaChain written_bytes_;
+  DeltaChain texts_;
+  std::string names_;
+  std::vector<std::string> adopted_;
   size_t first_watched_ = 0;   // records before it are settled, left, moved or given up
   size_t first_unlooked_ = 0;  // records from it on have had no look yet
   bool others_wrote_ = false;

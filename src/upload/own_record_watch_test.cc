@@ -302,6 +302,59 @@ TEST_P(EveryGeneration, ARecordAndItsTextBothCoveredAreAppendedAgainPointingAtTh
   EXPECT_EQ(tree.TextOf(1), tree.TextOf(2));
 }
 
+// Records and texts found covered long after they were written, among many written
+// after them, are written again as they were first written.
+TEST_P(EveryGeneration, RecordsAndTextsCoveredAmongManyAreWrittenAgainAsFirstWritten) {
+  WatchTree tree(GetParam(), /*stamps_show_writes=*/false);
+  const int kRecords = 300;
+  for (int i = 0; i < kRecords; ++i) {
+    const std::string text = kLongText + std::string(static_cast<size_t>(i % 37), 'w') + " end";
+    ASSERT_EQ(tree.Enter("F" + std::to_string(i) + ".ZIP", text), EntryOutcome::kAdded);
+  }
+  const std::vector<int64_t> covered = {0, 63, 64, 150, 299};
+  std::vector<std::string> records;
+  for (int64_t number : covered) {
+    records.push_back(tree.Record(number));
+    tree.disk.WriteAt(kDirPath, number * static_cast<int64_t>(tree.RecordSize()),
+                      TheirRecord(tree.RecordSize()));
+  }
+  const int64_t text_covered = 200;
+  const std::string text = tree.TextOf(text_covered);
+  const int32_t pointer = tree.PointerOf(text_covered);
+  const int64_t text_at = tree.generation == HostGeneration::kC ? pointer - 1 : pointer * 459;
+  tree.disk.WriteAt(tree.StorePath(), text_at, std::string(text.size(), 'T'));
+  tree.read_back = tree.upload->Finish();
+  EXPECT_EQ(tree.read_back.appended_again, static_cast<int64_t>(covered.size()));
+  EXPECT_EQ(tree.read_back.stored_again, 1);
+  for (size_t i = 0; i < covered.size(); ++i) {
+    EXPECT_EQ(tree.Record(kRecords + static_cast<int64_t>(i)), records[i]) << covered[i];
+  }
+  EXPECT_EQ(tree.TextOf(text_covered), text);
+}
+
+// What the read-back keeps of each record does not hang on how fast the records come: a
+// run that appends them all within a second keeps what one that lets each settle keeps:
+// its place and what it changed of the record before, not the 146 + 459 bytes of the first
+// generation's record and text.
+TEST_P(EveryGeneration, WhatTheReadBackKeepsPerRecordIsTheSameForAFastRunAndASlowOne) {
+  const int kRecords = 400;
+  std::vector<size_t> kept;
+  for (const int ms_per_entry : {0, 1, 100}) {
+    WatchTree tree(GetParam());
+    for (int i = 0; i < kRecords; ++i) {
+      tree.clock.SetSteadyMilliseconds(int64_t{i} * ms_per_entry);
+      const std::string text = kLongText + std::string(static_cast<size_t>(i % 37), 'w');
+      ASSERT_EQ(tree.Enter("F" + std::to_string(i) + ".ZIP", text), EntryOutcome::kAdded);
+    }
+    kept.push_back(tree.upload->read_back().BytesKept());
+    tree.read_back = tree.upload->Finish();
+    EXPECT_TRUE(tree.read_back.events.empty());
+  }
+  EXPECT_EQ(kept[0], kept[1]);
+  EXPECT_EQ(kept[0], kept[2]);
+  EXPECT_LE(kept[0], size_t{kRecords} * 128);
+}
+
 TEST_P(EveryGeneration, WhatTheBbsChangesInPlaceOrMovesIsLeftAsItIs) {
   struct Case {
     const char* what;

@@ -31,6 +31,9 @@ std::optional<HostFileFailure> Look(FileSystem& fs, const std::string& path, boo
   status = file->Size(&look->size);
   if (!status.ok()) return HostFileFailure{status, path, "size"};
   if (whole) {
+    // Room for the whole file at once: a string grown as it is read would, for a large
+    // .dir, hold half as much again beside it at every step.
+    if (look->size > 0) look->bytes.reserve(static_cast<size_t>(look->size));
     status = ReadAll(*file, &look->bytes);
     if (!status.ok()) return HostFileFailure{status, path, "read"};
   }

@@ -14,7 +14,7 @@ namespace loftwick {
 class UploadRunRecorder : public UploadReport {
  public:
   // `generation`: the layout the records appended are in; `fields_kept`: each record
-  // appended is kept with its fields, else with its number, name and size alone (what the
+  // appended is kept with its fields, else with its number and name alone (what the
   // summaries need), so that a large run's memory does not grow by them.
   UploadRunRecorder(UploadReport& screen, ReportedUploadRun& run, HostGeneration generation,
                     bool fields_kept = true)

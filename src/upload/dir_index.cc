@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "bbsdata/record_file.h"
 #include "upload/file_names.h"
@@ -96,7 +97,6 @@ ListedCheck DirIndex::Look(File& dir, std::string_view found_name, bool complete
 
 bool DirIndex::ReadAgain(File& dir, int64_t count, bool* read_any) {
   std::vector<uint8_t> block;
-  names_.reserve(static_cast<size_t>(count));
   int64_t next = 0;
   bool complete = true;
   while (next < count) {

@@ -21,9 +21,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "bbsdata/records.h"
 #include "platform/file_system.h"
@@ -97,7 +97,9 @@ class DirIndex : public DuplicateCheck {
   bool trusted_ = false;
   FileStamp stamp_;
   bool saw_other_writes_ = true;
-  std::vector<NameField> names_;   // the FileName field of records 0 to known - 1
+  // The FileName field of records 0 to known - 1; a deque, which grows by blocks where a
+  // vector would copy the 1.3 MB of 100,000 names into room for twice as many.
+  std::deque<NameField> names_;
   FirstRecordTable first_record_;  // by compact FileName
   const FirstRecordTable::NameOf name_of_ = [this](int64_t n) { return CompactNameAt(n); };
   FileEntryRecord last_;  // the last record read, when the scan keeps a work record

@@ -2,21 +2,28 @@
 
 #include <memory>
 
+#include "archive/archive_bytes.h"
 #include "archive/archive_input.h"
 #include "archive/description_cleaning.h"
 #include "archive/description_entry.h"
+#include "archive/other_formats.h"
 #include "archive/unread_formats.h"
+#include "archive/zip_description.h"
+#include "archive/zip_directory.h"
 #include "platform/file_system.h"
 
 namespace loftwick {
 namespace {
 
-std::string ReadHead(File& file) {
-  std::string head(kUnreadFormatHeadSize, '\0');
-  size_t got = 0;
-  if (!file.Seek(0).ok() || !file.Read(head.data(), head.size(), &got).ok()) return {};
-  head.resize(got);
-  return head;
+// An archive up to this size is read whole with one read: a ZIP's directory and its
+// description's entry fill most of one this small.
+constexpr int64_t kWholeFileSize = int64_t{4} << 10;
+
+std::string_view Head(ArchiveBytes& bytes) {
+  std::string_view head;
+  const auto size = static_cast<size_t>(
+      std::min<int64_t>(bytes.file_size(), static_cast<int64_t>(kUnreadFormatHeadSize)));
+  return bytes.View(0, size, &head) ? head : std::string_view();
 }
 
 // The best-ranked description file of which a line is left after cleaning.
@@ -30,6 +37,32 @@ ArchiveDescription BestDescription(DescriptionTexts& texts) {
     break;
   }
   return description;
+}
+
+bool FindWithLibrary(ArchiveBytes& bytes, LibraryFormats formats, const ArchiveLimits& limits,
+                     DescriptionTexts* found) {
+  *found = {};
+  ArchiveInput input(bytes, formats, limits);
+  return input.Open() && FindDescriptionTexts(input, limits, found);
+}
+
+// False when the archive turned out broken.
+bool FindTexts(ArchiveBytes& bytes, std::string_view head, const ArchiveLimits& limits,
+               DescriptionTexts* found) {
+  ZipEnd end;
+  if (StartsAsOtherLibraryFormat(head) || !FindZipEnd(bytes, &end)) {
+    return FindWithLibrary(bytes, LibraryFormats::kOthers, limits, found);
+  }
+  switch (FindZipDescriptionTexts(bytes, end, limits, found)) {
+    case ZipLook::kDone:
+      return true;
+    case ZipLook::kDamaged:
+      return false;
+    case ZipLook::kOtherMethod:
+      break;
+  }
+  // A description packed by bzip2, LZMA, xz, zstd or the like: libarchive unpacks it.
+  return FindWithLibrary(bytes, LibraryFormats::kZip, limits, found);
 }
 
 }  // namespace
@@ -46,15 +79,17 @@ ArchiveDescription ArchiveDescriptionReader::Read(const std::string& path) {
 }
 
 ArchiveDescription ArchiveDescriptionReader::ReadOpen(File& file) {
-  const std::string_view unread = RecognizeUnreadFormat(ReadHead(file));
+  int64_t size = 0;
+  if (!file.Size(&size).ok()) return {};
+  ArchiveBytes bytes(file, size, limits_.max_bytes_read);
+  if (size <= kWholeFileSize) bytes.ReadWhole();
+  const std::string_view unread = RecognizeUnreadFormat(Head(bytes));
   if (!unread.empty()) {
     return {ArchiveDescription::Kind::kFormatNotRead, {}, {}, unread};
   }
-  int64_t size = 0;
-  if (!file.Size(&size).ok()) return {};
-  ArchiveInput input(file, size, limits_);
+  const std::string head(Head(bytes));
   DescriptionTexts found;
-  if (!input.Open() || !FindDescriptionTexts(input, limits_, &found)) return {};
+  if (!FindTexts(bytes, head, limits_, &found)) return {};
   return BestDescription(found);
 }
 

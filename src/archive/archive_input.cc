@@ -6,8 +6,9 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
-#include "platform/file_system.h"
+#include "archive/archive_bytes.h"
 
 namespace loftwick {
 namespace {
@@ -17,20 +18,17 @@ namespace {
 // a tar or a compressed stream.
 constexpr size_t kFirstBlockSize = size_t{4} << 10;
 constexpr size_t kLargestBlockSize = size_t{64} << 10;
-// Archives up to this size are read whole.
-constexpr int64_t kWholeFileSize = int64_t{64} << 10;
-static_assert(kWholeFileSize <= static_cast<int64_t>(kLargestBlockSize));
 
 using SupportCall = int (*)(struct archive*);
 
-// The formats of the archives a BBS's files come in. Not mtree (its entries name files of
-// this machine), nor raw or empty (no entries), nor ISO 9660, whose recognition alone reads
-// 48 KiB of every file.
-constexpr std::array<SupportCall, 8> kFormats = {
-    archive_read_support_format_zip_seekable, archive_read_support_format_7zip,
-    archive_read_support_format_rar,          archive_read_support_format_rar5,
-    archive_read_support_format_lha,          archive_read_support_format_cab,
-    archive_read_support_format_tar,          archive_read_support_format_cpio,
+// The formats of the archives a BBS's files come in, but ZIP. Not mtree (its entries name
+// files of this machine), nor raw or empty (no entries), nor ISO 9660, whose recognition
+// alone reads 48 KiB of every file.
+constexpr std::array<SupportCall, 7> kOtherFormats = {
+    archive_read_support_format_7zip, archive_read_support_format_rar,
+    archive_read_support_format_rar5, archive_read_support_format_lha,
+    archive_read_support_format_cab,  archive_read_support_format_tar,
+    archive_read_support_format_cpio,
 };
 
 // Compressions around a whole archive (tar.gz and kin). Each is enabled only where
@@ -56,6 +54,7 @@ bool UnpacksItself(SupportCall filter) {
 struct ArchiveInput::Callbacks {
   static la_ssize_t Read(struct archive* a, void* data, const void** buffer) {
     auto* self = static_cast<ArchiveInput*>(data);
+    const int64_t file_size = self->bytes_.file_size();
     if (self->whole_) {
       // From memory, in small pieces, so that a compressed stream is looked at between
       // them as it is unpacked.
@@ -63,37 +62,37 @@ struct ArchiveInput::Callbacks {
         archive_set_error(a, EFBIG, "archive unpacks to more than the limits allow");
         return -1;
       }
-      const int64_t at = std::min(self->position_, self->file_size_);
-      const int64_t piece = std::min(self->file_size_ - at, static_cast<int64_t>(kFirstBlockSize));
+      const int64_t at = std::min(self->position_, file_size);
+      const int64_t piece = std::min(file_size - at, static_cast<int64_t>(kFirstBlockSize));
+      std::string_view bytes;
+      if (!self->bytes_.View(at, static_cast<size_t>(piece), &bytes)) return -1;
       self->position_ = at + piece;
-      *buffer = self->block_.data() + at;
+      *buffer = bytes.data();
       return static_cast<la_ssize_t>(piece);
     }
     if (self->OverBudget()) {
       archive_set_error(a, EFBIG, "archive costs more than the limits allow");
       return -1;
     }
-    size_t got = 0;
     const size_t want = self->next_block_size_;
     self->next_block_size_ = std::min(want * 2, kLargestBlockSize);
-    if (!self->file_.Read(self->block_.data(), want, &got).ok()) {
+    if (!self->bytes_.Take(self->position_, want, &self->block_)) {
       archive_set_error(a, EIO, "read failed");
       return -1;
     }
-    self->position_ += static_cast<int64_t>(got);
-    self->bytes_read_ += static_cast<int64_t>(got);
+    self->position_ += static_cast<int64_t>(self->block_.size());
     *buffer = self->block_.data();
-    return static_cast<la_ssize_t>(got);
+    return static_cast<la_ssize_t>(self->block_.size());
   }
 
   static la_int64_t Seek(struct archive*, void* data, la_int64_t offset, int whence) {
     auto* self = static_cast<ArchiveInput*>(data);
     int64_t base = 0;
+    const int64_t file_size = self->bytes_.file_size();
     if (whence == SEEK_CUR) base = self->position_;
-    if (whence == SEEK_END) base = self->file_size_;
-    if (offset < -base || offset > self->file_size_ - base) return ARCHIVE_FATAL;
+    if (whence == SEEK_END) base = file_size;
+    if (offset < -base || offset > file_size - base) return ARCHIVE_FATAL;
     const int64_t target = base + offset;
-    if (!self->whole_ && !self->file_.Seek(target).ok()) return ARCHIVE_FATAL;
     self->position_ = target;
     self->next_block_size_ = kFirstBlockSize;
     return target;
@@ -102,19 +101,18 @@ struct ArchiveInput::Callbacks {
   // Moves ahead by seeking, up to the end of the file; returns how far it moved.
   static la_int64_t Skip(struct archive* a, void* data, la_int64_t request) {
     auto* self = static_cast<ArchiveInput*>(data);
-    const int64_t left = self->file_size_ - self->position_;
+    const int64_t left = self->bytes_.file_size() - self->position_;
     const int64_t step = request < 0 ? 0 : (request < left ? request : left);
     if (step == 0) return 0;
     return Seek(a, data, step, SEEK_CUR) < 0 ? 0 : step;
   }
 };
 
-ArchiveInput::ArchiveInput(File& file, int64_t file_size, const ArchiveLimits& limits)
-    : file_(file),
-      file_size_(file_size),
+ArchiveInput::ArchiveInput(ArchiveBytes& bytes, LibraryFormats formats, const ArchiveLimits& limits)
+    : bytes_(bytes),
+      formats_(formats),
       limits_(limits),
       next_block_size_(kFirstBlockSize),
-      block_(kLargestBlockSize),
       archive_(archive_read_new()) {}
 
 ArchiveInput::~ArchiveInput() {
@@ -122,7 +120,10 @@ ArchiveInput::~ArchiveInput() {
 }
 
 bool ArchiveInput::EnableFormatsAndFilters() {
-  for (SupportCall format : kFormats) {
+  if (formats_ == LibraryFormats::kZip) {
+    return archive_read_support_format_zip_seekable(archive_) == ARCHIVE_OK;
+  }
+  for (SupportCall format : kOtherFormats) {
     if (format(archive_) != ARCHIVE_OK) return false;
   }
   for (SupportCall filter : kFilters) {
@@ -131,19 +132,10 @@ bool ArchiveInput::EnableFormatsAndFilters() {
   return true;
 }
 
-bool ArchiveInput::ReadWhole() {
-  size_t got = 0;
-  if (!file_.Read(block_.data(), static_cast<size_t>(file_size_), &got).ok()) return false;
-  bytes_read_ = static_cast<int64_t>(got);
-  return static_cast<int64_t>(got) == file_size_;
-}
-
 bool ArchiveInput::Open() {
   if (archive_ == nullptr || !EnableFormatsAndFilters()) return false;
-  if (!file_.Seek(0).ok()) return false;
   position_ = 0;
-  whole_ = file_size_ <= kWholeFileSize && file_size_ <= limits_.max_bytes_read;
-  if (whole_ && !ReadWhole()) return false;
+  whole_ = bytes_.whole();
   archive_read_set_callback_data(archive_, this);
   archive_read_set_read_callback(archive_, Callbacks::Read);
   archive_read_set_seek_callback(archive_, Callbacks::Seek);
@@ -165,7 +157,7 @@ bool ArchiveInput::UnpackedOverBudget() {
 }
 
 bool ArchiveInput::OverBudget() {
-  return bytes_read_ >= limits_.max_bytes_read || UnpackedOverBudget();
+  return bytes_.bytes_read() >= limits_.max_bytes_read || UnpackedOverBudget();
 }
 
 }  // namespace loftwick

@@ -1,8 +1,10 @@
 // An archive file opened with libarchive through the program's own file interface, for
-// reading only: the bytes come from File::Read, the archive's directory at its end is
-// reached by File::Seek (ZIP's central directory, 7z's header), and nothing is written.
-// A small archive (most of a BBS's are) is read whole with one read and served from
-// memory: recognising a format alone reads its start twice and up to 16 KiB of its end.
+// reading only: the bytes come from ArchiveBytes, read where libarchive asks for them (a
+// directory at the archive's end, as 7z's header, is reached by seeking), and nothing is
+// written. An archive already read whole is served from memory.
+//
+// ZIP files are read by their own reader (zip_description.h); libarchive reads them only
+// where asked to, for an entry packed by a method that reader does not unpack.
 //
 // Only formats and compressions that libarchive reads itself are enabled: never one that
 // it would hand to an outside program, and never mtree, whose entries name files of this
@@ -10,7 +12,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <string>
 
 #include "archive/archive_limits.h"
 
@@ -18,11 +20,14 @@ struct archive;
 
 namespace loftwick {
 
-class File;
+class ArchiveBytes;
+
+// The formats libarchive is to read: ZIP alone, or every other one.
+enum class LibraryFormats { kZip, kOthers };
 
 class ArchiveInput {
  public:
-  ArchiveInput(File& file, int64_t file_size, const ArchiveLimits& limits);
+  ArchiveInput(ArchiveBytes& bytes, LibraryFormats formats, const ArchiveLimits& limits);
   ~ArchiveInput();
   ArchiveInput(const ArchiveInput&) = delete;
   ArchiveInput& operator=(const ArchiveInput&) = delete;
@@ -44,16 +49,14 @@ class ArchiveInput {
   bool EnableFormatsAndFilters();
   bool OverBudget();
   bool UnpackedOverBudget();
-  bool ReadWhole();
 
-  File& file_;
-  const int64_t file_size_;
+  ArchiveBytes& bytes_;
+  const LibraryFormats formats_;
   const ArchiveLimits limits_;
   int64_t position_ = 0;
-  int64_t bytes_read_ = 0;
   size_t next_block_size_;
-  std::vector<char> block_;
-  bool whole_ = false;  // block_ holds the whole file
+  std::string block_;
+  bool whole_ = false;  // bytes_ holds the whole file
   struct archive* archive_;
 };
 

@@ -1,0 +1,57 @@
+// A ZIP file's directory, read from its end: the end record (looked for backwards from
+// the end of the file, past a comment of up to 64 KiB), the zip64 end record where one
+// is named, and the central directory's headers. Only the bytes of these records are
+// read, never the entries' data.
+//
+// The end record is the last one in the file. It names a ZIP only when the whole
+// directory lies on one disk and ends before it; its zip64 end record, where its locator
+// stands right before it, names where the directory lies instead. A ZIP after other bytes
+// (a self-extracting program) is read where its directory ends at the end record; the
+// entries' offsets are moved by as much.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace loftwick {
+
+class ArchiveBytes;
+
+// Where a ZIP's central directory begins, and how far each entry's local header lies
+// from where the directory says it does.
+struct ZipEnd {
+  int64_t directory_offset = 0;
+  int64_t directory_size = 0;
+  int64_t correction = 0;
+};
+
+// False when no end record naming a ZIP is found.
+bool FindZipEnd(ArchiveBytes& bytes, ZipEnd* end);
+
+// One entry of the central directory, with what its header says.
+struct ZipCentralEntry {
+  std::string name;      // up to the first NUL
+  int64_t local_offset;  // corrected, zip64 applied
+  bool regular_file;     // by the attributes of its system; no directory or link
+  uint32_t crc;
+  uint64_t packed_size;
+  uint64_t unpacked_size;
+  uint16_t extra_length;  // of the central header's extra fields
+};
+
+// Calls `visit` for each header of the central directory in its order, from the
+// directory's start up to the end record's signature. False when the directory is
+// damaged (a header that is not one, cut short, or with extra fields that overrun it) or
+// cannot be read, or when `visit` returns false.
+bool ReadZipDirectory(ArchiveBytes& bytes, const ZipEnd& end,
+                      const std::function<bool(const ZipCentralEntry&)>& visit);
+
+// True when `extra` (the extra fields of a header) is well formed; each 32-bit field that
+// is 0xFFFFFFFF takes its value from the zip64 field. `local_offset` may be null (a local
+// header has none).
+bool ApplyZip64Extra(std::string_view extra, uint64_t* unpacked_size, uint64_t* packed_size,
+                     uint64_t* local_offset);
+
+}  // namespace loftwick

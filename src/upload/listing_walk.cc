@@ -1,6 +1,7 @@
 #include "upload/listing_walk.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace loftwick {
@@ -10,17 +11,21 @@ bool HoldsBar(std::string_view line) {
   return line.find('|') != std::string_view::npos;
 }
 
-void EraseLeadingBlanks(std::string& line) {
-  line.erase(0, line.find_first_not_of(' '));
-}
+// The text a line read ahead joins onto the entry before it: a line that holds a "|"
+// joins from its first non-blank on; an indented line without one joins its text behind
+// a "|" put in front of it. None for a line that begins an entry (a line of blanks alone
+// among them).
+struct JoinedText {
+  std::string_view bar;  // "|" when one is put in front of the text
+  std::string_view text;
+};
 
-// An indented line without a "|" gets one in front of its text, so that it is taken as a
-// continuation line and joined like one; a line of blanks only becomes empty.
-std::string NormaliseLookAhead(std::string line) {
-  if (HoldsBar(line) || line.empty() || line.front() != ' ') return line;
-  EraseLeadingBlanks(line);
-  if (!line.empty()) line.insert(0, "|");
-  return line;
+std::optional<JoinedText> JoinedTextOf(std::string_view line) {
+  const size_t text_at = line.find_first_not_of(' ');
+  if (text_at == std::string_view::npos) return std::nullopt;
+  if (HoldsBar(line)) return JoinedText{"", line.substr(text_at)};
+  if (text_at == 0) return std::nullopt;
+  return JoinedText{"|", line.substr(text_at)};
 }
 
 void AppendCut(std::string& entry_line, std::string_view text) {
@@ -30,9 +35,7 @@ void AppendCut(std::string& entry_line, std::string_view text) {
 // Every "|" becomes a blank, unless the line begins with one: then all of them stay.
 void ReplaceBars(std::string& entry_line) {
   if (entry_line.empty() || entry_line.front() == '|') return;
-  for (char& c : entry_line) {
-    if (c == '|') c = ' ';
-  }
+  for (char& c : entry_line) c = c == '|' ? ' ' : c;
 }
 
 }  // namespace
@@ -64,25 +67,25 @@ std::string ListingWalk::TakeLine() {
   return line;
 }
 
-std::string ListingWalk::LookAhead() {
+std::optional<std::string_view> ListingWalk::LookAhead() {
   if (!read_ahead_ && !lines_->AtEnd()) read_ahead_ = lines_->Next();
-  return NormaliseLookAhead(read_ahead_.value_or(""));
+  if (!read_ahead_) return std::nullopt;
+  return *read_ahead_;
 }
 
 std::string ListingWalk::ReadNextEntry() {
   ++entry_index_;
   std::string entry_line = TakeLine();
-  std::string look = LookAhead();
-  if (!HoldsBar(look)) return entry_line;
-
   int64_t joined = 0;
-  while (HoldsBar(look)) {
+  for (std::optional<std::string_view> look = LookAhead(); look; look = LookAhead()) {
+    const std::optional<JoinedText> join = JoinedTextOf(*look);
+    if (!join) break;
     ++joined;
+    AppendCut(entry_line, join->bar);
+    AppendCut(entry_line, join->text);
     read_ahead_.reset();  // joined: taken
-    EraseLeadingBlanks(look);
-    AppendCut(entry_line, look);
-    look = LookAhead();
   }
+  if (joined == 0) return entry_line;
   total_continuation_lines_ += joined;
   ReplaceBars(entry_line);
   return entry_line;

@@ -51,8 +51,8 @@ class ListingWalk : public EntrySource {
  private:
   // The next line: the one read ahead, or a new one.
   std::string TakeLine();
-  // The line after the entry, read ahead and kept until it is taken, normalised.
-  std::string LookAhead();
+  // The line after the entry, read ahead and kept until it is taken; none at the end.
+  std::optional<std::string_view> LookAhead();
 
   std::unique_ptr<LineSource> lines_;
   std::optional<std::string> read_ahead_;  // read, not yet taken

@@ -1,9 +1,19 @@
 #include "platform/screen_model.h"
 
 #include <algorithm>
-#include <cstddef>
 
 namespace loftwick {
+namespace {
+
+// Whether `text` holds anything but blanks. Apart from the copy into the cells, and with
+// no early end, so that the compiler runs the loop over many bytes at once.
+bool ShowsText(std::string_view text) {
+  unsigned char others = 0;
+  for (char c : text) others |= static_cast<unsigned char>(c != ' ');
+  return others != 0;
+}
+
+}  // namespace
 
 ScreenModel::ScreenModel() {
   Clear();
@@ -41,10 +51,7 @@ void ScreenModel::Write(std::string_view bytes) {
       cell[k].ch = static_cast<uint8_t>(piece[k]);
       cell[k].attr = colour;
     }
-    // Apart from the copy, so that each loop takes many bytes at a time.
-    if (std::count(piece.begin(), piece.end(), ' ') != static_cast<std::ptrdiff_t>(count)) {
-      pending_[row_ - 1] = true;
-    }
+    if (ShowsText(piece)) pending_[row_ - 1] = true;
     column_ += static_cast<int>(count);
     at += count;
     if (at < bytes.size()) PutChar(static_cast<uint8_t>(bytes[at++]));

@@ -17,17 +17,13 @@ namespace {
 // its listing is read again at every look until its last change is older.
 constexpr int64_t kUntrustedChangeNs = 3'000'000'000;
 
-// The names in the directory `key` by their DOS upper case, without "." and ".."; false
-// when it cannot be read. Of two names that differ only in case the first in byte order
-// is kept: the same one every time.
-bool ReadNames(const std::string& key, std::unordered_map<std::string, std::string>* by_upper) {
+// The names in the directory `key`, without "." and ".."; false when it cannot be read.
+bool ReadNames(const std::string& key, NameTable* names) {
   DIR* dir = opendir(key.c_str());
   if (dir == nullptr) return false;
   while (const struct dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    auto [slot, added] = by_upper->try_emplace(DosUpper(name), name);
-    if (!added && name < slot->second) slot->second = name;
+    if (name != "." && name != "..") names->Add(name);
   }
   closedir(dir);
   return true;
@@ -58,7 +54,7 @@ const DirectoryListing* CaseResolvingDirectories::ListingOf(const std::string& d
   int64_t read_at = FileTimeNow();
   auto listing = std::make_shared<DirectoryListing>();
   ++listings_read_;
-  if (!ReadNames(key, &listing->by_upper)) {
+  if (!ReadNames(key, &listing->names)) {
     listings_.erase(key);
     return nullptr;
   }
@@ -74,8 +70,7 @@ std::string CaseResolvingDirectories::MatchInDirectory(const std::string& direct
                                                        const std::string& name) {
   const DirectoryListing* listing = ListingOf(directory);
   if (listing == nullptr) return "";
-  auto it = listing->by_upper.find(DosUpper(name));
-  return it == listing->by_upper.end() ? "" : it->second;
+  return std::string(listing->names.Find(name));
 }
 
 std::string CaseResolvingDirectories::ResolveCase(const std::string& native) {
@@ -186,7 +181,7 @@ void CaseResolvingDirectories::NoteCreated(const std::string& directory, const s
     return;
   }
   listing.modified_ns = Nanoseconds(info.st_mtim);
-  listing.by_upper.emplace(DosUpper(name), name);
+  listing.names.Add(name);
 }
 
 void CaseResolvingDirectories::ForgetListing(const std::string& directory) {

@@ -20,6 +20,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/name_table.h"
+
 namespace loftwick {
 
 // The names in one directory as read at one moment.
@@ -28,7 +30,7 @@ struct DirectoryListing {
   ino_t inode = 0;
   int64_t modified_ns = 0;
   bool trusted = false;  // the directory's last change was well before it was read
-  std::unordered_map<std::string, std::string> by_upper;  // DosUpper(name) -> name
+  NameTable names;
 };
 
 class CaseResolvingDirectories {

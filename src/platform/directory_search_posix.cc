@@ -56,9 +56,9 @@ IoStatus PosixDirectorySearch::Find(std::string_view name, FoundFile* found) {
 // A name the listing holds is taken when its file is there, as the full search takes it.
 bool PosixDirectorySearch::FindInOpenDirectory(std::string_view name, FoundFile* found) {
   if (fd_ < 0 || !listing_) return false;
-  const auto match = listing_->by_upper.find(DosUpper(name));
-  return match != listing_->by_upper.end() &&
-         OrdinaryFileAt(links_, fd_, native_, match->second, {directory_, name}, found);
+  const std::string_view match = listing_->names.Find(name);
+  return !match.empty() &&
+         OrdinaryFileAt(links_, fd_, native_, std::string(match), {directory_, name}, found);
 }
 
 void PosixDirectorySearch::TakeDirectory() {

@@ -204,9 +204,8 @@ bool PosixFileSystem::FoundInKnownListing(const std::string& path, const std::st
   const std::shared_ptr<const DirectoryListing> listing =
       names_.KnownTrustedListing(mapped.substr(0, mapped.size() - name.size()), &directory);
   if (listing == nullptr) return false;
-  auto match = listing->by_upper.find(DosUpper(name));
-  if (match == listing->by_upper.end()) return false;
-  return TakeFound(directory, match->second, path, found);
+  const std::string_view match = listing->names.Find(name);
+  return !match.empty() && TakeFound(directory, std::string(match), path, found);
 }
 
 IoStatus PosixFileSystem::ListingForSearch(const std::string& path, const std::string& name,
@@ -236,9 +235,7 @@ IoStatus PosixFileSystem::FindFile(const std::string& path, FoundFile* found) {
   const DirectoryListing* listing = nullptr;
   IoStatus status = ListingForSearch(path, name, &directory, &listing);
   if (!status.ok()) return status;
-  auto match = listing->by_upper.find(DosUpper(name));
-  std::string on_disk = match == listing->by_upper.end() ? "" : match->second;
-  if (!TakeFound(directory, on_disk, path, found)) {
+  if (!TakeFound(directory, std::string(listing->names.Find(name)), path, found)) {
     return IoStatus::Error(kDosFileNotFound, ErrnoText(ENOENT));
   }
   return IoStatus::Ok();
@@ -273,21 +270,29 @@ IoStatus PosixFileSystem::ListFiles(const std::string& directory, std::vector<st
   const char separator = directory.find('\\') != std::string::npos ? '\\' : '/';
   const std::string searched =
       with_separator.substr(0, with_separator.size() - 1) + std::string(1, separator);
-  for (const auto& [upper, name] : listing->by_upper) {
-    struct stat info {};
-    const std::string path = Join(native, name);
-    if (name.front() == '.' || lstat(path.c_str(), &info) != 0) continue;
-    // A link is a file of the directory when it stays inside, as for the search. One that
-    // leads out of it to a file is given too: the search takes it as missing, and a scan
-    // counts it so.
-    if (S_ISLNK(info.st_mode) &&
-        !links_.FollowInside(native, path, searched + DosUpper(name), &info) &&
-        stat(path.c_str(), &info) != 0) {
-      continue;
-    }
-    if (S_ISREG(info.st_mode)) names->push_back(name);
-  }
+  listing->names.ForEach([&](std::string_view on_disk) {
+    std::string name(on_disk);
+    if (IsListedFile(native, name, searched)) names->push_back(std::move(name));
+  });
   return IoStatus::Ok();
+}
+
+// Whether `name` in the directory `native` is a file ListFiles gives; `searched` is the
+// directory as the search is asked for it, for the note on a link refused.
+bool PosixFileSystem::IsListedFile(const std::string& native, const std::string& name,
+                                   const std::string& searched) {
+  struct stat info {};
+  const std::string path = Join(native, name);
+  if (name.front() == '.' || lstat(path.c_str(), &info) != 0) return false;
+  // A link is a file of the directory when it stays inside, as for the search. One that
+  // leads out of it to a file is given too: the search takes it as missing, and a scan
+  // counts it so.
+  if (S_ISLNK(info.st_mode) &&
+      !links_.FollowInside(native, path, searched + DosUpper(name), &info) &&
+      stat(path.c_str(), &info) != 0) {
+    return false;
+  }
+  return S_ISREG(info.st_mode);
 }
 
 std::string PosixFileSystem::NativePath(const std::string& path) {

@@ -122,6 +122,8 @@ class PosixFileSystem : public FileSystem, public CreatedFileNotice {
   // directory found in `*directory`.
   IoStatus ListingForSearch(const std::string& path, const std::string& name,
                             std::string* directory, const DirectoryListing** listing);
+  bool IsListedFile(const std::string& native, const std::string& name,
+                    const std::string& searched);
   // Maps a path and resolves the letter case of each of its components.
   IoStatus Map(const std::string& path, std::string* mapped);
   IoStatus Locate(const std::string& path, std::string* native);

@@ -230,9 +230,15 @@ bool OwnRecordWatch::LookAt(WatchedFiles files, const std::vector<size_t>& which
 bool OwnRecordWatch::ReadWhatChanged(WatchedFiles files, const std::vector<size_t>& which,
                                      std::map<size_t, std::optional<std::string>>* changed) {
   const int64_t size = static_cast<int64_t>(form_.RecordSize());
-  std::vector<size_t> by_number = which;
-  std::sort(by_number.begin(), by_number.end(),
-            [this](size_t a, size_t b) { return records_[a].number < records_[b].number; });
+  // Records come in the order appended, mostly that of their numbers: sorted only when not.
+  const auto lower = [this](size_t a, size_t b) { return records_[a].number < records_[b].number; };
+  std::vector<size_t> sorted;
+  const bool in_order = std::is_sorted(which.begin(), which.end(), lower);
+  if (!in_order) {
+    sorted = which;
+    std::sort(sorted.begin(), sorted.end(), lower);
+  }
+  const std::vector<size_t>& by_number = in_order ? which : sorted;
   const int64_t low = records_[by_number.front()].number;
   const int64_t high = records_[by_number.back()].number;
   std::string block;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,11 +83,11 @@ struct ReportedUploadRun {
   // The records appended, in order: with their fields (a report, a dry run), or where each
   // stands alone.
   std::vector<ReportedRecord> appended;
-  std::vector<AppendedPlace> appended_places;
-  std::vector<std::string> missing;         // not in the area's directory
-  std::vector<std::string> already_listed;  // in the .dir file already
-  std::vector<std::string> too_large;       // larger than the host's records can describe
-  std::vector<std::string> area_full;       // passed over: the .dir file held all it can
+  std::deque<AppendedPlace> appended_places;  // grown by blocks: a large run's are many
+  std::vector<std::string> missing;           // not in the area's directory
+  std::vector<std::string> already_listed;    // in the .dir file already
+  std::vector<std::string> too_large;         // larger than the host's records can describe
+  std::vector<std::string> area_full;         // passed over: the .dir file held all it can
   // With descriptions from archives: the descriptions taken from them, and the archives of
   // a format not read. With a scan: the files passed over for names not 8.3.
   int64_t descriptions_from_archives = 0;

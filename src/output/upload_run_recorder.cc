@@ -85,12 +85,12 @@ ReportedRecord LaterGenerationRecord(HostGeneration generation, const AppendedRe
 }
 
 // The latest of `appended` that stands where the record kept again stood, by its name.
-template <typename Appended>
-Appended* LatestOf(std::vector<Appended>& appended, const RecordKeptAgain& kept) {
+template <typename Records>
+auto* LatestOf(Records& appended, const RecordKeptAgain& kept) {
   for (auto record = appended.rbegin(); record != appended.rend(); ++record) {
     if (record->record == kept.old_number && record->file_name == kept.found_name) return &*record;
   }
-  return nullptr;
+  return static_cast<typename Records::value_type*>(nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@ namespace loftwick {
 
 ListedCheck FullScan(File& dir, int64_t record_count, std::string_view found_name,
                      FileEntryRecord* work) {
+  FileEntryRecord unwanted;  // for a caller that wants no work record
+  if (work == nullptr) work = &unwanted;
   for (int64_t number = 0; number < record_count; ++number) {
     if (!ReadRecord(dir, number, work).ok()) return ListedCheck::kUnreadable;
     if (CompactFileName(work->FileName()) == found_name) return ListedCheck::kListed;

@@ -94,7 +94,7 @@ void AreaUpload::CheckDir(std::string_view found_name, ListedCheck* result) {
   Require(parts_.duplicates.Check(dir.file(), found_name, work, result),
           upload_place::kDirCountForScan, dir.path(), "size");
   if (parts_.duplicates.LastCheckSawNothingMoveTheFile() || !FollowDir()) return;
-  if (work_before) *work = *work_before;
+  if (work_before) parts_.duplicates.RestoreWork(*work_before, work);
   Require(parts_.duplicates.Check(dir.file(), found_name, parts_.form.WorkRecord(), result),
           upload_place::kDirCountForScan, dir.path(), "size");
 }
@@ -163,6 +163,8 @@ void AreaUpload::NoteAdded(int64_t number) {
 }
 
 ReadBackFindings AreaUpload::Finish() {
+  // The work record is carried on from here, whole.
+  parts_.duplicates.SettleWork(parts_.dir->file());
   watch_.LookAtTheEnd(Watched());
   watch_.CurrentRange(&first_record_added_, &last_record_added_);
   parts_.long_descriptions->Finish();

@@ -193,6 +193,23 @@ TEST(AreaUpload, FollowsTheDirFileReplacedBetweenTwoEntries) {
   }
 }
 
+// The work record goes on to the next run as the scan of the last entry left it: the record
+// of a name found last, read at the end where the kernel's notices let the check leave it.
+TEST(AreaUpload, TheWorkRecordAfterTheRunIsTheLastFoundRecord) {
+  for (const bool notices : {false, true}) {
+    EngineTree tree;
+    if (notices) tree.disk.UseChangeNotices();
+    const std::string listed =
+        EntryRecordBytes({.file_name = "OLD     .ZIP", .uploader_name = "Them"});
+    tree.disk.AddFile(kDirPath, listed);
+    for (const char* file : {"A.ZIP", "OLD.ZIP"}) tree.AddAreaFile(file, 1);
+    ASSERT_EQ(tree.upload->Enter("A.ZIP 01/01/95 a"), EntryOutcome::kAdded) << notices;
+    ASSERT_EQ(tree.upload->Enter("OLD.ZIP 01/01/95 old"), EntryOutcome::kAlreadyListed) << notices;
+    tree.upload->Finish();
+    EXPECT_EQ(std::string(tree.form.work_record().view()), listed) << notices;
+  }
+}
+
 // extended.dat replaced between two long descriptions by one of more records: the second
 // file record points at the record of the new file that holds its text.
 TEST(AreaUpload, PointsIntoTheExtendedDatThatReplacedTheOpenOne) {

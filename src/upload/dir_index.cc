@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "bbsdata/record_file.h"
@@ -60,6 +61,9 @@ IoStatus DirIndex::Check(File& dir, std::string_view found_name, FileEntryRecord
   }
   *result = ListedCheck::kNotListed;
   saw_other_writes_ = !(stamped && Trusts(now));
+  // A record left to be read is read before what changed is: as near as can be to the
+  // file the check that found it saw.
+  read_left_at_start_ = saw_other_writes_ && ReadWhatWasLeft(dir);
   if (count == 0) {
     // An empty file is known whole: this run's first append is taken in as any other.
     Forget();
@@ -68,7 +72,7 @@ IoStatus DirIndex::Check(File& dir, std::string_view found_name, FileEntryRecord
     return IoStatus::Ok();
   }
   if (!saw_other_writes_) {
-    *result = Look(dir, found_name, true, true, work);
+    *result = Look(dir, found_name, true, true, work, stamp_.watched);
     return IoStatus::Ok();
   }
   bool read_any = false;
@@ -79,20 +83,51 @@ IoStatus DirIndex::Check(File& dir, std::string_view found_name, FileEntryRecord
   trusted_ = complete && stamped && now.later_changes_show && dir.Stamp(&after).ok() &&
              after.SameState(now);
   stamp_ = now;
-  *result = Look(dir, found_name, complete, read_any, work);
+  *result = Look(dir, found_name, complete, read_any, work, false);
   return IoStatus::Ok();
 }
 
 // The known records come first in a scan from record 0, in order: the first that carries
 // the name is the scan's match, and with none the scan ends on the last record.
 ListedCheck DirIndex::Look(File& dir, std::string_view found_name, bool complete, bool read_any,
-                           FileEntryRecord* work) {
+                           FileEntryRecord* work, bool defer) {
   const int64_t known = first_record_.Find(found_name, name_of_);
+  if (known >= 0 && defer) {
+    LeaveToRead(known, dir, work);
+    return ListedCheck::kListed;
+  }
   if (known >= 0) {
     return ReadInto(dir, known, work) ? ListedCheck::kListed : ListedCheck::kUnreadable;
   }
-  if (read_any && keeps_work_) *work = last_;
+  if (read_any && keeps_work_ && work != nullptr) {
+    *work = last_;
+    if (work == left_for_) left_record_ = -1;  // what was left would be overwritten now
+  }
   return complete ? ListedCheck::kNotListed : ListedCheck::kUnreadable;
+}
+
+// Only the work record wants the record's bytes: a check that keeps none reads nothing.
+void DirIndex::LeaveToRead(int64_t number, File& dir, FileEntryRecord* work) {
+  if (!keeps_work_ || work == nullptr) return;
+  if (left_record_ >= 0 && left_for_ != work) ReadWhatWasLeft(dir);
+  left_record_ = number;
+  left_for_ = work;
+}
+
+bool DirIndex::ReadWhatWasLeft(File& dir) {
+  if (left_record_ < 0) return false;
+  const int64_t number = std::exchange(left_record_, -1);
+  if (!ReadRecord(dir, number, left_for_).ok()) return false;
+  work_at_start_ = *left_for_;
+  return true;
+}
+
+void DirIndex::SettleWork(File& dir) {
+  ReadWhatWasLeft(dir);
+}
+
+void DirIndex::RestoreWork(const FileEntryRecord& held_before, FileEntryRecord* work) const {
+  *work = read_left_at_start_ && work == left_for_ ? work_at_start_ : held_before;
 }
 
 bool DirIndex::ReadAgain(File& dir, int64_t count, bool* read_any) {
@@ -134,7 +169,7 @@ bool DirIndex::ReadAgain(File& dir, int64_t count, bool* read_any) {
 }
 
 bool DirIndex::ReadInto(File& dir, int64_t number, FileEntryRecord* work) const {
-  if (keeps_work_) return ReadRecord(dir, number, work).ok();
+  if (keeps_work_ && work != nullptr) return ReadRecord(dir, number, work).ok();
   std::string record(record_size_, '\0');
   return ReadRecord(dir, record_size_, number, reinterpret_cast<uint8_t*>(record.data())).ok();
 }

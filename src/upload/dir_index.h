@@ -50,8 +50,9 @@ class DirIndex : public DuplicateCheck {
   // Looks for `found_name` among the compact FileNames of the records of `dir`, byte for
   // byte. `work` comes out as the record-by-record scan leaves its work record: the first
   // record that carries the name, else the last record of the file (what a failed read
-  // left there when a read failed), and untouched when the file holds no record. Only a
-  // failure to take the record count is returned; the caller ends the program on it.
+  // left there when a read failed), and untouched when the file holds no record; the first
+  // may be left to SettleWork (see DuplicateCheck::SettleWork). Only a failure to take the
+  // record count is returned; the caller ends the program on it.
   IoStatus Check(File& dir, std::string_view found_name, FileEntryRecord* work,
                  ListedCheck* result) override;
 
@@ -70,6 +71,11 @@ class DirIndex : public DuplicateCheck {
     return !saw_other_writes_ && stamp_.watched;
   }
   void ReadAgainAtNextCheck() override { trusted_ = false; }
+  // A name found while the kernel's notices stand behind the look costs no read: the
+  // record that carries it is read into the work record only when the next check finds
+  // the file changed, or here.
+  void SettleWork(File& dir) override;
+  void RestoreWork(const FileEntryRecord& held_before, FileEntryRecord* work) const override;
 
   // Records known, from record 0 on.
   int64_t known_records() const { return static_cast<int64_t>(names_.size()); }
@@ -89,8 +95,13 @@ class DirIndex : public DuplicateCheck {
   // read failed or the file was cut meanwhile. `last_` then holds the last record read.
   bool ReadAgain(File& dir, int64_t count, bool* read_any);
   bool TakeBlock(const uint8_t* block, size_t bytes);
+  // With `defer`, a found name's record is left to SettleWork rather than read.
   ListedCheck Look(File& dir, std::string_view found_name, bool complete, bool read_any,
-                   FileEntryRecord* work);
+                   FileEntryRecord* work, bool defer);
+  void LeaveToRead(int64_t number, File& dir, FileEntryRecord* work);
+  // Reads the record left to be read into the work record it was found for; true when one
+  // was read.
+  bool ReadWhatWasLeft(File& dir);
 
   // stamp_ was taken when the records held were exactly the file's, and proved that any
   // later change shows in the stamp.
@@ -103,6 +114,13 @@ class DirIndex : public DuplicateCheck {
   FirstRecordTable first_record_;  // by compact FileName
   const FirstRecordTable::NameOf name_of_ = [this](int64_t n) { return CompactNameAt(n); };
   FileEntryRecord last_;  // the last record read, when the scan keeps a work record
+  // The record a check found the name in and left to be read, and the work record it is
+  // for; -1: none.
+  int64_t left_record_ = -1;
+  FileEntryRecord* left_for_ = nullptr;
+  // The last check began by reading the record left: what the work record held then.
+  bool read_left_at_start_ = false;
+  FileEntryRecord work_at_start_;
   const size_t record_size_;
   const bool keeps_work_;
 };

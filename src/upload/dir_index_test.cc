@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -213,6 +214,70 @@ TEST(DirIndex, ARecordRewrittenWhileTheFileGrowsIsSeen) {
     ASSERT_EQ(ScanEveryRecord(*scan_handle, c.found_name, &scan_work), c.result) << c.name;
     EXPECT_EQ(CheckWith(index, *dir, c.found_name, &work), c.result) << c.name;
     EXPECT_EQ(BytesOf(work), BytesOf(scan_work)) << c.name;
+  }
+}
+
+// While the kernel's notices prove the file unchanged, a name found costs no read: the
+// record that carries it is read into the work record at SettleWork, or first thing at
+// the next check that finds the file changed. Whatever another program did between two
+// checks, each answers as a scan from record 0 at that moment does, and the work record
+// comes out as that scan's.
+TEST(DirIndex, AFoundNameIsReadOnlyWhenTheWorkRecordIsWanted) {
+  constexpr int64_t kMs = 1'000'000;
+  const FileEntryRecord a_zip = RecordNamed("A       .ZIP", 1);
+  const FileEntryRecord b_zip = RecordNamed("B       .ZIP", 2);
+  struct Case {
+    const char* name;
+    std::function<void(MemoryFileSystem&)> between;  // after the check that found A.ZIP
+    std::string found_name;
+    ListedCheck result;
+  };
+  const Case cases[] = {
+      {"nothing", [](MemoryFileSystem&) {}, "B.ZIP", ListedCheck::kListed},
+      {"another program's append",
+       [](MemoryFileSystem& fs) { fs.AppendBytes(kDir, BytesOf(RecordNamed("NEW     .ZIP", 3))); },
+       "NEW.ZIP", ListedCheck::kListed},
+      {"record 1 renamed in place",
+       [](MemoryFileSystem& fs) { fs.WriteAt(kDir, 146, BytesOf(RecordNamed("Q       .ZIP", 4))); },
+       "B.ZIP", ListedCheck::kNotListed},
+      {"another file renamed over the path",
+       [&](MemoryFileSystem& fs) { fs.ReplaceFile(kDir, DirBytes({b_zip})); }, "B.ZIP",
+       ListedCheck::kListed},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    fs.UseCoarseStamps(4 * kMs);
+    fs.UseChangeNotices();
+    fs.SetStampClock(10'000 * kMs);
+    fs.AddFile(kDir, DirBytes({a_zip, b_zip}));
+    std::unique_ptr<File> dir = OpenDir(fs);
+    DirIndex index;
+    FileEntryRecord work;
+    ASSERT_EQ(CheckWith(index, *dir, "X.ZIP", &work), ListedCheck::kNotListed) << c.name;
+    fs.ClearLog();
+    const FileEntryRecord held_before = work;
+    ASSERT_EQ(CheckWith(index, *dir, "A.ZIP", &work), ListedCheck::kListed) << c.name;
+    EXPECT_EQ(ReadsIn(fs.log()), std::vector<std::string>{}) << c.name;
+    c.between(fs);
+    FileEntryRecord scan_work;
+    std::unique_ptr<File> scan_handle = OpenDir(fs);
+    ASSERT_EQ(ScanEveryRecord(*scan_handle, c.found_name, &scan_work), c.result) << c.name;
+    fs.ClearLog();
+    EXPECT_EQ(CheckWith(index, *dir, c.found_name, &work), c.result) << c.name;
+    const std::vector<std::string> reads = ReadsIn(fs.log());
+    if (std::string(c.name) == "nothing") {
+      EXPECT_EQ(reads, std::vector<std::string>{}) << c.name;
+      index.SettleWork(*dir);
+      EXPECT_EQ(BytesOf(work), BytesOf(scan_work)) << c.name;
+      continue;
+    }
+    // The record found before is read first, then the file from record 0.
+    ASSERT_GE(reads.size(), 2u) << c.name;
+    EXPECT_TRUE(reads[0].ends_with("146@0")) << c.name << ": " << reads[0];
+    EXPECT_EQ(BytesOf(work), BytesOf(scan_work)) << c.name;
+    // A check made again of a file opened in the place of this one starts from there.
+    index.RestoreWork(held_before, &work);
+    EXPECT_EQ(BytesOf(work), BytesOf(a_zip)) << c.name;
   }
 }
 

@@ -75,9 +75,9 @@ DirectoryScan::DirectoryScan(FileSystem& fs, const std::string& area_path, File&
 // A failed check counts as not listed: the upload's own check of the entry then meets the
 // same failure and ends the program there, as for a listed name.
 bool DirectoryScan::AlreadyListed(const std::string& name) {
-  FileEntryRecord scratch;
   ListedCheck result = ListedCheck::kNotListed;
-  if (!duplicates_.Check(dir_, name, &scratch, &result).ok()) return false;
+  // No work record: the scan's checks leave the upload's as it is.
+  if (!duplicates_.Check(dir_, name, nullptr, &result).ok()) return false;
   return result == ListedCheck::kListed;
 }
 

@@ -20,7 +20,8 @@ class DuplicateCheck {
   virtual ~DuplicateCheck() = default;
   // Looks for `found_name` among the compact FileNames of the records of `dir`, leaving in
   // `work` what a scan of every record from record 0 leaves in its work record, when the
-  // check keeps work records (the first generation's; `work` may be null for the others).
+  // check keeps work records (the first generation's; `work` may be null for the others,
+  // and for a caller that wants no work record).
   // Only a failure to take the record count is returned; the caller ends the program on it.
   virtual IoStatus Check(File& dir, std::string_view found_name, FileEntryRecord* work,
                          ListedCheck* result) = 0;
@@ -32,6 +33,19 @@ class DuplicateCheck {
   // behind that look (FileStamp::watched): nothing, not even a rename over the file or
   // its removal, touched the file since this run's own last look at it.
   virtual bool LastCheckSawNothingMoveTheFile() const { return false; }
+  // A check may leave the record whose name it found to be read into the work record
+  // later, while the kernel's notices prove that the file stays as the check saw it: the
+  // next Check reads it first when it finds the file changed, and SettleWork reads it at
+  // once. So the work record given to a Check must stay valid until the next Check or
+  // SettleWork, and is whole only after SettleWork. Call it before the work record is
+  // used other than by a Check.
+  virtual void SettleWork(File& dir) { (void)dir; }
+  // Puts into `work` the work record as the last Check found it: where another file was
+  // opened in the place of the one checked, the check is made again from there.
+  // `held_before` is what `work` held before that Check.
+  virtual void RestoreWork(const FileEntryRecord& held_before, FileEntryRecord* work) const {
+    *work = held_before;
+  }
   // A record was found changed although the file's stamp did not tell (another program
   // wrote between this run's append and its look right after it): the next Check reads the
   // file again.

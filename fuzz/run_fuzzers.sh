@@ -54,7 +54,8 @@ common_flags=(-timeout=10 -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1)
 # The number of inputs each target tries in CI: a few seconds of each on a 2-core machine.
 ci_runs() {
   case "$1" in
-    listing_walk_fuzzer | field_count_finder_fuzzer | record_file_fuzzer | dir_index_fuzzer | archive_description_fuzzer) echo 10000 ;;
+    listing_walk_fuzzer | field_count_finder_fuzzer | record_file_fuzzer | dir_index_fuzzer | archive_description_fuzzer | \
+      zip_reader_fuzzer) echo 10000 ;;
     description_fuzzer) echo 20000 ;;
     *) echo 100000 ;;
   esac

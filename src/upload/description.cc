@@ -26,34 +26,43 @@ void RemoveLeadingFields(std::string& text, int fields) {
   }
 }
 
+// In place: each byte is moved down over the blanks taken out before it.
 void CollapseBlanks(std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-    out.push_back(c);
+  size_t kept = 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == ' ' && kept > 0 && text[kept - 1] == ' ') continue;
+    text[kept++] = text[at];
   }
-  text = std::move(out);
+  text.resize(kept);
+}
+
+// FillLine over the text left, which moves on past the line taken: the text is never
+// moved.
+std::string TakeFilledLine(std::string_view& rest) {
+  std::string line;
+  for (;;) {
+    size_t p = FirstBlank(rest);
+    if (p > 1 && line.size() + p <= kWrapWidth) {
+      line.append(rest.substr(0, p));
+      rest.remove_prefix(p);
+      if (line.size() + FirstBlank(rest) >= kWrapWidth) return line;
+      continue;
+    }
+    if (p <= 1 && line.size() + rest.size() <= kWrapWidth) {
+      line.append(rest);
+      rest = {};
+    }
+    return line;
+  }
 }
 
 }  // namespace
 
 std::string FillLine(std::string& text) {
-  std::string line;
-  for (;;) {
-    size_t p = FirstBlank(text);
-    if (p > 1 && line.size() + p <= kWrapWidth) {
-      line.append(text, 0, p);
-      text.erase(0, p);
-      if (line.size() + FirstBlank(text) >= kWrapWidth) return line;
-      continue;
-    }
-    if (p <= 1 && line.size() + text.size() <= kWrapWidth) {
-      line += text;
-      text.clear();
-    }
-    return line;
-  }
+  std::string_view rest = text;
+  std::string line = TakeFilledLine(rest);
+  text.erase(0, text.size() - rest.size());
+  return line;
 }
 
 DescriptionLines SplitDescription(std::string_view entry_line, int fields_before_description) {
@@ -61,11 +70,12 @@ DescriptionLines SplitDescription(std::string_view entry_line, int fields_before
   RemoveLeadingFields(text, fields_before_description);
   if (text.size() > kDescriptionTextLimit) text.resize(kDescriptionTextLimit);
   CollapseBlanks(text);
+  std::string_view rest = text;
   DescriptionLines lines;
-  lines.description = FillLine(text);
-  lines.has_extended = text.size() > 1;
+  lines.description = TakeFilledLine(rest);
+  lines.has_extended = rest.size() > 1;
   for (std::string& line : lines.extended) {
-    line = FillLine(text);
+    line = TakeFilledLine(rest);
     EraseLeadingBlanks(line);
   }
   return lines;

@@ -85,17 +85,21 @@ std::string LogonHeaderText(const DateTime& now) {
   return text;
 }
 
-// A text as the log takes it: its first 255 characters, with caret codes removed when
+// Appends a text as the log takes it: its first 255 characters, with caret codes removed when
 // the BBS keeps a colour-free log. A control byte (below 32) becomes a blank: an area
 // name holding a CR LF would otherwise forge a line of the log, and an escape sequence
 // would act on the terminal of whoever reads it.
-std::string ActivityLog::LogTextOf(std::string_view text) const {
-  std::string copy(text.substr(0, kMaxTextLength));
-  if (settings_.strip_log_colours == 1) copy = StripCaretCodes(copy);
-  for (char& ch : copy) {
-    if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+void ActivityLog::AppendLogText(std::string_view text, std::string* out) const {
+  text = text.substr(0, kMaxTextLength);
+  const size_t from = out->size();
+  if (settings_.strip_log_colours == 1) {
+    out->append(StripCaretCodes(text));
+  } else {
+    out->append(text);
   }
-  return copy;
+  for (size_t at = from; at < out->size(); ++at) {
+    if (static_cast<unsigned char>((*out)[at]) < 0x20) (*out)[at] = ' ';
+  }
 }
 
 // Writes texts that follow one another in the log, each taken on its own (a caret code is
@@ -104,11 +108,12 @@ std::string ActivityLog::LogTextOf(std::string_view text) const {
 // text between them. A failed write (a full disk) is passed over; the run goes on.
 void ActivityLog::WritePieces(const std::vector<std::string>& pieces, bool line_end) {
   if (!file_) return;
+  const bool stamped = settings_.stamp_clock && line_end;
+  const std::vector<std::string> stamped_pieces =
+      stamped ? StampedLinePieces(pieces, settings_.stamp_clock->Now())
+              : std::vector<std::string>();
   std::string text;
-  const std::vector<std::string> line =
-      settings_.stamp_clock && line_end ? StampedLinePieces(pieces, settings_.stamp_clock->Now())
-                                        : pieces;
-  for (const std::string& piece : line) text += LogTextOf(piece);
+  for (const std::string& piece : stamped ? stamped_pieces : pieces) AppendLogText(piece, &text);
   if (line_end) text += "\r\n";
   if (text.empty()) return;
   size_t written = 0;

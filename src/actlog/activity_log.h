@@ -60,7 +60,7 @@ class ActivityLog {
 
  private:
   void WritePieces(const std::vector<std::string>& pieces, bool line_end);
-  std::string LogTextOf(std::string_view text) const;
+  void AppendLogText(std::string_view text, std::string* out) const;
 
   const ActivityLogSettings settings_;
   std::unique_ptr<File> file_;

@@ -242,11 +242,12 @@ bool IsDosFileName(std::string_view name) {
 }
 
 bool IsDosDeviceName(std::string_view name) {
-  std::string base = DosUpper(name.substr(0, name.find('.')));
-  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CLOCK$") {
-    return true;
+  const std::string_view base = name.substr(0, name.find('.'));
+  for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CLOCK$"}) {
+    if (DosNamesEqual(base, device)) return true;
   }
-  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
+  const std::string_view kind = base.substr(0, 3);
+  return base.size() == 4 && (DosNamesEqual(kind, "COM") || DosNamesEqual(kind, "LPT")) &&
          base[3] >= '1' && base[3] <= '9';
 }
 

@@ -1,7 +1,5 @@
 #include "upload/file_names.h"
 
-#include <algorithm>
-
 namespace loftwick {
 
 std::string PaddedFileName(std::string_view plain) {
@@ -17,9 +15,12 @@ std::string PaddedFileName(std::string_view plain) {
 }
 
 std::string CompactFileName(std::string_view stored) {
-  std::string name;
-  std::copy_if(stored.begin(), stored.end(), std::back_inserter(name),
-               [](char c) { return c != ' '; });
+  std::string name(stored.size(), ' ');
+  size_t kept = 0;
+  for (char c : stored) {
+    if (c != ' ') name[kept++] = c;
+  }
+  name.resize(kept);
   size_t dot = name.find('.');
   if (dot != std::string::npos && dot + 1 == name.size()) name.erase(dot);
   return name;

@@ -77,13 +77,36 @@ void OwnRecordWatch::Appended(WatchedFiles files, int64_t number, std::string_vi
 }
 
 std::string OwnRecordWatch::BytesOf(const OwnRecord& record) const {
+  const Changes* changes = ChangesOf(record);
+  if (changes == nullptr) return written_bytes_.At(record.written);
   std::string bytes =
-      record.adopted != kNotAdopted ? adopted_[record.adopted] : written_bytes_.At(record.written);
-  if (!record.pointer.empty()) {
-    bytes.replace(form_.LongDescriptionPointer({}).offset, record.pointer.size,
-                  record.pointer.view());
+      changes->adopted.empty() ? written_bytes_.At(record.written) : changes->adopted;
+  if (!changes->pointer.empty()) {
+    bytes.replace(form_.LongDescriptionPointer({}).offset, changes->pointer.size,
+                  changes->pointer.view());
   }
   return bytes;
+}
+
+const OwnRecordWatch::Changes* OwnRecordWatch::ChangesOf(const OwnRecord& record) const {
+  return record.changes == kUnchanged ? nullptr : &changes_[record.changes];
+}
+
+OwnRecordWatch::Changes& OwnRecordWatch::ChangesFor(OwnRecord& record) {
+  if (record.changes == kUnchanged) {
+    record.changes = static_cast<uint32_t>(changes_.size());
+    changes_.emplace_back();
+  }
+  return changes_[record.changes];
+}
+
+OwnRecordWatch::OwnRecord OwnRecordWatch::CopyOf(const OwnRecord& record) {
+  OwnRecord copy = record;
+  if (record.changes != kUnchanged) {
+    copy.changes = static_cast<uint32_t>(changes_.size());
+    changes_.push_back(changes_[record.changes]);
+  }
+  return copy;
 }
 
 std::string_view OwnRecordWatch::NameOf(const OwnRecord& record) const {
@@ -101,19 +124,16 @@ std::string OwnRecordWatch::TextOf(const OwnRecord& record) const {
 
 // The BBS changed the record in place: its bytes are the BBS's now, pointer and all.
 void OwnRecordWatch::Adopt(OwnRecord& record, std::string_view bytes) {
-  if (record.adopted == kNotAdopted) {
-    record.adopted = static_cast<uint32_t>(adopted_.size());
-    adopted_.emplace_back();
-  }
-  adopted_[record.adopted].assign(bytes.data(), bytes.size());
-  record.pointer = {};
+  Changes& changes = ChangesFor(record);
+  changes.adopted.assign(bytes.data(), bytes.size());
+  changes.pointer = {};
 }
 
 size_t OwnRecordWatch::BytesKept() const {
-  size_t adopted = 0;
-  for (const std::string& bytes : adopted_) adopted += bytes.size();
+  size_t changed = changes_.size() * sizeof(Changes);
+  for (const Changes& changes : changes_) changed += changes.adopted.size();
   return records_.size() * sizeof(OwnRecord) + written_.size() * sizeof(Written) +
-         written_bytes_.BytesKept() + texts_.BytesKept() + names_.size() + adopted;
+         written_bytes_.BytesKept() + texts_.BytesKept() + names_.size() + changed;
 }
 
 bool OwnRecordWatch::LookBeforeEntry(WatchedFiles files) {
@@ -287,9 +307,11 @@ bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,
     return AppendAgain(files, index, WatchEvent::Kind::kTorn);
   }
   if (now && SameName(*now, written)) {
-    if (!record.covered_pointer.empty() && PointerIn(*now) == record.covered_pointer.view()) {
+    const Changes* changes = ChangesOf(record);
+    if (changes != nullptr && !changes->covered_pointer.empty() &&
+        PointerIn(*now) == changes->covered_pointer.view()) {
       // Written over with the pointer to the covered text again: point it anew.
-      RepointInPlace(files, record, record.covered_pointer.view());
+      RepointInPlace(files, record, changes->covered_pointer.view());
     } else {
       // Changed in place by the BBS (a download counted, a description edited): its
       // bytes are the BBS's now, and so is where it points.
@@ -323,7 +345,7 @@ bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,
 void OwnRecordWatch::Settle(OwnRecord& record) {
   record.state = State::kSettled;
   record.text_offset = -1;
-  record.covered_pointer = {};
+  if (record.changes != kUnchanged) changes_[record.changes].covered_pointer = {};
 }
 
 // A settled record no record carries the name of any more is told of, not appended again.
@@ -363,8 +385,9 @@ bool OwnRecordWatch::LookAtText(WatchedFiles files, OwnRecord& record, bool repo
     event.kind = WatchEvent::Kind::kTextLost;
     event.pointer = -1;
   }
-  record.pointer = FieldBytes::Of(form_.LongDescriptionPointer(place).bytes);
-  record.covered_pointer = FieldBytes::Of(old_pointer);
+  Changes& changes = ChangesFor(record);
+  changes.pointer = FieldBytes::Of(form_.LongDescriptionPointer(place).bytes);
+  changes.covered_pointer = FieldBytes::Of(old_pointer);
   events_.push_back(event);
   report_.KeptAgain({NameOf(record), record.number, record.number, true, place});
   if (repoint) RepointInPlace(files, record, old_pointer);
@@ -374,7 +397,7 @@ bool OwnRecordWatch::LookAtText(WatchedFiles files, OwnRecord& record, bool repo
 // The BBS may cover a text stored again as it covered the first: the record, pointing at
 // the new text, is watched anew as a copy appended again is, with its second and its looks.
 void OwnRecordWatch::WatchAnew(size_t index) {
-  OwnRecord again = records_[index];
+  OwnRecord again = CopyOf(records_[index]);
   records_[index].state = State::kMoved;
   again.appended_ms = clock_.SteadyMilliseconds();
   again.state = State::kWatched;
@@ -405,7 +428,7 @@ bool OwnRecordWatch::AppendAgain(WatchedFiles files, size_t index, WatchEvent::K
                        records_[index].number, -1, -1});
     return false;
   }
-  OwnRecord again = records_[index];
+  OwnRecord again = CopyOf(records_[index]);
   const std::string bytes = BytesOf(again);
   int64_t number = 0;
   std::optional<FileStamp> before;

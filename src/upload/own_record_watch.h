@@ -161,18 +161,21 @@ class OwnRecordWatch {
     uint16_t name_size = 0;
     uint32_t text = kNoText;
   };
+  // What few records come to differ in from what they were written as, kept beside them.
+  struct Changes {
+    std::string adopted;  // its bytes as the BBS changed them in place; empty: as written
+    FieldBytes pointer;   // the pointer field it carries now, when not the one written
+    // The pointer field it carried before its text was stored again; empty: never.
+    FieldBytes covered_pointer;
+  };
   static constexpr uint32_t kNoText = UINT32_MAX;
-  static constexpr uint32_t kNotAdopted = UINT32_MAX;
+  static constexpr uint32_t kUnchanged = UINT32_MAX;
   struct OwnRecord {
     int64_t number = 0;
     int64_t appended_ms = 0;
-    int64_t text_offset = -1;  // where its long description stands; -1: none watched
-    uint32_t written = 0;      // written_[written]
-    // Its bytes as the BBS changed them in place, adopted_[adopted]; or as written.
-    uint32_t adopted = kNotAdopted;
-    FieldBytes pointer;  // the pointer field it carries now, when not the one written
-    // The pointer field it carried before its text was stored again; empty: never.
-    FieldBytes covered_pointer;
+    int64_t text_offset = -1;       // where its long description stands; -1: none watched
+    uint32_t written = 0;           // written_[written]
+    uint32_t changes = kUnchanged;  // changes_[changes]
     uint8_t appends_again = 0;
     // Written over a partial record another program had left standing: that program may
     // still write the rest of its record into this one.
@@ -186,6 +189,11 @@ class OwnRecordWatch {
   bool HasText(const OwnRecord& record) const;
   std::string TextOf(const OwnRecord& record) const;
   void Adopt(OwnRecord& record, std::string_view bytes);
+  // What the record came to differ in; none while it is as written.
+  const Changes* ChangesOf(const OwnRecord& record) const;
+  Changes& ChangesFor(OwnRecord& record);
+  // A copy of the record that is watched on its own: its changes its own too.
+  OwnRecord CopyOf(const OwnRecord& record);
   bool Open(State state) const { return state == State::kWatched || state == State::kSettled; }
   // Looks at the records of `which` in one pass over the file; those a second old that
   // are as written are settled. True when one was appended again.
@@ -223,7 +231,7 @@ class OwnRecordWatch {
   DeltaChain written_bytes_;
   DeltaChain texts_;
   std::string names_;
-  std::vector<std::string> adopted_;
+  std::vector<Changes> changes_;
   size_t first_watched_ = 0;   // records before it are settled, left, moved or given up
   size_t first_unlooked_ = 0;  // records from it on have had no look yet
   bool others_wrote_ = false;

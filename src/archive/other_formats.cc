@@ -1,6 +1,7 @@
 #include "archive/other_formats.h"
 
 #include <array>
+#include <cstdint>
 
 namespace loftwick {
 namespace {
@@ -9,15 +10,10 @@ using namespace std::string_view_literals;
 
 constexpr std::array kSignatures = {
     "7z\xBC\xAF\x27\x1C"sv,        // 7z
-    "Rar!\x1A\x07"sv,              // RAR and RAR 5
     "MSCF\0\0\0\0"sv,              // CAB
     "070707"sv,                    // cpio, old portable
     "070701"sv,                    // cpio, new
     "070702"sv,                    // cpio, new with CRC
-    "\xC7\x71"sv,                  // cpio, binary little-endian
-    "\x71\xC7"sv,                  // cpio, binary big-endian
-    "\x1F\x8B"sv,                  // gzip
-    "BZh"sv,                       // bzip2
     "\xFD\x37\x7A\x58\x5A\x00"sv,  // xz
     "LZIP"sv,                      // lzip
     "\x1F\x9D"sv,                  // compress
@@ -25,20 +21,30 @@ constexpr std::array kSignatures = {
     "\x04\x22\x4D\x18"sv,          // lz4
 };
 
-// LHA: "-lh" or "-lz", a method character and "-" after the header's size and checksum.
-bool IsLha(std::string_view head) {
-  if (head.size() < 7 || head[2] != '-' || head[6] != '-') return false;
-  const std::string_view method = head.substr(3, 2);
-  return method == "lh" || method == "lz";
+bool StartsWith(std::string_view head, std::string_view signature) {
+  return head.substr(0, signature.size()) == signature;
+}
+
+// gzip: its two bytes, the method deflate, and no reserved flag set.
+bool IsGzip(std::string_view head) {
+  return head.size() >= 4 && StartsWith(head, "\x1F\x8B\x08"sv) &&
+         (static_cast<uint8_t>(head[3]) & 0xE0) == 0;
+}
+
+// bzip2: "BZh", the block size from 1 to 9, then the magic of a block or of the end.
+bool IsBzip2(std::string_view head) {
+  if (head.size() < 10 || !StartsWith(head, "BZh") || head[3] < '1' || head[3] > '9') return false;
+  const std::string_view magic = head.substr(4, 6);
+  return magic == "\x31\x41\x59\x26\x53\x59"sv || magic == "\x17\x72\x45\x38\x50\x90"sv;
 }
 
 }  // namespace
 
 bool StartsAsOtherLibraryFormat(std::string_view head) {
   for (std::string_view signature : kSignatures) {
-    if (head.substr(0, signature.size()) == signature) return true;
+    if (StartsWith(head, signature)) return true;
   }
-  return IsLha(head);
+  return IsGzip(head) || IsBzip2(head);
 }
 
 }  // namespace loftwick

@@ -376,11 +376,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {Diz()},
                  Options([](HandZipOptions& o) { o.disk = 1; }),
                  Kind::kNone},
-        HandCase{
-            "StartsAsGzip",
-            {Diz()},
-            Options([](HandZipOptions& o) { o.before = "\x1F\x8B\x08" + std::string(6000, 'x'); }),
-            Kind::kNone}),
+        HandCase{"StartsAs7z",
+                 {Diz()},
+                 Options([](HandZipOptions& o) {
+                   o.before = std::string("7z\xBC\xAF\x27\x1C", 6) + std::string(6000, 'x');
+                 }),
+                 Kind::kNone},
+        HandCase{"StartsAsRarWhichRanksBelowZip",
+                 {Diz()},
+                 Options([](HandZipOptions& o) {
+                   o.before = std::string("Rar!\x1A\x07\x00", 7) + std::string(6000, 'x');
+                 }),
+                 Kind::kFound},
+        HandCase{"StartsAsGzip",
+                 {Diz()},
+                 Options([](HandZipOptions& o) {
+                   o.before = std::string("\x1F\x8B\x08\x00", 4) + std::string(6000, 'x');
+                 }),
+                 Kind::kNone}),
     [](const testing::TestParamInfo<HandCase>& info) { return info.param.what; });
 
 TEST_F(ZipReadTest, EveryCutOfAHandMadeZipIsSafe) {

@@ -1,16 +1,35 @@
 #include "platform/screen_model.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace loftwick {
 namespace {
 
-// Whether `text` holds anything but blanks. Apart from the copy into the cells, and with
-// no early end, so that the compiler runs the loop over many bytes at once.
+constexpr uint64_t kEightBlanks = 0x2020202020202020;
+
+// Whether `text` holds anything but blanks, looked at eight bytes at a time.
 bool ShowsText(std::string_view text) {
-  unsigned char others = 0;
-  for (char c : text) others |= static_cast<unsigned char>(c != ' ');
-  return others != 0;
+  size_t at = 0;
+  for (; at + sizeof kEightBlanks <= text.size(); at += sizeof kEightBlanks) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if (word != kEightBlanks) return true;
+  }
+  for (; at < text.size(); ++at) {
+    if (text[at] != ' ') return true;
+  }
+  return false;
+}
+
+// The text into the cells, in the colour: a loop of its own, which the compiler runs over
+// many bytes at once.
+void CopyIntoCells(Cell* cells, std::string_view text, uint8_t colour) {
+  for (size_t k = 0; k < text.size(); ++k) {
+    cells[k].ch = static_cast<uint8_t>(text[k]);
+    cells[k].attr = colour;
+  }
 }
 
 }  // namespace
@@ -44,16 +63,10 @@ void ScreenModel::Write(std::string_view bytes) {
     // the last column moves the cursor on (and may scroll) as PutChar does.
     const size_t room = static_cast<size_t>(kScreenColumns - column_);
     const std::string_view piece = bytes.substr(at, std::min(room, bytes.size() - at));
-    const size_t count = piece.size();
-    Cell* cell = &frame_[row_ - 1][column_ - 1];
-    const uint8_t colour = colour_;
-    for (size_t k = 0; k < count; ++k) {
-      cell[k].ch = static_cast<uint8_t>(piece[k]);
-      cell[k].attr = colour;
-    }
+    CopyIntoCells(&frame_[row_ - 1][column_ - 1], piece, colour_);
     if (ShowsText(piece)) pending_[row_ - 1] = true;
-    column_ += static_cast<int>(count);
-    at += count;
+    column_ += static_cast<int>(piece.size());
+    at += piece.size();
     if (at < bytes.size()) PutChar(static_cast<uint8_t>(bytes[at++]));
   }
 }

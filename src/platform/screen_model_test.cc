@@ -250,6 +250,27 @@ TEST(ScreenModel, ListenerHearsEachRowAsItIsFinished) {
   }
 }
 
+// A row left by the cursor is told of when a write put anything but blanks on it,
+// wherever in the written text that stood; blanks alone, of any length, say nothing.
+TEST(ScreenModel, ARowIsToldOfWhenAnyByteWrittenOnItWasNoBlank) {
+  for (size_t length = 0; length <= 40; ++length) {
+    for (size_t at = 0; at <= length; ++at) {
+      ScreenModel screen;
+      RowLog log;
+      screen.SetRowListener(&log);
+      std::string text(length, ' ');
+      if (at < length) text[at] = 'x';
+      screen.SetCursor(1, 5);
+      screen.Write(text);
+      screen.SetCursor(1, 6);
+      const std::vector<std::string> expected =
+          at < length ? std::vector<std::string>{std::string(at, ' ') + "x"}
+                      : std::vector<std::string>{};
+      ASSERT_EQ(log.lines, expected) << "length " << length << ", x at " << at;
+    }
+  }
+}
+
 TEST(ScreenModel, FinishPendingRowsReportsTheUnfinishedRowOnce) {
   ScreenModel screen;
   RowLog log;

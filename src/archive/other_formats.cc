@@ -38,7 +38,38 @@ bool IsBzip2(std::string_view head) {
   return magic == "\x31\x41\x59\x26\x53\x59"sv || magic == "\x17\x72\x45\x38\x50\x90"sv;
 }
 
+constexpr size_t kTarChecksumAt = 148;
+constexpr size_t kTarChecksumSize = 8;
+
+// The checksum field's octal number, after any leading blanks.
+int64_t TarChecksumField(std::string_view field) {
+  size_t at = field.find_first_not_of(' ');
+  int64_t value = 0;
+  for (; at < field.size() && field[at] >= '0' && field[at] <= '7'; ++at) {
+    value = value * 8 + (field[at] - '0');
+  }
+  return value;
+}
+
 }  // namespace
+
+bool StartsAsTar(std::string_view head) {
+  if (head.size() < kTarHeaderSize) return false;
+  int64_t unsigned_sum = 0;
+  int64_t signed_sum = 0;
+  bool all_zero = true;
+  for (size_t i = 0; i < kTarHeaderSize; ++i) {
+    const bool in_field = i >= kTarChecksumAt && i < kTarChecksumAt + kTarChecksumSize;
+    const char c = in_field ? ' ' : head[i];
+    all_zero = all_zero && head[i] == '\0';
+    unsigned_sum += static_cast<uint8_t>(c);
+    signed_sum += static_cast<signed char>(c);
+  }
+  // A block of zeros ends a tar; it starts none.
+  if (all_zero) return false;
+  const int64_t field = TarChecksumField(head.substr(kTarChecksumAt, kTarChecksumSize));
+  return field == unsigned_sum || field == signed_sum;
+}
 
 bool StartsAsOtherLibraryFormat(std::string_view head) {
   for (std::string_view signature : kSignatures) {

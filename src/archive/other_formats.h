@@ -3,10 +3,12 @@
 // start of the file. Such a file is read as what it starts as, even where its last bytes
 // hold a ZIP's end record (a ZIP stored as its last member, say). RAR, LHA and binary cpio
 // rank below ZIP and are not among them: a file of theirs with a ZIP directory at its end
-// is read as that ZIP. A tar, which has no signature within the first bytes, is told by
-// libarchive once no ZIP directory is found.
+// is read as that ZIP. A tar, which has no signature among the first bytes, is told by its
+// first header's checksum, looked at only where a ZIP directory was found and the file
+// does not start as a ZIP.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace loftwick {
@@ -15,5 +17,12 @@ namespace loftwick {
 // cpio archive in one of its text forms, or of a gzip, bzip2, xz, lzip, compress, zstd or
 // lz4 stream.
 bool StartsAsOtherLibraryFormat(std::string_view head);
+
+// Bytes at the start of a file that StartsAsTar needs to see: one tar header.
+inline constexpr size_t kTarHeaderSize = 512;
+
+// True when `head` starts with a tar header whose checksum holds (the sum of its bytes,
+// unsigned or signed, with the checksum's own field taken as blanks).
+bool StartsAsTar(std::string_view head);
 
 }  // namespace loftwick

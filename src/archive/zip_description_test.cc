@@ -292,6 +292,14 @@ TEST_F(ZipReadTest, LargeTarGzIsReadFromItsStartOnly) {
   EXPECT_LT(BytesRead(), archive.size() / 8);
 }
 
+TEST_F(ZipReadTest, ATarEndingWithAZipIsReadAsATar) {
+  // The tar's own top level has no description; the ZIP inside it is a member's.
+  const std::string archive = MakeArchive(
+      TestArchiveFormat::kTar,
+      {{"README.TXT", "Read me.\r\n"}, {"INNER.ZIP", HandZip({Entry("FILE_ID.DIZ", kDiz)})}});
+  EXPECT_EQ(ReadArchive(archive).kind, Kind::kNone);
+}
+
 struct HandCase {
   const char* what;
   std::vector<HandEntry> entries;

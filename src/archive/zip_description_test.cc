@@ -358,6 +358,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {With(Diz(), [](HandEntry& e) { e.method = 12; })},
                  {},
                  Kind::kFound},
+        HandCase{"PackedByImplodeReadByNeither",
+                 {With(Diz(), [](HandEntry& e) { e.method = 6; })},
+                 {},
+                 Kind::kNone},
         HandCase{
             "WrongCrc", {With(Diz(), [](HandEntry& e) { e.wrong_crc = true; })}, {}, Kind::kNone},
         HandCase{"DeflatedWithWrongCrc",

@@ -112,8 +112,12 @@ void ActivityLog::WritePieces(const std::vector<std::string>& pieces, bool line_
   const std::vector<std::string> stamped_pieces =
       stamped ? StampedLinePieces(pieces, settings_.stamp_clock->Now())
               : std::vector<std::string>();
+  const std::vector<std::string>& line = stamped ? stamped_pieces : pieces;
+  size_t length = 2;  // the line end
+  for (const std::string& piece : line) length += piece.size();
   std::string text;
-  for (const std::string& piece : stamped ? stamped_pieces : pieces) AppendLogText(piece, &text);
+  text.reserve(length);
+  for (const std::string& piece : line) AppendLogText(piece, &text);
   if (line_end) text += "\r\n";
   if (text.empty()) return;
   size_t written = 0;

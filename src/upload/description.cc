@@ -36,24 +36,24 @@ void CollapseBlanks(std::string& text) {
   text.resize(kept);
 }
 
-// FillLine over the text left, which moves on past the line taken: the text is never
-// moved.
+// FillLine over the text left, which moves on past the line taken. The words taken are
+// the front of the text, so the line is made once, from its whole length.
 std::string TakeFilledLine(std::string_view& rest) {
-  std::string line;
+  size_t taken = 0;
   for (;;) {
-    size_t p = FirstBlank(rest);
-    if (p > 1 && line.size() + p <= kWrapWidth) {
-      line.append(rest.substr(0, p));
-      rest.remove_prefix(p);
-      if (line.size() + FirstBlank(rest) >= kWrapWidth) return line;
+    const std::string_view left = rest.substr(taken);
+    const size_t p = FirstBlank(left);
+    if (p > 1 && taken + p <= kWrapWidth) {
+      taken += p;
+      if (taken + FirstBlank(rest.substr(taken)) >= kWrapWidth) break;
       continue;
     }
-    if (p <= 1 && line.size() + rest.size() <= kWrapWidth) {
-      line.append(rest);
-      rest = {};
-    }
-    return line;
+    if (p <= 1 && taken + left.size() <= kWrapWidth) taken = rest.size();
+    break;
   }
+  std::string line(rest.substr(0, taken));
+  rest.remove_prefix(taken);
+  return line;
 }
 
 }  // namespace

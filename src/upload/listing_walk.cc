@@ -80,7 +80,8 @@ std::string ListingWalk::ReadNextEntry() {
   for (std::optional<std::string_view> look = LookAhead(); look; look = LookAhead()) {
     const std::optional<JoinedText> join = JoinedTextOf(*look);
     if (!join) break;
-    ++joined;
+    // Room for the whole entry at the first line joined, not a new string at each.
+    if (joined++ == 0) entry_line.reserve(kMaxTextLength);
     AppendCut(entry_line, join->bar);
     AppendCut(entry_line, join->text);
     read_ahead_.reset();  // joined: taken

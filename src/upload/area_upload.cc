@@ -1,5 +1,6 @@
 #include "upload/area_upload.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "bbsdata/record_file.h"
@@ -13,7 +14,9 @@ namespace {
 // A listed name stands for one file in AreaPath: a wildcard or a path in it (which could
 // reach another directory) names none.
 bool NamesAnAreaFile(std::string_view entry_name) {
-  return entry_name.find_first_of("*?/\\:") == std::string_view::npos;
+  return std::none_of(entry_name.begin(), entry_name.end(), [](char c) {
+    return c == '*' || c == '?' || c == '/' || c == '\\' || c == ':';
+  });
 }
 
 }  // namespace

@@ -85,6 +85,21 @@ TEST(AreaUpload, ReportsEachDecisionAndReturnsIt) {
   EXPECT_TRUE(tree.clock.pauses().empty());  // the engine never waits: the screen does
 }
 
+// A listed name with a wildcard, a separator or a drive colon names no file of the area:
+// it is missing, and nothing is searched for it, even where a file it could match is
+// there.
+TEST(AreaUpload, ANameThatCouldReachAnotherFileIsMissingUnsearched) {
+  EngineTree tree;
+  tree.AddAreaFile("A.ZIP", 1);
+  for (const char* name : {"A*.ZIP", "?.ZIP", "SUB\\A.ZIP", "SUB/A.ZIP", "C:A.ZIP", "..\\A.ZIP"}) {
+    const size_t calls_before = tree.disk.log().size();
+    EXPECT_EQ(tree.upload->Enter(std::string(name) + " 01/01/95 x"), EntryOutcome::kMissing)
+        << name;
+    EXPECT_EQ(tree.disk.log().size(), calls_before) << name;
+  }
+  EXPECT_EQ(tree.upload->Enter("A.ZIP 01/01/95 x"), EntryOutcome::kAdded);
+}
+
 // A comment or a rule is passed over before anything is looked for: no search of the
 // area's directory, no read of the .dir file, nothing in sysop.log.
 TEST(AreaUpload, ALineThatCannotNameAFileIsPassedOverUnlooked) {

@@ -1,6 +1,8 @@
 #include "bbsdata/host_area_check.h"
 
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "bbsdata/host_file_checks.h"
@@ -14,13 +16,15 @@ namespace {
 struct FileLook {
   bool exists = false;
   int64_t size = 0;
-  std::string bytes;  // when asked for
+  std::string bytes;  // when kept
 };
 
-// Reads the file's size and, when `whole`, its bytes. A missing file is a failure only
-// when it is `required`.
+using Pieces = std::function<void(std::string_view)>;
+
+// Reads the file's size and, when `take` is given, its bytes, handed to `take` a piece at
+// a time. A missing file is a failure only when it is `required`.
 std::optional<HostFileFailure> Look(FileSystem& fs, const std::string& path, bool required,
-                                    bool whole, FileLook* look) {
+                                    const Pieces* take, FileLook* look) {
   std::unique_ptr<File> file;
   IoStatus status = fs.Open(path, OpenMode::kRecordShared, &file);
   if (!status.ok()) {
@@ -30,16 +34,21 @@ std::optional<HostFileFailure> Look(FileSystem& fs, const std::string& path, boo
   look->exists = true;
   status = file->Size(&look->size);
   if (!status.ok()) return HostFileFailure{status, path, "size"};
-  if (whole) {
-    // Room for the whole file at once: a string grown as it is read would, for a large
-    // .dir, hold half as much again beside it at every step.
-    if (look->size > 0) look->bytes.reserve(static_cast<size_t>(look->size));
-    status = ReadAll(*file, &look->bytes);
+  if (take != nullptr) {
+    status = ReadInPieces(*file, *take);
     if (!status.ok()) return HostFileFailure{status, path, "read"};
   }
   status = file->Close();
   if (!status.ok()) return HostFileFailure{status, path, "close"};
   return std::nullopt;
+}
+
+// Keeps the bytes of the file `look` reads, in room made for them at once.
+Pieces KeepingBytes(FileLook& look) {
+  return [&look](std::string_view piece) {
+    if (look.bytes.empty() && look.size > 0) look.bytes.reserve(static_cast<size_t>(look.size));
+    look.bytes.append(piece);
+  };
 }
 
 // Notes a failed look at `file`: true when there was one.
@@ -72,25 +81,34 @@ AreaFilesCheck CheckAreaFiles(FileSystem& fs, HostGeneration generation,
   const std::string users_path = data_path + UsersFileName(generation);
   const std::string dir_path = DirPathOf(generation, data_path, area);
   FileLook areas, users, dir;
-  if (Failed(Look(fs, areas_path, true, true, &areas), AreaHostFile::kAreas, &result)) {
+  const Pieces keep_areas = KeepingBytes(areas);
+  if (Failed(Look(fs, areas_path, true, &keep_areas, &areas), AreaHostFile::kAreas, &result)) {
     return result;
   }
   Merge(CheckFileAreas(generation, areas_path, areas.size, areas.bytes), &result.check);
-  if (Failed(Look(fs, users_path, true, false, &users), AreaHostFile::kUsers, &result)) {
+  if (Failed(Look(fs, users_path, true, nullptr, &users), AreaHostFile::kUsers, &result)) {
     return result;
   }
   Merge(CheckUsers(generation, users_path, users.size, uploader_number), &result.check);
-  std::optional<HostFileFailure> dir_failure = Look(fs, dir_path, false, true, &dir);
+  // The .DIR is looked at as it is read; the later generations keep its bytes for the look
+  // at the store its records point into.
+  DirFileCheck dir_check(generation, dir_path);
+  const Pieces keep_dir = KeepingBytes(dir);
+  const Pieces check_dir = [&](std::string_view piece) {
+    dir_check.Take(piece);
+    if (!first) keep_dir(piece);
+  };
+  std::optional<HostFileFailure> dir_failure = Look(fs, dir_path, false, &check_dir, &dir);
   // A failed read of the first generation's .DIR is passed over: the duplicate scan meets
   // it again and passes over its own.
   if (first && dir_failure && dir_failure->operation == "read") return result;
   if (Failed(std::move(dir_failure), AreaHostFile::kDir, &result)) return result;
-  Merge(CheckDirFile(generation, dir_path, dir.size, dir.bytes), &result.check);
+  Merge(dir_check.Result(), &result.check);
   // The store is read through a .DIR that fits.
   if (first || !result.check.ok()) return result;
   const std::string store_path = LongDescriptionPathOf(generation, data_path, area);
   FileLook store;
-  if (Failed(Look(fs, store_path, false, false, &store), AreaHostFile::kStore, &result)) {
+  if (Failed(Look(fs, store_path, false, nullptr, &store), AreaHostFile::kStore, &result)) {
     return result;
   }
   Merge(CheckLongDescriptionStore(generation, store_path, store.exists, store.size, dir.bytes),

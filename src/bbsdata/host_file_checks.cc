@@ -263,21 +263,21 @@ std::optional<std::string> BadEntryC(int64_t number, const host_c::FileEntryReco
   return std::nullopt;
 }
 
-// The host counts a .DIR's whole records only, and its next record overwrites a shorter
-// tail (a write cut short): so the size never refuses, and the whole records' content
-// alone tells a file of another generation, whose records fail these checks.
-template <typename Record, typename Check>
-HostCheck CheckDirAs(HostGeneration generation, std::string_view path, std::string_view bytes,
-                     Check bad_entry) {
-  DirFindings soft;
-  for (int64_t number = 0; number < WholeRecordsIn<Record>(bytes); ++number) {
-    if (auto bad = bad_entry(number, RecordAt<Record>(bytes, number), &soft)) {
-      return Refused(path, generation, *bad, kKnownDirSizes);
-    }
-  }
-  HostCheck check;
-  soft.Report(path, &check.warnings);
-  return check;
+// A record's bytes as its generation's record.
+template <typename Record>
+Record RecordOf(std::string_view bytes) {
+  Record record;
+  std::copy_n(bytes.begin(), Record::kSize, record.bytes.begin());
+  return record;
+}
+
+// Why a .DIR record of its generation's size refuses the file; none: it fits.
+using BadEntry = std::optional<std::string> (*)(int64_t number, std::string_view record,
+                                                DirFindings* soft);
+
+template <typename Record, auto kBad>
+std::optional<std::string> BadAs(int64_t number, std::string_view record, DirFindings* soft) {
+  return kBad(number, RecordOf<Record>(record), soft);
 }
 
 // As for the .DIR, a tail shorter than one record is a partial record that the next one
@@ -386,15 +386,76 @@ HostCheck CheckUsers(HostGeneration generation, std::string_view path, int64_t s
 
 HostCheck CheckDirFile(HostGeneration generation, std::string_view path, int64_t /*size*/,
                        std::string_view bytes) {
+  DirFileCheck check(generation, path);
+  check.Take(bytes);
+  return check.Result();
+}
+
+// The host counts a .DIR's whole records only, and its next record overwrites a shorter
+// tail (a write cut short): so the size never refuses, and the whole records' content
+// alone tells a file of another generation, whose records fail these checks.
+struct DirFileCheck::Records {
+  HostGeneration generation;
+  std::string path;
+  size_t record_size = 0;
+  BadEntry bad_entry = nullptr;
+  std::string partial;                 // the first bytes of a record whose rest has not come yet
+  int64_t next = 0;                    // the number of the next record
+  std::optional<std::string> refusal;  // why the first record that refuses the file does
+  DirFindings soft;
+
+  void Look(std::string_view record) {
+    if (!refusal) refusal = bad_entry(next, record, &soft);
+    ++next;
+  }
+};
+
+DirFileCheck::DirFileCheck(HostGeneration generation, std::string_view path)
+    : records_(std::make_unique<Records>()) {
+  Records& r = *records_;
+  r.generation = generation;
+  r.path = path;
   switch (generation) {
     case HostGeneration::kA:
-      return CheckDirAs<FileEntryRecord>(generation, path, bytes, BadEntryA);
+      r.record_size = FileEntryRecord::kSize;
+      r.bad_entry = BadAs<FileEntryRecord, BadEntryA>;
+      break;
     case HostGeneration::kB:
-      return CheckDirAs<host_b::FileEntryRecord>(generation, path, bytes, BadEntryB);
+      r.record_size = host_b::FileEntryRecord::kSize;
+      r.bad_entry = BadAs<host_b::FileEntryRecord, BadEntryB>;
+      break;
     case HostGeneration::kC:
-      return CheckDirAs<host_c::FileEntryRecord>(generation, path, bytes, BadEntryC);
+      r.record_size = host_c::FileEntryRecord::kSize;
+      r.bad_entry = BadAs<host_c::FileEntryRecord, BadEntryC>;
+      break;
   }
-  return {};
+}
+
+DirFileCheck::~DirFileCheck() = default;
+
+void DirFileCheck::Take(std::string_view bytes) {
+  Records& r = *records_;
+  if (r.refusal || r.bad_entry == nullptr) return;
+  if (!r.partial.empty()) {
+    const size_t wanted = std::min(r.record_size - r.partial.size(), bytes.size());
+    r.partial.append(bytes.substr(0, wanted));
+    bytes.remove_prefix(wanted);
+    if (r.partial.size() < r.record_size) return;
+    r.Look(r.partial);
+    r.partial.clear();
+  }
+  for (; bytes.size() >= r.record_size; bytes.remove_prefix(r.record_size)) {
+    r.Look(bytes.substr(0, r.record_size));
+  }
+  r.partial.assign(bytes);
+}
+
+HostCheck DirFileCheck::Result() const {
+  const Records& r = *records_;
+  if (r.refusal) return Refused(r.path, r.generation, *r.refusal, kKnownDirSizes);
+  HostCheck check;
+  r.soft.Report(r.path, &check.warnings);
+  return check;
 }
 
 HostCheck CheckLongDescriptionStore(HostGeneration generation, std::string_view path, bool exists,

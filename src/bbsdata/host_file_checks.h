@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "bbsdata/host_check.h"
@@ -38,6 +39,25 @@ HostCheck CheckUsers(HostGeneration generation, std::string_view path, int64_t s
 // overwrites, as the host's own: it is not looked at.
 HostCheck CheckDirFile(HostGeneration generation, std::string_view path, int64_t size,
                        std::string_view bytes);
+
+// The same look at a .DIR as it is read, piece by piece: each whole record is looked at as
+// soon as its bytes are in, so that a large file is never held whole.
+class DirFileCheck {
+ public:
+  DirFileCheck(HostGeneration generation, std::string_view path);
+  ~DirFileCheck();
+  DirFileCheck(const DirFileCheck&) = delete;
+  DirFileCheck& operator=(const DirFileCheck&) = delete;
+
+  // The file's next bytes, in order.
+  void Take(std::string_view bytes);
+  // What CheckDirFile tells of the bytes taken so far.
+  HostCheck Result() const;
+
+ private:
+  struct Records;
+  std::unique_ptr<Records> records_;
+};
 
 // The long-description store the .DIR's records point into: for the second generation
 // extended.dat (each pointer one of its whole records; a shorter tail is a partial

@@ -221,8 +221,21 @@ TEST(CheckUsers, RecordSizeAndTheUploader) {
   });
 }
 
+// The look at the bytes whole; the same bytes taken in pieces of every size that splits
+// records (as a read of the file hands them) must be told alike.
 HostCheck Dir(G g, const std::string& bytes) {
-  return CheckDirFile(g, "GAMES.DIR", static_cast<int64_t>(bytes.size()), bytes);
+  const HostCheck whole = CheckDirFile(g, "GAMES.DIR", static_cast<int64_t>(bytes.size()), bytes);
+  for (const size_t piece : {size_t{1}, size_t{7}, size_t{123}, size_t{147}, size_t{300}}) {
+    DirFileCheck check(g, "GAMES.DIR");
+    for (size_t at = 0; at < bytes.size(); at += piece) check.Take(bytes.substr(at, piece));
+    const HostCheck pieces = check.Result();
+    EXPECT_EQ(pieces.ok(), whole.ok()) << piece;
+    if (!pieces.ok() && !whole.ok()) {
+      EXPECT_EQ(pieces.refusal->found, whole.refusal->found) << piece;
+    }
+    EXPECT_EQ(pieces.warnings, whole.warnings) << piece;
+  }
+  return whole;
 }
 
 TEST(CheckDirFile, FirstGeneration) {

@@ -54,7 +54,7 @@ void CheckZipReader(const std::string& bytes) {
   ArchiveBytes archive(*file, static_cast<int64_t>(bytes.size()), limits.max_bytes_read);
   ZipEnd end;
   DescriptionTexts found;
-  if (FindZipEnd(archive, &end)) {
+  if (FindZipEnd(archive, kZipEndFarthest, &end)) {
     FindZipDescriptionTexts(archive, end, limits, &found);
   }
   CheckLines(found);

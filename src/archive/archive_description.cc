@@ -46,10 +46,9 @@ bool FindWithLibrary(ArchiveBytes& bytes, LibraryFormats formats, const ArchiveL
   return input.Open() && FindDescriptionTexts(input, limits, found);
 }
 
-// True for a file that does not start as a ZIP but as a tar: its last member may be a
-// ZIP, whose directory then ends the file.
-bool TarAroundZip(ArchiveBytes& bytes, std::string_view head) {
-  if (head.substr(0, 2) == "PK") return false;
+// True for a file that starts as a tar: its last member may be a ZIP, whose directory
+// then ends the file.
+bool TarAroundZip(ArchiveBytes& bytes) {
   std::string_view header;
   const auto size = static_cast<size_t>(
       std::min<int64_t>(bytes.file_size(), static_cast<int64_t>(kTarHeaderSize)));
@@ -60,7 +59,10 @@ bool TarAroundZip(ArchiveBytes& bytes, std::string_view head) {
 bool FindTexts(ArchiveBytes& bytes, std::string_view head, const ArchiveLimits& limits,
                DescriptionTexts* found) {
   ZipEnd end;
-  if (StartsAsOtherLibraryFormat(head) || !FindZipEnd(bytes, &end) || TarAroundZip(bytes, head)) {
+  const bool starts_as_zip = head.substr(0, 2) == "PK";
+  const int64_t farthest = starts_as_zip ? kZipEndFarthest : kPrefixedZipEndFarthest;
+  if (StartsAsOtherLibraryFormat(head) || !FindZipEnd(bytes, farthest, &end) ||
+      (!starts_as_zip && TarAroundZip(bytes))) {
     return FindWithLibrary(bytes, LibraryFormats::kOthers, limits, found);
   }
   switch (FindZipDescriptionTexts(bytes, end, limits, found)) {

@@ -283,6 +283,14 @@ TEST_F(ZipReadTest, ACommentPutsTheEndRecordFarFromTheEnd) {
   EXPECT_LE(Reads().size(), 12u);
 }
 
+TEST_F(ZipReadTest, AFileOfNoArchiveCostsLittle) {
+  // A picture listed beside the archives: its start for its format, and its last 16 KiB
+  // for the end record of a ZIP after a program's bytes.
+  const std::string picture = "GIF89a" + Noise(1 << 20);
+  EXPECT_EQ(ReadArchive(picture).kind, Kind::kNone);
+  EXPECT_LE(BytesRead(), 32 + 16384 + 8192u);
+}
+
 TEST_F(ZipReadTest, LargeTarGzIsReadFromItsStartOnly) {
   // No ZIP end record is looked for in a file that starts as gzip: its stream is read
   // from the start up to the description, never at its end.

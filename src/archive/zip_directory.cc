@@ -12,10 +12,9 @@ namespace {
 
 // The end record is looked for in the file's last 2 KiB first (which holds the whole
 // directory of most archives, and often the description's entry before it), then 4 KiB
-// further back each time, up to the largest comment.
+// further back each time, up to `farthest` bytes from the end.
 constexpr int64_t kFirstWindow = 2048;
 constexpr int64_t kWindowStep = 4096;
-constexpr int64_t kLargestWindow = zip::kEndSize + zip::kMaxCommentSize;
 
 // The offset of the last end record signature in [from, last], or -1.
 int64_t LastEndSignature(std::string_view window, int64_t window_offset, int64_t from,
@@ -29,10 +28,10 @@ int64_t LastEndSignature(std::string_view window, int64_t window_offset, int64_t
 }
 
 // The offset of the end record, or -1.
-int64_t FindEndRecord(ArchiveBytes& bytes) {
+int64_t FindEndRecord(ArchiveBytes& bytes, int64_t farthest) {
   const int64_t size = bytes.file_size();
   if (size < static_cast<int64_t>(zip::kEndSize)) return -1;
-  const int64_t lowest = std::max<int64_t>(0, size - kLargestWindow);
+  const int64_t lowest = std::max<int64_t>(0, size - farthest);
   int64_t last = size - static_cast<int64_t>(zip::kEndSize);
   for (int64_t window = kFirstWindow;; window += kWindowStep) {
     const int64_t from = std::max(lowest, size - window);
@@ -110,8 +109,8 @@ std::string NameUpToNul(std::string_view name) {
 
 }  // namespace
 
-bool FindZipEnd(ArchiveBytes& bytes, ZipEnd* end) {
-  const int64_t at = FindEndRecord(bytes);
+bool FindZipEnd(ArchiveBytes& bytes, int64_t farthest, ZipEnd* end) {
+  const int64_t at = FindEndRecord(bytes, farthest);
   std::string_view record;
   if (at < 0 || !bytes.View(at, zip::kEndSize, &record)) return false;
   const bool named = EndRecordNamesZip(record, at, end);

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "archive/zip_layout.h"
+
 namespace loftwick {
 
 class ArchiveBytes;
@@ -27,8 +29,14 @@ struct ZipEnd {
   int64_t correction = 0;
 };
 
-// False when no end record naming a ZIP is found.
-bool FindZipEnd(ArchiveBytes& bytes, ZipEnd* end);
+// How far from the end of the file the end record may begin: behind the largest comment
+// in a file that starts as a ZIP; in any other file (a self-extracting program, or no
+// ZIP at all) within the last 16 KiB, so that a file of no archive costs no more.
+inline constexpr int64_t kZipEndFarthest = zip::kEndSize + zip::kMaxCommentSize;
+inline constexpr int64_t kPrefixedZipEndFarthest = int64_t{16} << 10;
+
+// False when no end record naming a ZIP begins within `farthest` bytes of the end.
+bool FindZipEnd(ArchiveBytes& bytes, int64_t farthest, ZipEnd* end);
 
 // One entry of the central directory, with what its header says.
 struct ZipCentralEntry {

@@ -1,5 +1,5 @@
 // A ZIP file's directory, read from its end: the end record (looked for backwards from
-// the end of the file, past a comment of up to 64 KiB), the zip64 end record where one
+// the end of the file, as far back as the caller allows), the zip64 end record where one
 // is named, and the central directory's headers. Only the bytes of these records are
 // read, never the entries' data.
 //

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -426,10 +427,7 @@ TEST(UploadRun, ARecordAnotherProgramCoveredIsAppendedAgainAndToldOf) {
   tree.RunListing();
   ASSERT_TRUE(covered);
   EXPECT_EQ(tree.Dir().substr(2 * 146 + 1, 12), "A       .ZIP");
-  ASSERT_EQ(tree.reported.appended_places.size(), 2u);
-  EXPECT_EQ(tree.reported.appended_places[0].file_name, "A.ZIP");
-  EXPECT_EQ(tree.reported.appended_places[0].record, 2);
-  EXPECT_EQ(tree.reported.appended_places[1].record, 1);
+  EXPECT_EQ(tree.reported.appended_numbers, (std::deque<int64_t>{2, 1}));
   EXPECT_EQ(tree.reported.appended_again, 1);
   EXPECT_EQ(tree.ctx.notices.lines(),
             std::vector<std::string>{"A.ZIP: another program's write covered record 0 of " +

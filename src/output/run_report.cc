@@ -152,7 +152,7 @@ Json InputsJson(const ProgramReport& report) {
 }  // namespace
 
 int64_t AppendedCount(const ReportedUploadRun& run) {
-  return static_cast<int64_t>(run.appended.size() + run.appended_places.size());
+  return static_cast<int64_t>(run.appended.size() + run.appended_numbers.size());
 }
 
 bool AppendedRange(const ReportedUploadRun& run, int64_t* first, int64_t* last) {
@@ -163,7 +163,7 @@ bool AppendedRange(const ReportedUploadRun& run, int64_t* first, int64_t* last) 
     any = true;
   };
   for (const ReportedRecord& record : run.appended) take(record.record);
-  for (const AppendedPlace& place : run.appended_places) take(place.record);
+  for (const int64_t number : run.appended_numbers) take(number);
   return any;
 }
 

@@ -46,13 +46,6 @@ struct ReportedRecord {
   std::vector<std::string> extended_lines;  // as that store holds them
 };
 
-// Where a record appended stands now, when the records' fields are not kept (no report, no
-// dry run): all the summaries need of it, in a fifth of the memory.
-struct AppendedPlace {
-  int64_t record = 0;
-  std::string file_name;  // the name as found in the area's directory
-};
-
 // How a run's listing was found.
 enum class ListingState {
   kRead,     // opened and read
@@ -80,14 +73,15 @@ struct ReportedUploadRun {
   std::optional<ReportedFieldsFinding> fields_found;  // none: FIELDS was a number
   int64_t entries_read = 0;
   int64_t not_file_lines = 0;  // comments and rules passed over, among the entries read
-  // The records appended, in order: with their fields (a report, a dry run), or where each
-  // stands alone.
+  // The records appended, in order: with their fields (a report, a dry run), or else the
+  // number each stands at now alone, all the summaries need (grown by blocks: a large
+  // run's are many).
   std::vector<ReportedRecord> appended;
-  std::deque<AppendedPlace> appended_places;  // grown by blocks: a large run's are many
-  std::vector<std::string> missing;           // not in the area's directory
-  std::vector<std::string> already_listed;    // in the .dir file already
-  std::vector<std::string> too_large;         // larger than the host's records can describe
-  std::vector<std::string> area_full;         // passed over: the .dir file held all it can
+  std::deque<int64_t> appended_numbers;
+  std::vector<std::string> missing;         // not in the area's directory
+  std::vector<std::string> already_listed;  // in the .dir file already
+  std::vector<std::string> too_large;       // larger than the host's records can describe
+  std::vector<std::string> area_full;       // passed over: the .dir file held all it can
   // With descriptions from archives: the descriptions taken from them, and the archives of
   // a format not read. With a scan: the files passed over for names not 8.3.
   int64_t descriptions_from_archives = 0;

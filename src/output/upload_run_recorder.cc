@@ -1,5 +1,6 @@
 #include "output/upload_run_recorder.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "bbsdata/host_dates.h"
@@ -84,13 +85,12 @@ ReportedRecord LaterGenerationRecord(HostGeneration generation, const AppendedRe
   return reported;
 }
 
-// The latest of `appended` that stands where the record kept again stood, by its name.
-template <typename Records>
-auto* LatestOf(Records& appended, const RecordKeptAgain& kept) {
+// The latest record appended that stands where the record kept again stood, by its name.
+ReportedRecord* LatestOf(std::vector<ReportedRecord>& appended, const RecordKeptAgain& kept) {
   for (auto record = appended.rbegin(); record != appended.rend(); ++record) {
     if (record->record == kept.old_number && record->file_name == kept.found_name) return &*record;
   }
-  return static_cast<typename Records::value_type*>(nullptr);
+  return nullptr;
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ void UploadRunRecorder::AlreadyListed(std::string_view entry_name) {
 
 void UploadRunRecorder::Appended(const AppendedRecord& appended) {
   if (!fields_kept_) {
-    run_.appended_places.push_back({appended.number, std::string(appended.found_name)});
+    run_.appended_numbers.push_back(appended.number);
   } else {
     run_.appended.push_back(generation_ == HostGeneration::kA
                                 ? FirstGenerationRecord(appended)
@@ -118,7 +118,11 @@ void UploadRunRecorder::Appended(const AppendedRecord& appended) {
 
 // The record is told where it stands now, as the .dir file holds it at the end.
 void UploadRunRecorder::KeptAgain(const RecordKeptAgain& kept) {
-  if (AppendedPlace* place = LatestOf(run_.appended_places, kept)) place->record = kept.number;
+  // Of two records that stood at one number (the .dir file was replaced meanwhile), which
+  // one moves changes neither the count nor the range the summaries tell.
+  const auto number =
+      std::find(run_.appended_numbers.rbegin(), run_.appended_numbers.rend(), kept.old_number);
+  if (number != run_.appended_numbers.rend()) *number = kept.number;
   if (ReportedRecord* record = LatestOf(run_.appended, kept)) {
     record->record = kept.number;
     if (kept.long_description_moved) {

@@ -21,7 +21,7 @@ ReportedUploadRun AreaRun(int area, int64_t read, int added, int missing, int li
   run.entries_read = read;
   for (int i = 0; i < added; ++i) {
     if (places) {
-      run.appended_places.push_back({first_record + i, "F.ZIP"});
+      run.appended_numbers.push_back(first_record + i);
     } else {
       run.appended.emplace_back().record = first_record + i;
     }

@@ -18,9 +18,9 @@ IoStatus DirFile::Append(const FileEntryRecord& record, int64_t* number,
 }
 
 IoStatus DirFile::Append(std::string_view record, int64_t* number, std::optional<FileStamp>* before,
-                         std::optional<FileStamp>* after) {
+                         std::optional<FileStamp>* after, bool from_last_look) {
   return AppendRecord(*file_, record.size(), reinterpret_cast<const uint8_t*>(record.data()),
-                      clock_, number, before, after);
+                      clock_, number, before, after, from_last_look);
 }
 
 IoStatus DirFile::Follow(FileSystem& fs, ReopenListener& listener, bool* reopened) {

@@ -45,9 +45,11 @@ class DirFile {
   IoStatus Append(const FileEntryRecord& record, int64_t* number, std::optional<FileStamp>* before);
   // The same for a record of another generation's layout: `record` is its whole bytes.
   // With `after`, the file's stamp right after the write too (empty when it could not be
-  // taken).
+  // taken). `from_last_look`: the look before the write is the one the kernel's notices
+  // gave last (File::StampFromLastLook), for a caller whose look at another file of the
+  // same notices came right before.
   IoStatus Append(std::string_view record, int64_t* number, std::optional<FileStamp>* before,
-                  std::optional<FileStamp>* after = nullptr);
+                  std::optional<FileStamp>* after = nullptr, bool from_last_look = false);
   // Writes `bytes` at byte `offset`, in one call: only ever the long-description pointer
   // of a record this run appended, whose text another program covered.
   IoStatus WriteAt(int64_t offset, std::string_view bytes) {

@@ -68,11 +68,13 @@ IoStatus WriteAt(File& file, int64_t offset, std::string_view bytes) {
 constexpr int kPartialLooks = 6;
 
 // The file's length; with `stamp`, its whole stamp, which is left empty when it cannot be
-// taken (the length is then taken on its own).
-IoStatus LookAtEnd(File& file, int64_t* length, std::optional<FileStamp>* stamp) {
+// taken (the length is then taken on its own). `from_last_look`: the stamp as the last
+// look at the notices found it (File::StampFromLastLook).
+IoStatus LookAtEnd(File& file, int64_t* length, std::optional<FileStamp>* stamp,
+                   bool from_last_look) {
   if (stamp != nullptr) {
     FileStamp now;
-    if (file.Stamp(&now).ok()) {
+    if ((from_last_look ? file.StampFromLastLook(&now) : file.Stamp(&now)).ok()) {
       *stamp = now;
       *length = now.size;
       return IoStatus::Ok();
@@ -83,16 +85,16 @@ IoStatus LookAtEnd(File& file, int64_t* length, std::optional<FileStamp>* stamp)
 }
 
 IoStatus SettledLength(File& file, size_t record_size, Clock& clock, int64_t* length,
-                       std::optional<FileStamp>* stamp) {
+                       std::optional<FileStamp>* stamp, bool from_last_look) {
   const int64_t whole = static_cast<int64_t>(record_size);
-  IoStatus status = LookAtEnd(file, length, stamp);
+  IoStatus status = LookAtEnd(file, length, stamp, from_last_look);
   if (!file.SharedWithOthers()) return status;  // no one else can be writing to it
   int still = 0;
   int delay_ms = 1;
   while (status.ok() && *length % whole != 0 && still < kPartialLooks) {
     clock.Pause(delay_ms);
     int64_t later = 0;
-    status = LookAtEnd(file, &later, stamp);
+    status = LookAtEnd(file, &later, stamp, false);
     if (later == *length) {
       ++still;
       delay_ms *= 2;
@@ -136,9 +138,9 @@ IoStatus AppendRecordAfter(File& file, size_t record_size, int64_t length, const
 
 IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, Clock& clock,
                       int64_t* number, std::optional<FileStamp>* before,
-                      std::optional<FileStamp>* after) {
+                      std::optional<FileStamp>* after, bool from_last_look) {
   int64_t length = 0;
-  IoStatus status = SettledLength(file, record_size, clock, &length, before);
+  IoStatus status = SettledLength(file, record_size, clock, &length, before, from_last_look);
   if (!status.ok()) return status;
   return AppendRecordAfter(file, record_size, length, bytes, number, after);
 }

@@ -35,9 +35,10 @@ IoStatus WriteAt(File& file, int64_t offset, std::string_view bytes);
 // looks are spaced by `clock`'s pauses; a file no one else writes to is looked at once.
 // With `stamp`, each look takes the file's stamp, and `*stamp` receives the last one (the
 // file as it stood just before a write that follows), or stays empty when it could not be
-// taken.
+// taken; `from_last_look`: the first is the stamp as the last look at the kernel's notices
+// found it (File::StampFromLastLook), for a caller that has just looked.
 IoStatus SettledLength(File& file, size_t record_size, Clock& clock, int64_t* length,
-                       std::optional<FileStamp>* stamp = nullptr);
+                       std::optional<FileStamp>* stamp = nullptr, bool from_last_look = false);
 
 // Writes the record after the last whole record of a file of `length` bytes (as
 // SettledLength gave it), in one call: at the end of the file as it stands at the moment
@@ -49,10 +50,11 @@ IoStatus SettledLength(File& file, size_t record_size, Clock& clock, int64_t* le
 IoStatus AppendRecordAfter(File& file, size_t record_size, int64_t length, const uint8_t* bytes,
                            int64_t* number, std::optional<FileStamp>* after = nullptr);
 
-// SettledLength (with `before` as its stamp), then AppendRecordAfter (with `after`).
+// SettledLength (with `before` as its stamp, and `from_last_look`), then AppendRecordAfter
+// (with `after`).
 IoStatus AppendRecord(File& file, size_t record_size, const uint8_t* bytes, Clock& clock,
                       int64_t* number, std::optional<FileStamp>* before = nullptr,
-                      std::optional<FileStamp>* after = nullptr);
+                      std::optional<FileStamp>* after = nullptr, bool from_last_look = false);
 
 // Opens an existing record file that records are appended to (kAppendedRecords: deny-none,
 // and a symbolic link only into the BBS's tree); only a missing file (error 2) is created

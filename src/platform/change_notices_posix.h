@@ -8,23 +8,28 @@
 // stamp need not be taken. Writers on other machines (a network share) leave none: such
 // files are not watched.
 //
-// The watch goes through an instance taken from the pool of the file system the file was
-// opened on, the only watch in it while the file watches; the watch is removed and the
-// instance given back when the file stops watching. A look counts the notices of its own
-// watch only: what an earlier watch of the same instance left is not the file's. A queue
-// that overflowed may have dropped the file's notices: that counts as a change.
+// The watch goes through a queue that the other open files of the same file system watch
+// through as well (ChangeNoticeQueue): a look reads it for all of them, and a look at
+// another file right after may take what that read told it without a read of its own. A
+// look counts the notices of its own watch only. A queue that overflowed may have dropped
+// the file's notices: that counts as a change, and the watch is given up.
 #pragma once
 
 #include <memory>
 #include <utility>
 
 #include "platform/change_notice_pool_posix.h"
+#include "platform/change_notice_queue_posix.h"
 
 namespace loftwick {
 
 class ChangeNotices {
  public:
-  explicit ChangeNotices(std::shared_ptr<ChangeNoticePool> pool) : pool_(std::move(pool)) {}
+  // Watches through `queue`, shared with other files.
+  explicit ChangeNotices(std::shared_ptr<ChangeNoticeQueue> queue) : queue_(std::move(queue)) {}
+  // Watches through a queue of its own, whose instance comes from `pool`.
+  explicit ChangeNotices(std::shared_ptr<ChangeNoticePool> pool)
+      : ChangeNotices(std::make_shared<ChangeNoticeQueue>(std::move(pool))) {}
   ~ChangeNotices();
   ChangeNotices(const ChangeNotices&) = delete;
   ChangeNotices& operator=(const ChangeNotices&) = delete;
@@ -32,21 +37,22 @@ class ChangeNotices {
   // Starts watching the file open as `fd`; false when the kernel will not (no inotify, its
   // limits reached): the file is then not watched.
   bool Watch(int fd);
-  bool watching() const { return instance_ >= 0; }
-  // Takes the notices that came since the last look: true when there were any. A watch
-  // that ends (the file's last name removed, the queue overflowed, a failed read) is
-  // given up: the look reports a change, and the file is not watched from then on.
+  bool watching() const { return watcher_ >= 0; }
+  // Reads the queue and takes the notices that came since the last look: true when there
+  // were any. A watch that ends (the file's last name removed, the queue overflowed, a
+  // failed read) is given up: the look reports a change, and the file is not watched from
+  // then on.
   bool ChangedSinceLastLook();
+  // The same, from what the queue's last read told (for this file or another): no read.
+  bool ChangedAsLastReadTold();
   // Ends the watch; the file is not watched from then on.
   void Stop();
 
  private:
-  // Ends the watch; the instance goes back to the pool when it can serve another watch.
-  void EndWatch(bool instance_reusable);
+  bool Taken();
 
-  std::shared_ptr<ChangeNoticePool> pool_;
-  int instance_ = -1;
-  int watch_ = -1;
+  std::shared_ptr<ChangeNoticeQueue> queue_;
+  int watcher_ = -1;
 };
 
 }  // namespace loftwick

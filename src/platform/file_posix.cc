@@ -178,6 +178,14 @@ IoStatus PosixFile::Truncate(int64_t size) {
 }
 
 IoStatus PosixFile::Stamp(FileStamp* stamp) {
+  return Look(stamp, true);
+}
+
+IoStatus PosixFile::StampFromLastLook(FileStamp* stamp) {
+  return Look(stamp, false);
+}
+
+IoStatus PosixFile::Look(FileStamp* stamp, bool read_notices) {
   if (fd_ < 0) return Closed();
   if (!stamp_clock_known_) {
     stamp_clock_ = StampClockOf(fd_);
@@ -187,8 +195,10 @@ IoStatus PosixFile::Stamp(FileStamp* stamp) {
     if (stamp_clock_.this_machine) (void)notices_.Watch(fd_);
   }
   if (notices_.watching()) {
+    const bool changed =
+        read_notices ? notices_.ChangedSinceLastLook() : notices_.ChangedAsLastReadTold();
     // No notice since the last look: the file is as that look found it.
-    if (!notices_.ChangedSinceLastLook() && last_stamp_) {
+    if (!changed && last_stamp_) {
       *stamp = *last_stamp_;
       return IoStatus::Ok();
     }

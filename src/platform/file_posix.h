@@ -14,7 +14,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/change_notice_pool_posix.h"
+#include "platform/change_notice_queue_posix.h"
 #include "platform/change_notices_posix.h"
 #include "platform/file_system.h"
 #include "platform/stamp_clock.h"
@@ -33,9 +33,10 @@ IoStatus CheckRegular(int fd);
 
 class PosixFile : public File {
  public:
-  // A watch of the file takes its instance from `notice_pool` and gives it back there.
-  PosixFile(int fd, OpenMode mode, std::shared_ptr<ChangeNoticePool> notice_pool)
-      : fd_(fd), mode_(mode), notices_(std::move(notice_pool)) {}
+  // A watch of the file goes through `notice_queue`, with the other files of its file
+  // system.
+  PosixFile(int fd, OpenMode mode, std::shared_ptr<ChangeNoticeQueue> notice_queue)
+      : fd_(fd), mode_(mode), notices_(std::move(notice_queue)) {}
   ~PosixFile() override { Close(); }
 
   IoStatus Seek(int64_t offset) override;
@@ -52,6 +53,7 @@ class PosixFile : public File {
   IoStatus Size(int64_t* size) override;
   IoStatus Truncate(int64_t size) override;
   IoStatus Stamp(FileStamp* stamp) override;
+  IoStatus StampFromLastLook(FileStamp* stamp) override;
   IoStatus Sync() override;
   IoStatus Close() override;
 
@@ -61,6 +63,8 @@ class PosixFile : public File {
   // the file, which stands right after them; position_ follows.
   IoStatus AskLanding(ssize_t written, int64_t* offset);
   bool LaterChangesShowIn(const FileStamp& stamp);
+  // Stamp, with the notices read (`read_notices`) or as the queue's last read told them.
+  IoStatus Look(FileStamp* stamp, bool read_notices);
 
   int fd_;
   OpenMode mode_;

@@ -96,6 +96,12 @@ class File {
   virtual bool SharedWithOthers() const { return false; }
   virtual IoStatus Truncate(int64_t size) = 0;
   virtual IoStatus Stamp(FileStamp* stamp) = 0;
+  // The stamp as the last look at the kernel's notices found the file, where its notices
+  // come through a queue that other open files share: right after a look at another file
+  // of the queue (the .dir file's, before the store's), it costs no call, and it tells of
+  // a change the notices of that look brought. Only for a look that may stand where the
+  // last one was taken; this default, for files without such notices, is Stamp.
+  virtual IoStatus StampFromLastLook(FileStamp* stamp) { return Stamp(stamp); }
   // Puts what was written on disk.
   virtual IoStatus Sync() = 0;
   // Closing twice is allowed; the second close does nothing.

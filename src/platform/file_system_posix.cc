@@ -100,7 +100,7 @@ IoStatus PosixFileSystem::Open(const std::string& path, OpenMode mode,
     return status;
   }
   names_.NoteOpened(mapped, native);
-  *file = std::make_unique<PosixFile>(fd, mode, notice_pool_);
+  *file = std::make_unique<PosixFile>(fd, mode, notice_queue_);
   return IoStatus::Ok();
 }
 
@@ -166,7 +166,7 @@ IoStatus PosixFileSystem::Create(const std::string& path, std::unique_ptr<File>*
   }
   if (fd < 0) return errno == ENOENT ? Missing(target) : FromErrno(errno);
   names_.NoteCreated(directory, on_disk, modified_before_ns);
-  *file = std::make_unique<PosixFile>(fd, OpenMode::kAppendedRecords, notice_pool_);
+  *file = std::make_unique<PosixFile>(fd, OpenMode::kAppendedRecords, notice_queue_);
   return IoStatus::Ok();
 }
 

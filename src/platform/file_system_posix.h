@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "platform/change_notice_pool_posix.h"
+#include "platform/change_notice_queue_posix.h"
 #include "platform/created_file_notice.h"
 #include "platform/directory_cache_posix.h"
 #include "platform/dos_path.h"
@@ -109,8 +110,9 @@ class PosixFileSystem : public FileSystem, public CreatedFileNotice {
   }
   // How many times a directory of this machine has been read to find names in it.
   int64_t directory_listings_read() const { return names_.listings_read(); }
-  // How many inotify instances the files opened here have made to watch through: a file
-  // that starts watching takes one another file gave back, when there is one.
+  // How many inotify instances the files opened here have made to watch through: the
+  // files watch through one at a time, and one given back after the last watch is taken
+  // again by the next.
   int64_t notice_instances_made() const { return notice_pool_->instances_made(); }
 
  private:
@@ -138,6 +140,9 @@ class PosixFileSystem : public FileSystem, public CreatedFileNotice {
   std::set<std::string> unmapped_drives_;
   // Shared with the files opened here, which may outlive this file system.
   std::shared_ptr<ChangeNoticePool> notice_pool_ = std::make_shared<ChangeNoticePool>();
+  // The one queue the files opened here watch through.
+  std::shared_ptr<ChangeNoticeQueue> notice_queue_ =
+      std::make_shared<ChangeNoticeQueue>(notice_pool_);
 };
 
 }  // namespace loftwick

@@ -37,6 +37,7 @@ class ForwardingFile : public File {
   bool SharedWithOthers() const override { return inner_->SharedWithOthers(); }
   IoStatus Truncate(int64_t size) override { return inner_->Truncate(size); }
   IoStatus Stamp(FileStamp* stamp) override { return inner_->Stamp(stamp); }
+  IoStatus StampFromLastLook(FileStamp* stamp) override { return inner_->StampFromLastLook(stamp); }
   IoStatus Sync() override { return inner_->Sync(); }
   IoStatus Close() override { return inner_->Close(); }
 

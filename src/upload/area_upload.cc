@@ -149,8 +149,12 @@ void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
   int64_t number = 0;
   std::optional<FileStamp> before;
   std::optional<FileStamp> after;
-  Require(dir.Append(record, &number, &before, &after), upload_place::kDirAppend, dir.path(),
-          "write");
+  // The store's look right after its text is the look before the record: only the
+  // record's bytes were made between.
+  const bool looked_just_now =
+      entry.long_description.pointer >= 0 && parts_.long_descriptions->LookedAfterLastStore();
+  Require(dir.Append(record, &number, &before, &after, looked_just_now), upload_place::kDirAppend,
+          dir.path(), "write");
   NoteAdded(number);
   watch_.Appended(Watched(), number, found.name, record, text,
                   CoversPartialRecord(before, record.size()));

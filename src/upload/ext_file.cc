@@ -13,9 +13,11 @@ LongDescriptionRef ExtFile::Store(const DescriptionLines& lines) {
   last_stored_ = {};
   const std::vector<std::string> text_lines = LongDescriptionLines(lines);
   if (text_lines.empty()) return {};
+  FileStamp look;
+  const bool untouched = UntouchedSinceLastAppend(file_.get(), after_, &look);
   if (!file_) {
     Require(OpenOrCreateRecordFile(fs_, path_, &file_), upload_place::kExtOpen, path_, "open");
-  } else {
+  } else if (!untouched) {
     // The text must land in the file the path names now, and the file record point into
     // that one.
     bool reopened = false;
@@ -23,19 +25,28 @@ LongDescriptionRef ExtFile::Store(const DescriptionLines& lines) {
             upload_place::kExtReopen, path_, "open");
   }
   const std::string text = ExtStreamBytes(text_lines);
-  int64_t size = 0;
-  Require(file_->Size(&size), upload_place::kExtSize, path_, "size");
+  int64_t size = look.size;
+  if (!untouched) Require(file_->Size(&size), upload_place::kExtSize, path_, "size");
   size_t written = 0;
   int64_t landed = size;
   // Another program may append between the size and the write: the record points at
   // where the text really landed. A text the disk did not take is told, and the record
   // points nowhere rather than at another file's text.
-  if (!file_->AppendAtEnd(text.data(), text.size(), &written, &landed).ok()) {
+  if (!Append(text, &written, &landed).ok()) {
     return LongDescriptionRef{-1, true, 0};
   }
   last_stored_ = {landed, text};
   const ExtTextPlace place = ExtTextPlaceAt(landed, text);
   return LongDescriptionRef{place.text_pointer, false, place.text_size};
+}
+
+// Only a file other programs write to needs the look after an append: the next text
+// takes it for the file as this run left it, unless the notices tell of a change.
+IoStatus ExtFile::Append(const std::string& bytes, size_t* written, int64_t* landed) {
+  after_.reset();
+  if (!file_->SharedWithOthers())
+    return file_->AppendAtEnd(bytes.data(), bytes.size(), written, landed);
+  return file_->AppendAndStamp(bytes.data(), bytes.size(), written, landed, &after_);
 }
 
 bool ExtFile::ReadAt(int64_t offset, size_t count, std::string* out) {
@@ -46,7 +57,7 @@ LongDescriptionRef ExtFile::StoreAgain(StoredText* text) {
   if (!file_ || text->bytes.empty()) return LongDescriptionRef{-1, true, 0};
   size_t written = 0;
   int64_t landed = 0;
-  if (!file_->AppendAtEnd(text->bytes.data(), text->bytes.size(), &written, &landed).ok()) {
+  if (!Append(text->bytes, &written, &landed).ok()) {
     return LongDescriptionRef{-1, true, 0};
   }
   text->offset = landed;

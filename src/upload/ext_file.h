@@ -3,10 +3,13 @@
 // is its one owner for an upload run: it opens the file at the first long description
 // (creating it when missing), appends each text in one write at the end of the file as it
 // stands, and closes it at the end of the run. Before each text it makes sure the path
-// still names the file open (FollowPath), and opens it again when another stands there.
+// still names the file open (FollowPath), and opens it again when another stands there;
+// where the kernel's notices prove that nothing touched the file since this run's last
+// append to it, neither the path nor the size is looked at again.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/clock.h"
@@ -33,13 +36,18 @@ class ExtFile : public LongDescriptionStore {
   LongDescriptionRef StoreAgain(StoredText* text) override;
   // Syncs and closes the file when a text was stored; failures are passed over.
   void Finish() override;
+  bool LookedAfterLastStore() const override { return after_.has_value(); }
 
  private:
+  IoStatus Append(const std::string& bytes, size_t* written, int64_t* landed);
+
   FileSystem& fs_;
   Clock& clock_;
   const std::string path_;
   std::unique_ptr<File> file_;
   uint64_t identity_ = 0;  // the open file's, once it was followed
+  // The file's stamp right after this run's last append to it (empty: none taken).
+  std::optional<FileStamp> after_;
   StoredText last_stored_;
 };
 

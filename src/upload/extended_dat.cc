@@ -1,5 +1,6 @@
 #include "upload/extended_dat.h"
 
+#include "bbsdata/path_follow.h"
 #include "bbsdata/record_file.h"
 #include "upload/failure_places.h"
 #include "upload/host_entry.h"
@@ -29,18 +30,22 @@ LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
   const std::vector<std::string> later_lines =
       on_zero_bytes_ ? LongDescriptionLines(lines) : std::vector<std::string>{};
   if (on_zero_bytes_ && later_lines.empty()) return {};
+  FileStamp look;
+  const bool untouched = UntouchedSinceLastAppend(file_.get(), after_, &look);
   if (!file_) {
     Require(OpenOrCreateRecordFile(fs_, path_, &file_), upload_place::kExtendedOpen, path_, "open");
-  } else {
+  } else if (!untouched) {
     // The record must land in the file the path names now, and the file record point
     // into that one.
     bool reopened = false;
     Require(FollowPath(fs_, clock_, path_, reopen_listener(), &file_, &identity_, &reopened),
             upload_place::kExtendedReopen, path_, "open");
   }
-  int64_t length = 0;
-  Require(SettledLength(*file_, ExtendedDescRecord::kSize, clock_, &length),
-          upload_place::kExtendedCount, path_, "size");
+  int64_t length = look.size;
+  if (!untouched || length % static_cast<int64_t>(ExtendedDescRecord::kSize) != 0) {
+    Require(SettledLength(*file_, ExtendedDescRecord::kSize, clock_, &length),
+            upload_place::kExtendedCount, path_, "size");
+  }
   if (on_zero_bytes_) {
     work_ = BuildExtendedB(later_lines);
   } else {
@@ -49,12 +54,21 @@ LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
   int64_t landed = 0;
   // If another program appended between the count and the write, the file record must
   // still point at its own lines: it takes the number the record landed on.
-  if (!AppendRecordAfter(*file_, ExtendedDescRecord::kSize, length, work_.data(), &landed).ok()) {
+  if (!AppendRecordAfter(*file_, ExtendedDescRecord::kSize, length, work_.data(), &landed,
+                         AfterStampWanted())
+           .ok()) {
     return LongDescriptionRef{-1, true};
   }
   last_stored_ = {landed * static_cast<int64_t>(ExtendedDescRecord::kSize),
                   std::string(reinterpret_cast<const char*>(work_.data()), work_.kSize)};
   return LongDescriptionRef{static_cast<int32_t>(landed), false};
+}
+
+// Only a file other programs write to needs the look after an append: the next one
+// takes it for the file as this run left it, unless the notices tell of a change.
+std::optional<FileStamp>* ExtendedDat::AfterStampWanted() {
+  after_.reset();
+  return file_->SharedWithOthers() ? &after_ : nullptr;
 }
 
 bool ExtendedDat::ReadAt(int64_t offset, size_t count, std::string* out) {
@@ -68,7 +82,9 @@ LongDescriptionRef ExtendedDat::StoreAgain(StoredText* text) {
   int64_t landed = 0;
   const auto* bytes = reinterpret_cast<const uint8_t*>(text->bytes.data());
   if (!SettledLength(*file_, ExtendedDescRecord::kSize, clock_, &length).ok() ||
-      !AppendRecordAfter(*file_, ExtendedDescRecord::kSize, length, bytes, &landed).ok()) {
+      !AppendRecordAfter(*file_, ExtendedDescRecord::kSize, length, bytes, &landed,
+                         AfterStampWanted())
+           .ok()) {
     return LongDescriptionRef{-1, true};
   }
   text->offset = landed * static_cast<int64_t>(ExtendedDescRecord::kSize);

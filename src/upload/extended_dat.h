@@ -3,10 +3,13 @@
 // is its one owner for an upload run: it opens the file at the first long description
 // (creating it when missing), keeps it open with the deny-none record mode, and closes it
 // at the end of the run. Before each record it makes sure the path still names the file open
-// (FollowPath), and opens it again when another stands there.
+// (FollowPath), and opens it again when another stands there; where the kernel's notices
+// prove that nothing touched the file since this run's last append to it, neither the path
+// nor the length is looked at again.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bbsdata/records.h"
@@ -46,12 +49,16 @@ class ExtendedDat : public LongDescriptionStore {
   // Syncs and closes the file when a record was stored; failures are passed over.
   void Finish() override;
 
+  bool LookedAfterLastStore() const override { return after_.has_value(); }
+
   const ExtendedDescRecord& work_record() const { return work_; }
   const ExtendedDescRecord* WorkRecord() const override {
     return on_zero_bytes_ ? nullptr : &work_;
   }
 
  private:
+  std::optional<FileStamp>* AfterStampWanted();
+
   FileSystem& fs_;
   Clock& clock_;
   const std::string path_;
@@ -59,6 +66,8 @@ class ExtendedDat : public LongDescriptionStore {
   bool on_zero_bytes_ = false;
   std::unique_ptr<File> file_;
   uint64_t identity_ = 0;  // the open file's, once it was followed
+  // The file's stamp right after this run's last append to it (empty: none taken).
+  std::optional<FileStamp> after_;
   StoredText last_stored_;
 };
 

@@ -53,6 +53,10 @@ class LongDescriptionStore {
     (void)text;
     return LongDescriptionRef{-1, true, 0};
   }
+  // True when the last Store ended with a look at the store's file right after its
+  // append (File::AppendAndStamp): a look at the .dir file just after may take what the
+  // kernel's notices told then (File::StampFromLastLook).
+  virtual bool LookedAfterLastStore() const { return false; }
   // Puts what was stored on disk and closes the store; called once, at the end of the run,
   // before the .dir file whose records point into it.
   virtual void Finish() = 0;

@@ -88,6 +88,8 @@ class FaultyFile : public ForwardingFile {
     if (const Fault* fault = Check(FsCall::kStamp)) return Injected(*fault);
     return inner().Stamp(stamp);
   }
+  // Taken as a stamp, which can be failed.
+  IoStatus StampFromLastLook(FileStamp* stamp) override { return File::StampFromLastLook(stamp); }
   IoStatus Sync() override {
     if (const Fault* fault = Check(FsCall::kSync)) return Injected(*fault);
     return inner().Sync();

@@ -1,0 +1,101 @@
+"""What an upload costs in system calls, on the real binary: strace counts the calls each
+kind of entry makes, and a call the program does without must not come back. Counts of
+calls the program alone decides, never times."""
+
+import os
+import re
+import shutil
+import subprocess
+import unittest
+
+from bbs_records import ENTRY_SIZE, entry, extended, padded
+from bbstree import BINARY, Tree
+
+LONG = "A description that runs past the record's one line of forty-five characters"
+LISTED = ["OLD%02d.ZIP" % i for i in range(8)]
+WITH_TEXT = ["TXT%02d.ZIP" % i for i in range(8)]
+PLAIN = ["NEW%02d.ZIP" % i for i in range(8)]
+
+
+def strace_works():
+    if shutil.which("strace") is None:
+        return False
+    return subprocess.run(["strace", "-o", "/dev/null", "true"],
+                          capture_output=True).returncode == 0
+
+
+@unittest.skipUnless(strace_works(), "strace is missing or cannot trace here")
+class SystemCalls(unittest.TestCase):
+    """An unattended run over a .dir file of 8 records: 8 entries already listed, 8 new with
+    a long description, 8 new without, in turn, the last one listed."""
+
+    @classmethod
+    def setUpClass(cls):
+        t = cls.tree = Tree()
+        records = b"".join(entry(padded(name), "old") for name in LISTED)
+        cls.dir_size = len(records)
+        t.write("c/RG/DATA/GAMES.DIR", records)
+        t.write("c/RG/DATA/EXTENDED.DAT", extended(["an older text"]) * 3)
+        lines = []
+        for listed, with_text, plain in zip(LISTED, WITH_TEXT, PLAIN):
+            lines += [plain + " 01/01/95 plain", with_text + " 01/01/95 " + LONG,
+                      listed + " 01/01/95 old"]
+        for name in LISTED + WITH_TEXT + PLAIN:
+            t.cd_file(name, 100)
+        t.listing(lines)
+        trace = t.path("trace.log")
+        env = dict(t.env)
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+        proc = subprocess.run(
+            ["strace", "-f", "-qq", "-y", "-e", "trace=lseek,newfstatat,read,pread64,pwritev2",
+             "-o", trace, BINARY, "D:\\FILES\\FILES.BBS", "1", "2"],
+            cwd=t.root, env=env, capture_output=True, timeout=60)
+        assert proc.returncode == 0, proc.stderr
+        with open(trace, encoding="utf-8", errors="replace") as f:
+            cls.calls = f.read().splitlines()
+        cls.dir_after = t.read("c/RG/DATA/GAMES.DIR")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tree.cleanup()
+
+    def on(self, call, path_end):
+        """The calls of one kind on the open file whose path ends so."""
+        pattern = re.compile(r"\b%s\(\d+<[^>]*%s>" % (call, re.escape(path_end)))
+        return [c for c in self.calls if pattern.search(c)]
+
+    def test_the_run_did_its_work(self):
+        self.assertEqual(len(self.dir_after), (8 + 16) * ENTRY_SIZE)
+
+    def test_no_append_asks_where_it_landed(self):
+        self.assertEqual(self.on("lseek", "GAMES.DIR"), [])
+        # The store's first append comes before any look at it, which would tell its size.
+        self.assertLessEqual(len(self.on("lseek", "EXTENDED.DAT")), 1)
+
+    def test_the_store_is_looked_up_by_path_only_to_open_it(self):
+        first_append = next(i for i, c in enumerate(self.calls)
+                            if re.search(r"pwritev2\(\d+<[^>]*EXTENDED\.DAT>", c))
+        by_path = [i for i, c in enumerate(self.calls)
+                   if re.search(r'newfstatat\(AT_FDCWD(<[^>]*>)?, "[^"]*EXTENDED\.DAT"', c, re.I)]
+        self.assertTrue(by_path)
+        self.assertEqual([i for i in by_path if i > first_append], [])
+
+    def test_a_name_found_reads_no_record_while_nothing_changed(self):
+        # The records the .dir file held before the run, read one at a time: only the last
+        # found one, whose bytes go on as the work record, at the end.
+        single = [c for c in self.on("pread64", "GAMES.DIR")
+                  if re.search(r", %d, (\d+)\) = " % ENTRY_SIZE, c)
+                  and int(re.search(r", (\d+)\) = ", c).group(1)) < self.dir_size]
+        self.assertLessEqual(len(single), 1, single)
+
+    def test_each_entry_reads_the_notices_as_few_times_as_its_writes_need(self):
+        # A listed entry: its check's look. A new one: the check's, the look before its
+        # record and the one after; with a long description, the store's look before its
+        # text, the one after it serving as the look before the record.
+        reads = [c for c in self.calls if re.search(r"\bread\(\d+<anon_inode:inotify>", c)]
+        budget = len(LISTED) * 1 + len(PLAIN) * 3 + len(WITH_TEXT) * 4
+        self.assertLessEqual(len(reads), budget + 2)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -100,6 +100,7 @@ struct HandZipOptions {
   std::string comment;
   bool zip64_end = false;  // a zip64 end record and its locator
   uint16_t disk = 0;
+  uint32_t directory_size_extra = 0;  // added to the directory's size the end record gives
 };
 
 HandEntry Entry(std::string name, std::string unpacked, uint16_t method = 0) {
@@ -196,7 +197,9 @@ std::string HandZip(const std::vector<HandEntry>& entries, const HandZipOptions&
   Le16(file, options.disk);  // directory's disk
   Le16(file, options.zip64_end ? 0xFFFF : static_cast<uint32_t>(entries.size()));
   Le16(file, options.zip64_end ? 0xFFFF : static_cast<uint32_t>(entries.size()));
-  Le32(file, options.zip64_end ? 0xFFFFFFFF : static_cast<uint32_t>(central.size()));
+  Le32(file, options.zip64_end
+                 ? 0xFFFFFFFF
+                 : static_cast<uint32_t>(central.size() + options.directory_size_extra));
   Le32(file, options.zip64_end ? 0xFFFFFFFF : static_cast<uint32_t>(directory_offset));
   Le16(file, static_cast<uint32_t>(options.comment.size()));
   return file + options.comment;
@@ -358,6 +361,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {Diz()},
                  Options([](HandZipOptions& o) { o.before = "MZ" + std::string(6000, 'x'); }),
                  Kind::kFound},
+        HandCase{"DirectoryFoundPastWhereItsSizePutsIt",
+                 {Diz()},
+                 Options([](HandZipOptions& o) {
+                   o.before = "MZ" + std::string(6000, 'x');
+                   o.directory_size_extra = 100;
+                 }),
+                 Kind::kFound},
         HandCase{"NameInAnotherCase",
                  {With(Diz(), [](HandEntry& e) { e.name = e.local_name = "file_id.Diz"; })},
                  {},
@@ -410,9 +420,10 @@ INSTANTIATE_TEST_SUITE_P(
                  Kind::kFound},
         HandCase{"StartsAsGzip",
                  {Diz()},
-                 Options([](HandZipOptions& o) {
-                   o.before = std::string("\x1F\x8B\x08\x00", 4) + std::string(6000, 'x');
-                 }),
+                 Options(
+                     [](HandZipOptions& o) {
+                       o.before = std::string("\x1F\x8B\x08\x00", 4) + std::string(6000, 'x');
+                     }),
                  Kind::kNone}),
     [](const testing::TestParamInfo<HandCase>& info) { return info.param.what; });
 

@@ -55,7 +55,7 @@ bool EndRecordNamesZip(std::string_view record, int64_t at, ZipEnd* end) {
   // every offset by as much.
   end->directory_offset = at - directory_size;
   end->directory_size = directory_size;
-  end->correction = end->directory_offset - directory_offset;
+  end->recorded_offset = directory_offset;
   return true;
 }
 
@@ -87,7 +87,7 @@ bool Zip64EndNamesZip(ArchiveBytes& bytes, std::string_view locator, ZipEnd* end
   // A zip64 directory is taken where it says it is.
   end->directory_offset = static_cast<int64_t>(offset);
   end->directory_size = static_cast<int64_t>(size);
-  end->correction = 0;
+  end->recorded_offset = static_cast<int64_t>(offset);
   return true;
 }
 
@@ -149,8 +149,30 @@ namespace {
 
 enum class Header { kEntry, kEnd, kDamaged };
 
-// Reads the header at `*offset` into `entry` and moves `*offset` past it.
-Header ReadCentralHeader(ArchiveBytes& bytes, const ZipEnd& end, int64_t* offset,
+bool StartsAHeaderOrTheEnd(std::string_view signature) {
+  return signature == zip::kCentralSignature || signature == zip::kEndSignature ||
+         signature == zip::kZip64EndSignature;
+}
+
+// The offset of the directory's first header (or of the end record, for an empty one):
+// the first such signature from `from` on. -1 when there is none or it cannot be read.
+int64_t FindDirectoryStart(ArchiveBytes& bytes, int64_t from) {
+  constexpr int64_t kPiece = 4096;
+  for (int64_t at = from; at >= 0 && at + 4 <= bytes.file_size();) {
+    const int64_t length = std::min(kPiece, bytes.file_size() - at);
+    std::string_view piece;
+    if (!bytes.View(at, static_cast<size_t>(length), &piece)) return -1;
+    for (size_t i = 0; i + 4 <= piece.size(); ++i) {
+      if (StartsAHeaderOrTheEnd(piece.substr(i, 4))) return at + static_cast<int64_t>(i);
+    }
+    at += length - 3;  // a signature across two pieces
+  }
+  return -1;
+}
+
+// Reads the header at `*offset` into `entry` and moves `*offset` past it; `correction`
+// moves its local header's offset.
+Header ReadCentralHeader(ArchiveBytes& bytes, int64_t correction, int64_t* offset,
                          ZipCentralEntry* entry) {
   std::string_view header;
   if (!bytes.View(*offset, 4, &header)) return Header::kDamaged;
@@ -179,7 +201,7 @@ Header ReadCentralHeader(ArchiveBytes& bytes, const ZipEnd& end, int64_t* offset
   }
   entry->extra_length = extra_length;
   entry->name = NameUpToNul(names.substr(0, name_length));
-  entry->local_offset = static_cast<int64_t>(local_offset) + end.correction;
+  entry->local_offset = static_cast<int64_t>(local_offset) + correction;
   *offset += static_cast<int64_t>(zip::kCentralSize) + name_length + extra_length + comment_length;
   return Header::kEntry;
 }
@@ -194,10 +216,12 @@ bool ReadZipDirectory(ArchiveBytes& bytes, const ZipEnd& end,
   const int64_t size = std::min(
       end.directory_size, bytes.file_size() - std::min(end.directory_offset, bytes.file_size()));
   bytes.View(end.directory_offset, static_cast<size_t>(size), &whole);
-  int64_t offset = end.directory_offset;
+  int64_t offset = FindDirectoryStart(bytes, end.directory_offset);
+  if (offset < 0) return false;
+  const int64_t correction = offset - end.recorded_offset;
   ZipCentralEntry entry;
   for (;;) {
-    switch (ReadCentralHeader(bytes, end, &offset, &entry)) {
+    switch (ReadCentralHeader(bytes, correction, &offset, &entry)) {
       case Header::kEnd:
         return true;
       case Header::kDamaged:

@@ -6,8 +6,9 @@
 // The end record is the last one in the file. It names a ZIP only when the whole
 // directory lies on one disk and ends before it; its zip64 end record, where its locator
 // stands right before it, names where the directory lies instead. A ZIP after other bytes
-// (a self-extracting program) is read where its directory ends at the end record; the
-// entries' offsets are moved by as much.
+// (a self-extracting program) is read where its directory ends at the end record. The
+// directory's first header is the first one found from there on; the entries' offsets
+// are moved by as much as it lies past its recorded offset.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +22,12 @@ namespace loftwick {
 
 class ArchiveBytes;
 
-// Where a ZIP's central directory begins, and how far each entry's local header lies
-// from where the directory says it does.
+// Where a ZIP's central directory is, as its end record tells: where to look for its
+// first header, how large it is, and the offset the record gives it.
 struct ZipEnd {
   int64_t directory_offset = 0;
   int64_t directory_size = 0;
-  int64_t correction = 0;
+  int64_t recorded_offset = 0;
 };
 
 // How far from the end of the file the end record may begin: behind the largest comment

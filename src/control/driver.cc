@@ -168,13 +168,15 @@ Next ScanAfterArea(RunContext& ctx, AreaChoice& area, Platform& platform, Duplic
 
 // A scan leaves out, without a screen line, the names DOS cannot use and the files the .dir
 // file already holds: the first are counted as such, the others as read and already
-// listed, as a listing's entries of them would be.
-void CountLeftOutByScan(const DirectoryScan& scan, UploadTally& run, ReportedUploadRun& reported) {
+// listed, as a listing's entries of them would be (their names kept where the records'
+// fields are, `names_kept`).
+void CountLeftOutByScan(const DirectoryScan& scan, bool names_kept, UploadTally& run,
+                        ReportedUploadRun& reported) {
   run.names_not_dos = scan.names_not_dos();
   const std::vector<std::string>& listed = scan.left_out_as_listed();
   run.entries_read += static_cast<int64_t>(listed.size());
   run.already_listed += static_cast<int64_t>(listed.size());
-  reported.already_listed.insert(reported.already_listed.end(), listed.begin(), listed.end());
+  for (const std::string& name : listed) reported.already_listed.Add(name, names_kept);
 }
 
 // The report must replace none of the files every cycle uses: loftwick.cfg, the host's
@@ -335,7 +337,7 @@ Next RunOneCycle(RunContext& ctx, Platform& platform, const CycleRequest& reques
       scan ? nullptr : pieces.Entries(*ctx.cycle.listing, platform.fs);
   EntrySource& entries = scan ? static_cast<EntrySource&>(*directory) : *listed;
   UploadTally run = UploadIntoArea(ctx, *area, log, platform, entries, *duplicates, reported);
-  if (scan) CountLeftOutByScan(*directory, run, reported);
+  if (scan) CountLeftOutByScan(*directory, settings.record_fields_kept, run, reported);
   reported.elapsed_ms = platform.clock.SteadyMilliseconds() - started_ms;
   NoteRunDone(run, generation.Limits(), reported, ctx);
   return EndCycle(ctx, platform, run, area->plain_area_name, log);

@@ -70,6 +70,8 @@ struct Program {
   explicit Program(FileSystem& fs, bool dry_run) : platform{console, fs, clock} {
     ctx.settings.dry_run = dry_run;
     ctx.settings.pause_milliseconds = 0;
+    // What both runs did, record by record and name by name, as a report tells it.
+    ctx.settings.record_fields_kept = true;
   }
   int Run(const std::vector<std::string>& args, const std::string& typed) {
     keys = ScriptedKeys(typed);

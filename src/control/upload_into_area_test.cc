@@ -453,7 +453,7 @@ TEST(UploadRun, CommentsAndRulesPassWithoutAWait) {
   EXPECT_EQ(tree.ctx.tally.entries_read, 3);
   EXPECT_EQ(tree.ctx.tally.not_file_lines, 2);
   EXPECT_EQ(tree.ctx.tally.files_missing, 1);
-  EXPECT_EQ(tree.reported.missing, std::vector<std::string>{"NOPE.ZIP"});
+  EXPECT_EQ(tree.reported.missing.count, 1);
   EXPECT_EQ(tree.Log(), kHeader);
   EXPECT_EQ(RunSummaryText(tree.ctx.tally, 100),
             "loftwick: 3 entries read, 0 files added, 1 missing, 0 already listed, 2 not a file "

@@ -13,6 +13,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bbsdata/host_generation.h"
@@ -44,6 +45,20 @@ struct ReportedRecord {
   // the offset of its text in the area's .EXT, counted from 1 (C).
   std::optional<int64_t> extended_record;
   std::vector<std::string> extended_lines;  // as that store holds them
+};
+
+// The names of the entries of one kind a run passed over, in the order met: counted always,
+// kept one by one only where they are told (a report, a dry run), so that a large run's
+// memory does not grow by them.
+struct PassedOverNames {
+  int64_t count = 0;
+  std::vector<std::string> names;
+
+  void Add(std::string_view name, bool keep) {
+    ++count;
+    if (keep) names.emplace_back(name);
+  }
+  bool operator==(const PassedOverNames&) const = default;
 };
 
 // How a run's listing was found.
@@ -78,10 +93,10 @@ struct ReportedUploadRun {
   // run's are many).
   std::vector<ReportedRecord> appended;
   std::deque<int64_t> appended_numbers;
-  std::vector<std::string> missing;         // not in the area's directory
-  std::vector<std::string> already_listed;  // in the .dir file already
-  std::vector<std::string> too_large;       // larger than the host's records can describe
-  std::vector<std::string> area_full;       // passed over: the .dir file held all it can
+  PassedOverNames missing;             // not in the area's directory
+  PassedOverNames already_listed;      // in the .dir file already
+  std::vector<std::string> too_large;  // larger than the host's records can describe
+  std::vector<std::string> area_full;  // passed over: the .dir file held all it can
   // With descriptions from archives: the descriptions taken from them, and the archives of
   // a format not read. With a scan: the files passed over for names not 8.3.
   int64_t descriptions_from_archives = 0;

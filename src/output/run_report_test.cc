@@ -60,8 +60,8 @@ ProgramReport ExampleReport() {
        87,
        {"blaster support, two players on one keyboard"}},
   };
-  run.missing = {"QUAKE.ZIP"};
-  run.already_listed = {"PKZ204G.EXE"};
+  run.missing = {1, {"QUAKE.ZIP"}};
+  run.already_listed = {1, {"PKZ204G.EXE"}};
   run.elapsed_ms = 1230;
   report.runs = {run};
   report.elapsed_ms = 1502;
@@ -85,7 +85,7 @@ TEST(RunReport, TotalsAddUpTheRuns) {
   ProgramReport report = ExampleReport();
   report.runs.push_back(report.runs.front());
   ReportedUploadRun& second = report.runs.back();
-  second.missing.clear();
+  second.missing = {};
   second.area_full = {"FULL.ZIP"};
   second.descriptions_from_archives = 3;
   second.archives_not_read = 1;

@@ -96,12 +96,12 @@ ReportedRecord* LatestOf(std::vector<ReportedRecord>& appended, const RecordKept
 }  // namespace
 
 void UploadRunRecorder::Missing(std::string_view entry_name) {
-  run_.missing.emplace_back(entry_name);
+  run_.missing.Add(entry_name, fields_kept_);
   screen_.Missing(entry_name);
 }
 
 void UploadRunRecorder::AlreadyListed(std::string_view entry_name) {
-  run_.already_listed.emplace_back(entry_name);
+  run_.already_listed.Add(entry_name, fields_kept_);
   screen_.AlreadyListed(entry_name);
 }
 

@@ -27,8 +27,7 @@ std::string Figures(int64_t read, int64_t added, int64_t missing, int64_t listed
 }
 
 std::string Figures(const ReportedUploadRun& run) {
-  return Figures(run.entries_read, AppendedCount(run), static_cast<int64_t>(run.missing.size()),
-                 static_cast<int64_t>(run.already_listed.size()));
+  return Figures(run.entries_read, AppendedCount(run), run.missing.count, run.already_listed.count);
 }
 
 // "  12 to 20": the first and last record numbers the area's run added, as loftwick-view
@@ -111,8 +110,8 @@ std::vector<std::string> WholeDiscSummaryLines(const std::string& root,
                      NotFileLines(*run));
       read += run->entries_read;
       added += AppendedCount(*run);
-      missing += static_cast<int64_t>(run->missing.size());
-      listed += static_cast<int64_t>(run->already_listed.size());
+      missing += run->missing.count;
+      listed += run->already_listed.count;
     }
   }
   std::vector<std::string> lines = {

@@ -26,8 +26,8 @@ ReportedUploadRun AreaRun(int area, int64_t read, int added, int missing, int li
       run.appended.emplace_back().record = first_record + i;
     }
   }
-  run.missing.resize(missing);
-  run.already_listed.resize(listed);
+  run.missing.count = missing;
+  run.already_listed.count = listed;
   return run;
 }
 

@@ -94,12 +94,13 @@ void AreaUpload::CheckDir(std::string_view found_name, ListedCheck* result) {
   FileEntryRecord* work = parts_.form.WorkRecord();
   std::optional<FileEntryRecord> work_before;
   if (work != nullptr) work_before = *work;
-  Require(parts_.duplicates.Check(dir.file(), found_name, work, result),
+  Require(parts_.duplicates.CheckLeavingWork(dir.file(), found_name, work, result),
           upload_place::kDirCountForScan, dir.path(), "size");
   if (parts_.duplicates.LastCheckSawNothingMoveTheFile() || !FollowDir()) return;
   if (work_before) parts_.duplicates.RestoreWork(*work_before, work);
-  Require(parts_.duplicates.Check(dir.file(), found_name, parts_.form.WorkRecord(), result),
-          upload_place::kDirCountForScan, dir.path(), "size");
+  Require(
+      parts_.duplicates.CheckLeavingWork(dir.file(), found_name, parts_.form.WorkRecord(), result),
+      upload_place::kDirCountForScan, dir.path(), "size");
 }
 
 // A record carries the found name, or a record could not be read: either way the entry
@@ -111,7 +112,8 @@ bool AreaUpload::IsListed(std::string_view found_name, EntryOutcome* outcome) {
   // This run's records that another program covered are appended again before the entry
   // is decided: a file listed twice is then seen as listed.
   if (watch_.LookBeforeEntry(Watched())) {
-    Require(parts_.duplicates.Check(dir.file(), found_name, parts_.form.WorkRecord(), &result),
+    Require(parts_.duplicates.CheckLeavingWork(dir.file(), found_name, parts_.form.WorkRecord(),
+                                               &result),
             upload_place::kDirCountForScan, dir.path(), "size");
   }
   if (result == ListedCheck::kNotListed) return false;

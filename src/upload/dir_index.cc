@@ -50,6 +50,16 @@ void DirIndex::KeepFirst(size_t count) {
 
 IoStatus DirIndex::Check(File& dir, std::string_view found_name, FileEntryRecord* work,
                          ListedCheck* result) {
+  return CheckAs(dir, found_name, work, result, false);
+}
+
+IoStatus DirIndex::CheckLeavingWork(File& dir, std::string_view found_name, FileEntryRecord* work,
+                                    ListedCheck* result) {
+  return CheckAs(dir, found_name, work, result, true);
+}
+
+IoStatus DirIndex::CheckAs(File& dir, std::string_view found_name, FileEntryRecord* work,
+                           ListedCheck* result, bool may_leave) {
   // The stamp holds the file's length, so one look gives the record count too; without a
   // stamp the count is taken on its own.
   FileStamp now;
@@ -72,7 +82,7 @@ IoStatus DirIndex::Check(File& dir, std::string_view found_name, FileEntryRecord
     return IoStatus::Ok();
   }
   if (!saw_other_writes_) {
-    *result = Look(dir, found_name, true, true, work, stamp_.watched);
+    *result = Look(dir, found_name, true, true, work, may_leave && stamp_.watched);
     return IoStatus::Ok();
   }
   bool read_any = false;

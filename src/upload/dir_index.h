@@ -55,6 +55,8 @@ class DirIndex : public DuplicateCheck {
   // record count is returned; the caller ends the program on it.
   IoStatus Check(File& dir, std::string_view found_name, FileEntryRecord* work,
                  ListedCheck* result) override;
+  IoStatus CheckLeavingWork(File& dir, std::string_view found_name, FileEntryRecord* work,
+                            ListedCheck* result) override;
 
   // `record` was written to `dir` as record `number`, the file's stamp being `before` just
   // before the write. When nothing else changed the file since the last check, the record
@@ -84,6 +86,9 @@ class DirIndex : public DuplicateCheck {
   using NameField = std::array<uint8_t, FileEntryRecord::kFileNameWidth + 1>;
 
   void Forget();
+  // Check, with `may_leave`: CheckLeavingWork.
+  IoStatus CheckAs(File& dir, std::string_view found_name, FileEntryRecord* work,
+                   ListedCheck* result, bool may_leave);
   // Reads record `number`, into `work` when the scan keeps one; false when it cannot.
   bool ReadInto(File& dir, int64_t number, FileEntryRecord* work) const;
   bool Trusts(const FileStamp& now) const { return trusted_ && now.SameState(stamp_); }

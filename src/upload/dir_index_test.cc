@@ -219,9 +219,9 @@ TEST(DirIndex, ARecordRewrittenWhileTheFileGrowsIsSeen) {
 
 // While the kernel's notices prove the file unchanged, a name found costs no read: the
 // record that carries it is read into the work record at SettleWork, or first thing at
-// the next check that finds the file changed. Whatever another program did between two
-// checks, each answers as a scan from record 0 at that moment does, and the work record
-// comes out as that scan's.
+// the next check that finds the file changed (CheckLeavingWork; Check reads it at once). Whatever
+// another program did between two checks, each answers as a scan from record 0 at that moment does,
+// and the work record comes out as that scan's.
 TEST(DirIndex, AFoundNameIsReadOnlyWhenTheWorkRecordIsWanted) {
   constexpr int64_t kMs = 1'000'000;
   const FileEntryRecord a_zip = RecordNamed("A       .ZIP", 1);
@@ -256,19 +256,29 @@ TEST(DirIndex, AFoundNameIsReadOnlyWhenTheWorkRecordIsWanted) {
     ASSERT_EQ(CheckWith(index, *dir, "X.ZIP", &work), ListedCheck::kNotListed) << c.name;
     fs.ClearLog();
     const FileEntryRecord held_before = work;
-    ASSERT_EQ(CheckWith(index, *dir, "A.ZIP", &work), ListedCheck::kListed) << c.name;
+    ListedCheck found = ListedCheck::kUnreadable;
+    ASSERT_TRUE(index.CheckLeavingWork(*dir, "A.ZIP", &work, &found).ok());
+    ASSERT_EQ(found, ListedCheck::kListed) << c.name;
     EXPECT_EQ(ReadsIn(fs.log()), std::vector<std::string>{}) << c.name;
     c.between(fs);
     FileEntryRecord scan_work;
     std::unique_ptr<File> scan_handle = OpenDir(fs);
     ASSERT_EQ(ScanEveryRecord(*scan_handle, c.found_name, &scan_work), c.result) << c.name;
     fs.ClearLog();
-    EXPECT_EQ(CheckWith(index, *dir, c.found_name, &work), c.result) << c.name;
+    ListedCheck result = ListedCheck::kUnreadable;
+    ASSERT_TRUE(index.CheckLeavingWork(*dir, c.found_name, &work, &result).ok());
+    EXPECT_EQ(result, c.result) << c.name;
     const std::vector<std::string> reads = ReadsIn(fs.log());
     if (std::string(c.name) == "nothing") {
       EXPECT_EQ(reads, std::vector<std::string>{}) << c.name;
       index.SettleWork(*dir);
       EXPECT_EQ(BytesOf(work), BytesOf(scan_work)) << c.name;
+      // A plain check, whose work record may not outlive it, reads the record at once.
+      fs.ClearLog();
+      FileEntryRecord scratch;
+      EXPECT_EQ(CheckWith(index, *dir, "A.ZIP", &scratch), ListedCheck::kListed);
+      EXPECT_EQ(BytesOf(scratch), BytesOf(a_zip));
+      EXPECT_EQ(ReadsIn(fs.log()).size(), 1u);
       continue;
     }
     // The record found before is read first, then the file from record 0.

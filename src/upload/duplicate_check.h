@@ -33,14 +33,18 @@ class DuplicateCheck {
   // behind that look (FileStamp::watched): nothing, not even a rename over the file or
   // its removal, touched the file since this run's own last look at it.
   virtual bool LastCheckSawNothingMoveTheFile() const { return false; }
-  // A check may leave the record whose name it found to be read into the work record
-  // later, while the kernel's notices prove that the file stays as the check saw it: the
-  // next Check reads it first when it finds the file changed, and SettleWork reads it at
-  // once. So the work record given to a Check must stay valid until the next Check or
-  // SettleWork, and is whole only after SettleWork. Call it before the work record is
-  // used other than by a Check.
+  // As Check, except that the record whose name it found may be left to be read into
+  // `work` later, while the kernel's notices prove that the file stays as the check saw
+  // it: the next check reads it first when it finds the file changed, and SettleWork reads
+  // it at once. So `work` must stay valid until then (the upload's own work record), and
+  // is whole only after SettleWork; call it before the work record is used other than by
+  // a check. This default leaves nothing.
+  virtual IoStatus CheckLeavingWork(File& dir, std::string_view found_name, FileEntryRecord* work,
+                                    ListedCheck* result) {
+    return Check(dir, found_name, work, result);
+  }
   virtual void SettleWork(File& dir) { (void)dir; }
-  // Puts into `work` the work record as the last Check found it: where another file was
+  // Puts into `work` the work record as the last check found it: where another file was
   // opened in the place of the one checked, the check is made again from there.
   // `held_before` is what `work` held before that Check.
   virtual void RestoreWork(const FileEntryRecord& held_before, FileEntryRecord* work) const {

@@ -62,6 +62,8 @@ class ForwardingFileSystem : public FileSystem {
   IoStatus FindFile(const std::string& path, FoundFile* found) override {
     return inner_.FindFile(path, found);
   }
+  // The search of the file system below answers for it: a shim that changes what
+  // FindFile gives must make its search through FileSystem::SearchIn, as the faults' does.
   std::unique_ptr<DirectorySearch> SearchIn(const std::string& directory) override {
     return inner_.SearchIn(directory);
   }

@@ -38,15 +38,24 @@ PointerField LaterGenerationEntryForm::LongDescriptionPointer(
                          [&](Record& r) { r.SetExtendedPointer(place.pointer); });
 }
 
+const GenerationAEntryForm::UploadDay& GenerationAEntryForm::UploadDayOf(const DateTime& now) {
+  UploadDay& last = upload_day_;
+  if (now.year != last.year || now.month != last.month || now.day != last.day) {
+    last = UploadDay{now.year, now.month, now.day, TodayDateText(now), 0};
+    last.number = DayNumber(last.text);
+  }
+  return last;
+}
+
 std::string GenerationAEntryForm::Build(const EntryFacts& entry) {
   FileEntryRecord* work = &work_;
   const auto size = static_cast<uint32_t>(entry.found.size);
   work->SetBlocks(BlocksOf(size));
   work->SetLastBlockBytes(LastBlockBytesOf(size));
   work->SetFileName(PaddedFileName(entry.found.name));
-  const std::string date = TodayDateText(entry.now);
-  work->SetUploadDate(date);
-  work->SetUploadDayNumber(DayNumber(date));
+  const UploadDay& day = UploadDayOf(entry.now);
+  work->SetUploadDate(day.text);
+  work->SetUploadDayNumber(day.number);
   work->SetFilePoints(FilePointsFor(size, points_));
   work->SetDownloads(0);
   work->SetUploaderNumber(uploader_number_);

@@ -64,10 +64,22 @@ class GenerationAEntryForm : public FileEntryForm {
   const FileEntryRecord& work_record() const { return work_; }
 
  private:
+  // The upload date's text and day number of the day the last record was built on: the
+  // entries of a run made on one day take them from here.
+  struct UploadDay {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    std::string text;
+    int16_t number = 0;
+  };
+  const UploadDay& UploadDayOf(const DateTime& now);
+
   const FilePointRules points_;
   const uint16_t uploader_number_;
   const std::string uploader_name_;  // UserName of the uploader's users.dat record
   FileEntryRecord work_;
+  UploadDay upload_day_;
 };
 
 // The records of the later generations (host_entry.h): the second generation's 148

@@ -12,11 +12,15 @@
 // them). Any other stamp means the file is read again from record 0: the
 // FileName fields are compared with those held, and the index is built anew from the
 // first one that differs. A run that nobody else writes beside thus reads the file once;
-// every change by another program costs one more read of it.
+// every change by another program costs one more read of it. While the kernel's notices
+// stand behind the stamp, a name found costs no read at all: the record that carries it,
+// which only the work record wants, is read when the work record is next wanted whole
+// (CheckLeavingWork, SettleWork).
 //
 // What remains unseen: a record another program rewrites in place in the moment between
-// the look before this run's own append and the look right after it (a few
-// microseconds), since the stamp then changes for the append anyway.
+// the look before this run's own append (the one right after the long description was
+// stored, where there was one) and the look right after it (a few microseconds), since
+// the stamp then changes for the append anyway.
 #pragma once
 
 #include <array>

@@ -219,6 +219,7 @@ void OwnRecordWatch::NoteOtherAppends(WatchedFiles files) {
 
 bool OwnRecordWatch::LookAt(WatchedFiles files, const std::vector<size_t>& which) {
   if (which.empty()) return false;
+  text_window_.Forget();
   std::map<size_t, std::optional<std::string>> changed;
   if (!ReadWhatChanged(files, which, &changed)) return false;  // looked at again later
   const int64_t now_ms = clock_.SteadyMilliseconds();
@@ -370,9 +371,14 @@ bool OwnRecordWatch::LookAtText(WatchedFiles files, OwnRecord& record, bool repo
   if (!HasText(record)) return false;
   StoredText text{record.text_offset, TextOf(record)};
   std::string held;
+  if (!text_window_.Read(files.store, text.offset, text.bytes.size(), &held)) return false;
+  if (held == text.bytes) return false;
+  // What the look's span holds may be older than this text's last write: it is read again
+  // by itself before it is judged.
   if (!files.store.ReadAt(text.offset, text.bytes.size(), &held)) return false;
   if (held == text.bytes) return false;
   others_wrote_ = true;
+  text_window_.Forget();
   const std::string old_pointer = PointerIn(BytesOf(record));
   LongDescriptionRef place = files.store.StoreAgain(&text);
   record.text_offset = text.offset;

@@ -52,6 +52,7 @@
 #include "upload/duplicate_check.h"
 #include "upload/file_entry_form.h"
 #include "upload/long_description_store.h"
+#include "upload/text_window.h"
 #include "upload/upload_report.h"
 
 namespace loftwick {
@@ -237,6 +238,8 @@ class OwnRecordWatch {
   bool others_wrote_ = false;
   bool look_at_all_ = false;  // at the next look, whatever their age: the file was replaced
   std::vector<WatchEvent> events_;
+  // The texts of one look, read many at a time.
+  TextWindow text_window_;
 };
 
 }  // namespace loftwick

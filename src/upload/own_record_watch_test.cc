@@ -182,9 +182,10 @@ struct WatchTree : UploadTree {
     const auto size = RecordFrom<host_c::FileEntryRecord>(Record(number)).TextSize();
     return store.substr(static_cast<size_t>(pointer - 1), static_cast<size_t>(size));
   }
-  int DirReads() const {
+  int DirReads() const { return ReadsOf(kDirPath); }
+  int ReadsOf(const std::string& path) const {
     int reads = 0;
-    for (const std::string& call : disk.log()) reads += call.rfind("read " + kDirPath, 0) == 0;
+    for (const std::string& call : disk.log()) reads += call.rfind("read " + path, 0) == 0;
     return reads;
   }
 
@@ -543,6 +544,27 @@ TEST(OwnRecordWatch, AQuietRunReadsItsRecordsBackOnceAtTheEndWithoutWaiting) {
   EXPECT_EQ(tree.DirReads(), 1);
   EXPECT_TRUE(tree.clock.pauses().empty());
   EXPECT_TRUE(tree.read_back.events.empty());
+}
+
+// The texts of the records looked at together are read together too, as many as one read
+// takes: a text found not as written is read once more by itself before it is stored again.
+TEST_P(EveryGeneration, TheTextsOfOneLookAreReadManyAtATime) {
+  WatchTree tree(GetParam());
+  const int kRecords = 40;
+  for (int i = 0; i < kRecords; ++i) {
+    ASSERT_EQ(tree.Enter("F" + std::to_string(i) + ".ZIP", kLongText), EntryOutcome::kAdded);
+  }
+  const std::string text = tree.TextOf(25);
+  const int32_t pointer = tree.PointerOf(25);
+  const int64_t text_at = tree.generation == HostGeneration::kC ? pointer - 1 : pointer * 459;
+  tree.disk.WriteAt(tree.StorePath(), text_at, std::string(text.size(), 'T'));
+  tree.disk.ClearLog();
+  tree.read_back = tree.upload->Finish();
+  EXPECT_EQ(tree.read_back.stored_again, 1);
+  EXPECT_EQ(tree.TextOf(25), text);
+  // One read of the texts (40 of them lie within 64 KiB), one of the covered text again;
+  // the text stored again is the end's next look's.
+  EXPECT_LE(tree.ReadsOf(tree.StorePath()), 4);
 }
 
 // Records another program appended during the run show it writes: a write of its that took

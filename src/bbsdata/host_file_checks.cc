@@ -1,6 +1,7 @@
 #include "bbsdata/host_file_checks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -267,7 +268,7 @@ std::optional<std::string> BadEntryC(int64_t number, const host_c::FileEntryReco
 template <typename Record>
 Record RecordOf(std::string_view bytes) {
   Record record;
-  std::copy_n(bytes.begin(), Record::kSize, record.bytes.begin());
+  std::memcpy(record.bytes.data(), bytes.data(), Record::kSize);
   return record;
 }
 

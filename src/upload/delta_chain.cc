@@ -1,19 +1,27 @@
 #include "upload/delta_chain.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace loftwick {
 namespace {
 
-// Runs of changed bytes this close together are kept as one: a run costs two numbers.
-constexpr size_t kJoinGap = 3;
-
-void PutNumber(uint64_t value, std::string* out) {
+// Writes `value` at `out`, seven bits a byte, the lowest first; returns where it ended.
+char* PutNumber(uint64_t value, char* out) {
   do {
     const auto low = static_cast<char>(value & 0x7f);
     value >>= 7;
-    out->push_back(static_cast<char>(low | (value != 0 ? 0x80 : 0)));
+    *out++ = static_cast<char>(low | (value != 0 ? 0x80 : 0));
   } while (value != 0);
+  return out;
+}
+
+constexpr size_t kMostNumberBytes = 10;
+
+// At most the bytes Encode writes for a string of `size`: its runs lie at least eight
+// unchanged bytes apart.
+size_t MostEncodedBytes(size_t size) {
+  return size + (size / 9 + 4) * 2 * kMostNumberBytes;
 }
 
 uint64_t TakeNumber(const char** at) {
@@ -25,35 +33,60 @@ uint64_t TakeNumber(const char** at) {
   }
 }
 
-// A byte of `before`, zero past its end.
-char ByteOf(std::string_view before, size_t at) {
-  return at < before.size() ? before[at] : '\0';
+// Whether `a` and `b` hold the same eight bytes at `at`.
+bool SameWord(std::string_view a, std::string_view b, size_t at) {
+  uint64_t x = 0;
+  uint64_t y = 0;
+  std::memcpy(&x, a.data() + at, sizeof x);
+  std::memcpy(&y, b.data() + at, sizeof y);
+  return x == y;
 }
 
-// `bytes` as its length, then runs (bytes passed over, bytes changed, the changed bytes)
-// against `before`, ended by a run of none.
-std::string Encode(std::string_view before, std::string_view bytes) {
-  std::string out;
-  PutNumber(bytes.size(), &out);
+// The first place from `from` on where `a` and `b`, of one length, differ (their length
+// where they do not), eight bytes at a time.
+size_t FirstDifference(std::string_view a, std::string_view b, size_t from) {
+  while (from + sizeof(uint64_t) <= a.size() && SameWord(a, b, from)) from += sizeof(uint64_t);
+  while (from < a.size() && a[from] == b[from]) ++from;
+  return from;
+}
+
+// Where the run of changed bytes that begins at `at` ends: before the first eight bytes
+// after it that are all the same (a shorter stretch costs less kept than a run's two
+// numbers), or at the end; taken eight bytes at a time.
+size_t RunEnd(std::string_view bytes, std::string_view before, size_t at) {
+  size_t end = at + 1;
+  while (end + sizeof(uint64_t) <= bytes.size() && !SameWord(bytes, before, end)) {
+    end += sizeof(uint64_t);
+  }
+  if (end + sizeof(uint64_t) > bytes.size()) end = bytes.size();
+  while (end > at + 1 && bytes[end - 1] == before[end - 1]) --end;
+  return end;
+}
+
+// Writes at `out` `bytes` as its length, then runs (bytes passed over, bytes changed, the
+// changed bytes) against `before` (cut, or padded with zero bytes, to the length of
+// `bytes`), ended by a run of none; returns the bytes written.
+size_t Encode(std::string_view before, std::string_view bytes, char* out) {
+  std::string padded;
+  if (before.size() != bytes.size()) {
+    padded.assign(before.substr(0, std::min(before.size(), bytes.size())));
+    padded.resize(bytes.size(), '\0');
+    before = padded;
+  }
+  char* const start = out;
+  out = PutNumber(bytes.size(), out);
   size_t done = 0;
-  for (size_t at = 0; at < bytes.size();) {
-    if (bytes[at] == ByteOf(before, at)) {
-      ++at;
-      continue;
-    }
-    size_t end = at + 1;
-    for (size_t same = 0; end < bytes.size() && same <= kJoinGap; ++end) {
-      same = bytes[end] == ByteOf(before, end) ? same + 1 : 0;
-    }
-    while (end > at + 1 && bytes[end - 1] == ByteOf(before, end - 1)) --end;
-    PutNumber(at - done, &out);
-    PutNumber(end - at, &out);
-    out.append(bytes.substr(at, end - at));
+  for (size_t at = FirstDifference(bytes, before, 0); at < bytes.size();
+       at = FirstDifference(bytes, before, at)) {
+    const size_t end = RunEnd(bytes, before, at);
+    out = PutNumber(at - done, out);
+    out = PutNumber(end - at, out);
+    out = std::copy_n(bytes.data() + at, end - at, out);
     done = at = end;
   }
-  PutNumber(0, &out);
-  PutNumber(0, &out);
-  return out;
+  out = PutNumber(0, out);
+  out = PutNumber(0, out);
+  return static_cast<size_t>(out - start);
 }
 
 }  // namespace
@@ -61,19 +94,20 @@ std::string Encode(std::string_view before, std::string_view bytes) {
 size_t DeltaChain::Add(std::string_view bytes) {
   const size_t index = starts_.size();
   const bool whole = index % kWholeEvery == 0;
-  Put(Encode(whole ? std::string_view() : std::string_view(last_), bytes));
-  last_.assign(bytes.data(), bytes.size());
-  return index;
-}
-
-void DeltaChain::Put(std::string_view encoded) {
-  if (blocks_.empty() || blocks_.back().size() + encoded.size() > blocks_.back().capacity()) {
-    blocks_.emplace_back().reserve(std::max(kBlockBytes, encoded.size()));
+  const size_t most = MostEncodedBytes(bytes.size());
+  if (blocks_.empty() || blocks_.back().size() + most > blocks_.back().capacity()) {
+    blocks_.emplace_back().reserve(std::max(kBlockBytes, most));
   }
   std::string& block = blocks_.back();
-  starts_.push_back(static_cast<uint64_t>(blocks_.size() - 1) << 32 | block.size());
-  block.append(encoded);
-  kept_ += encoded.size();
+  const size_t start = block.size();
+  block.resize(start + most);
+  const size_t written =
+      Encode(whole ? std::string_view() : std::string_view(last_), bytes, block.data() + start);
+  block.resize(start + written);
+  starts_.push_back(static_cast<uint64_t>(blocks_.size() - 1) << 32 | start);
+  kept_ += written;
+  last_.assign(bytes.data(), bytes.size());
+  return index;
 }
 
 void DeltaChain::Apply(size_t index, std::string* bytes) const {
@@ -90,21 +124,18 @@ void DeltaChain::Apply(size_t index, std::string* bytes) const {
   }
 }
 
-std::string DeltaChain::At(size_t index) const {
+const std::string& DeltaChain::At(size_t index) const {
   const size_t whole = index - index % kWholeEvery;
   size_t next = whole;
-  std::string bytes;
   if (read_index_ != SIZE_MAX && read_index_ >= whole && read_index_ <= index) {
-    bytes = read_bytes_;
     next = read_index_ + 1;
   }
   for (; next <= index; ++next) {
-    if (next == whole) bytes.clear();
-    Apply(next, &bytes);
+    if (next == whole) read_bytes_.clear();
+    Apply(next, &read_bytes_);
   }
   read_index_ = index;
-  read_bytes_ = bytes;
-  return bytes;
+  return read_bytes_;
 }
 
 }  // namespace loftwick

@@ -19,8 +19,8 @@ class DeltaChain {
 
   // Keeps `bytes` as the next string; returns its index, from 0 on.
   size_t Add(std::string_view bytes);
-  // The string kept as `index`, byte for byte.
-  std::string At(size_t index) const;
+  // The string kept as `index`, byte for byte; it stands until the next At.
+  const std::string& At(size_t index) const;
   size_t size() const { return starts_.size(); }
   // The bytes the chain holds for its strings: their changes, and where each begins.
   size_t BytesKept() const { return kept_ + starts_.size() * sizeof(uint64_t); }
@@ -29,7 +29,6 @@ class DeltaChain {
   // Changes are kept in blocks of this size, which never move once written.
   static constexpr size_t kBlockBytes = 64 * 1024;
 
-  void Put(std::string_view encoded);
   // Applies the changes kept as `index` to `bytes`, the string before it (empty for a
   // whole one).
   void Apply(size_t index, std::string* bytes) const;

@@ -88,6 +88,11 @@ std::string OwnRecordWatch::BytesOf(const OwnRecord& record) const {
   return bytes;
 }
 
+bool OwnRecordWatch::Holds(const OwnRecord& record, std::string_view bytes) const {
+  if (record.changes == kUnchanged) return written_bytes_.At(record.written) == bytes;
+  return BytesOf(record) == bytes;
+}
+
 const OwnRecordWatch::Changes* OwnRecordWatch::ChangesOf(const OwnRecord& record) const {
   return record.changes == kUnchanged ? nullptr : &changes_[record.changes];
 }
@@ -225,22 +230,25 @@ bool OwnRecordWatch::LookAt(WatchedFiles files, const std::vector<size_t>& which
   const int64_t now_ms = clock_.SteadyMilliseconds();
   bool appended_again = false;
   for (size_t i : which) {
-    // A record as written is seen through its own bytes.
     const auto found = changed.find(i);
-    const std::string written = BytesOf(records_[i]);
-    std::optional<std::string_view> now = std::string_view(written);
-    if (found != changed.end()) {
-      now.reset();
+    if (found == changed.end()) {
+      // As written: a settled record is left as it is, a watched one has its text looked at.
+      if (records_[i].state == State::kSettled) continue;
+      if (LookAtText(files, records_[i], true)) WatchAnew(i);
+    } else {
+      std::optional<std::string_view> now;  // none: past the end of the file
       if (found->second) now = std::string_view(*found->second);
+      if (records_[i].state == State::kSettled) {
+        LookAtSettled(files, records_[i], now);
+        continue;
+      }
+      if (LookAtOne(files, i, now)) {
+        appended_again = true;
+        continue;
+      }
     }
     const bool settles = now_ms - records_[i].appended_ms >= kSettledMs;
-    if (records_[i].state == State::kSettled) {
-      LookAtSettled(files, records_[i], now);
-    } else if (LookAtOne(files, i, now)) {
-      appended_again = true;
-    } else if (settles && records_[i].state == State::kWatched) {
-      Settle(records_[i]);
-    }
+    if (settles && records_[i].state == State::kWatched) Settle(records_[i]);
   }
   return appended_again;
 }
@@ -276,8 +284,8 @@ bool OwnRecordWatch::ReadWhatChanged(WatchedFiles files, const std::vector<size_
       const auto at = static_cast<size_t>((records_[*next_record].number - next) * size);
       if (at + static_cast<size_t>(size) > block.size()) {
         (*changed)[*next_record] = std::nullopt;
-      } else if (std::string_view(block).substr(at, static_cast<size_t>(size)) !=
-                 BytesOf(records_[*next_record])) {
+      } else if (!Holds(records_[*next_record],
+                        std::string_view(block).substr(at, static_cast<size_t>(size)))) {
         (*changed)[*next_record] = block.substr(at, static_cast<size_t>(size));
       }
     }
@@ -286,7 +294,7 @@ bool OwnRecordWatch::ReadWhatChanged(WatchedFiles files, const std::vector<size_
   for (auto it = changed->begin(); it != changed->end();) {
     ReadUntilTwoAgree(files.dir.file(), records_[it->first].number * size,
                       static_cast<size_t>(size), &it->second);
-    it = it->second == BytesOf(records_[it->first]) ? changed->erase(it) : std::next(it);
+    it = it->second && Holds(records_[it->first], *it->second) ? changed->erase(it) : std::next(it);
   }
   return true;
 }

@@ -186,6 +186,8 @@ class OwnRecordWatch {
 
   // The record's bytes as it was written, with the pointer it carries now.
   std::string BytesOf(const OwnRecord& record) const;
+  // Whether `bytes` are the record's as BytesOf gives them.
+  bool Holds(const OwnRecord& record, std::string_view bytes) const;
   std::string_view NameOf(const OwnRecord& record) const;
   bool HasText(const OwnRecord& record) const;
   std::string TextOf(const OwnRecord& record) const;

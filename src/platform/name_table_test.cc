@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,15 @@ std::vector<std::string> NamesOf(const NameTable& table) {
 
 TEST(NameTable, FindsANameInAnyCaseAsItWasAdded) {
   NameTable table;
-  for (const char* name : {"game.zip", "Mixed.Zip", "README", "caf\x82.txt"}) table.Add(name);
+  // Names of up to 12 bytes lie in the table's slots, longer ones (and one holding a NUL,
+  // which no file name does) beside it.
+  const std::string with_nul("a\0b", 3);
+  for (std::string_view name :
+       {std::string_view("game.zip"), std::string_view("Mixed.Zip"), std::string_view("README"),
+        std::string_view("caf\x82.txt"), std::string_view("twelve.bytes"),
+        std::string_view("thirteen.byte"), std::string_view(with_nul)}) {
+    table.Add(name);
+  }
   const struct {
     const char* asked;
     const char* found;
@@ -33,24 +42,37 @@ TEST(NameTable, FindsANameInAnyCaseAsItWasAdded) {
       {"GAME.ZIPX", ""},
       {"", ""},
       {"CAF\x90.TXT", ""},  // bytes from 128 up have no case: only themselves match
+      {"TWELVE.BYTES", "twelve.bytes"},
+      {"TWELVE.BYTE", ""},
+      {"THIRTEEN.BYTE", "thirteen.byte"},
+      {"THIRTEEN.BYTES", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(table.Find(c.asked), c.found) << c.asked;
-  EXPECT_EQ(table.size(), 4u);
+  EXPECT_EQ(table.Find(std::string_view("A\0B", 3)), with_nul);
+  EXPECT_EQ(table.Find("A"), "");
+  EXPECT_EQ(table.size(), 7u);
   EXPECT_EQ(NamesOf(table),
-            (std::vector<std::string>{"Mixed.Zip", "README", "caf\x82.txt", "game.zip"}));
+            (std::vector<std::string>{"Mixed.Zip", "README", with_nul, "caf\x82.txt", "game.zip",
+                                      "thirteen.byte", "twelve.bytes"}));
 }
 
 // The same name kept whatever order a directory gives its names in.
 TEST(NameTable, OfNamesThatDifferInCaseKeepsTheFirstInByteOrder) {
-  for (const std::vector<std::string>& order :
-       {std::vector<std::string>{"b.zip", "B.ZIP", "B.zip"},
-        std::vector<std::string>{"B.zip", "b.zip", "B.ZIP"},
-        std::vector<std::string>{"B.ZIP", "B.zip", "b.zip"}}) {
-    NameTable table;
-    for (const std::string& name : order) table.Add(name);
-    EXPECT_EQ(table.Find("b.ZIP"), "B.ZIP") << order[0];
-    EXPECT_EQ(table.size(), 1u);
-    EXPECT_EQ(NamesOf(table), std::vector<std::string>{"B.ZIP"});
+  // A short name kept in its slot, and a long one kept beside the table.
+  for (const std::string kept : {"B.ZIP", "BOOK.OF.NAMES"}) {
+    std::string lower = kept;
+    for (char& c : lower) c = static_cast<char>(std::tolower(c));
+    std::string mixed = lower;
+    mixed[0] = kept[0];
+    for (const std::vector<std::string>& order : {std::vector<std::string>{lower, kept, mixed},
+                                                  std::vector<std::string>{mixed, lower, kept},
+                                                  std::vector<std::string>{kept, mixed, lower}}) {
+      NameTable table;
+      for (const std::string& name : order) table.Add(name);
+      EXPECT_EQ(table.Find(lower), kept) << order[0];
+      EXPECT_EQ(table.size(), 1u);
+      EXPECT_EQ(NamesOf(table), std::vector<std::string>{kept});
+    }
   }
 }
 

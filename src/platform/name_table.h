@@ -2,14 +2,12 @@
 // compact: the directory of a whole disc may hold a hundred thousand of them, and every
 // file of a listing is looked up among them.
 //
-// A table of slots is searched from the slot a name's hash picks to the next empty one.
-// Each slot holds the hash and, for a name of up to 12 bytes (every DOS name), the name
-// itself; a longer name lies in one buffer beside the table, each as its length (two
-// bytes) and its bytes, and its slot holds its place there. A look at a DOS name thus
-// reads a slot or two next to each other in memory, however many names there are.
+// The names lie one after another in one buffer, each as its length (two bytes), its
+// bytes and a NUL; a table of slots, each a name's hash and its place in the buffer, is
+// searched from the slot the hash names to the next empty one. A look touches a slot or
+// two and the name itself, however many names there are.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,7 +22,7 @@ class NameTable {
   // differ only in case, the first in byte order is kept, whichever came first.
   void Add(std::string_view name);
   // The name kept that matches `name` without regard to case (ASCII letters only, as
-  // DOS compares them); empty when none does. It stays valid until the next Add.
+  // DOS compares them); empty when none does.
   std::string_view Find(std::string_view name) const;
   // How many names are kept.
   size_t size() const { return count_; }
@@ -33,30 +31,25 @@ class NameTable {
   template <typename Visit>
   void ForEach(Visit visit) const {
     for (const Slot& slot : slots_) {
-      if (!slot.IsEmpty()) visit(NameOf(slot));
+      if (slot.place != kNoPlace) visit(NameAt(slot.place));
     }
   }
 
  private:
-  static constexpr size_t kInlineBytes = 12;
+  static constexpr uint32_t kNoPlace = 0xFFFFFFFF;
   struct Slot {
     uint32_t hash = 0;
-    // A name of up to 12 bytes and no NUL, NULs after it. Else a NUL first: then a 1 and
-    // the place of the name in long_names_ (four bytes from the fifth on), or a 0 for an
-    // empty slot.
-    std::array<char, kInlineBytes> bytes{};
-    bool IsEmpty() const { return bytes[0] == '\0' && bytes[1] == '\0'; }
+    uint32_t place = kNoPlace;  // where the name begins in names_
   };
 
-  std::string_view NameOf(const Slot& slot) const;
+  std::string_view NameAt(uint32_t place) const;
   // The slot that holds `name` (in any case), or the empty one where it would go.
   size_t SlotFor(std::string_view name, uint32_t hash) const;
-  // Puts `name` into `slot`, in the slot itself when it fits.
-  void Keep(Slot& slot, std::string_view name);
+  uint32_t Append(std::string_view name);
   void Grow();
 
   std::vector<Slot> slots_;  // a power of two of them, at most three quarters used
-  std::string long_names_;
+  std::string names_;
   size_t count_ = 0;
 };
 

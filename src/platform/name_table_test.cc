@@ -19,8 +19,8 @@ std::vector<std::string> NamesOf(const NameTable& table) {
 
 TEST(NameTable, FindsANameInAnyCaseAsItWasAdded) {
   NameTable table;
-  // Names of up to 12 bytes lie in the table's slots, longer ones (and one holding a NUL,
-  // which no file name does) beside it.
+  // DOS names of 12 bytes and longer names, and one holding a NUL (which no file name
+  // does), are kept alike.
   const std::string with_nul("a\0b", 3);
   for (std::string_view name :
        {std::string_view("game.zip"), std::string_view("Mixed.Zip"), std::string_view("README"),
@@ -58,7 +58,7 @@ TEST(NameTable, FindsANameInAnyCaseAsItWasAdded) {
 
 // The same name kept whatever order a directory gives its names in.
 TEST(NameTable, OfNamesThatDifferInCaseKeepsTheFirstInByteOrder) {
-  // A short name kept in its slot, and a long one kept beside the table.
+  // A DOS name and a longer one.
   for (const std::string kept : {"B.ZIP", "BOOK.OF.NAMES"}) {
     std::string lower = kept;
     for (char& c : lower) c = static_cast<char>(std::tolower(c));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "support/memory_file_system.h"
 
 namespace loftwick {
@@ -50,12 +52,16 @@ TEST_F(ReadOnlyFileSystemTest, EveryChangeIsRefusedAndNothingReachesTheDisk) {
   EXPECT_EQ(file->Write("x", 1, &written).code, kDosAccessDenied);
   EXPECT_EQ(written, 0u);
   EXPECT_EQ(file->AppendAtEnd("x", 1, &written, &offset).code, kDosAccessDenied);
+  std::optional<FileStamp> after = FileStamp{};
+  EXPECT_EQ(file->AppendAndStamp("x", 1, &written, &offset, &after).code, kDosAccessDenied);
+  EXPECT_FALSE(after.has_value());
   EXPECT_EQ(file->Truncate(0).code, kDosAccessDenied);
   EXPECT_EQ(file->Sync().code, kDosAccessDenied);
-  EXPECT_EQ(fs_.refused(), (std::vector<std::string>{
-                               "create C:\\RG\\DATA\\EXTENDED.DAT", "write C:\\RG\\DATA\\GAMES.DIR",
-                               "append C:\\RG\\DATA\\GAMES.DIR", "truncate C:\\RG\\DATA\\GAMES.DIR",
-                               "sync C:\\RG\\DATA\\GAMES.DIR"}));
+  EXPECT_EQ(fs_.refused(),
+            (std::vector<std::string>{
+                "create C:\\RG\\DATA\\EXTENDED.DAT", "write C:\\RG\\DATA\\GAMES.DIR",
+                "append C:\\RG\\DATA\\GAMES.DIR", "append C:\\RG\\DATA\\GAMES.DIR",
+                "truncate C:\\RG\\DATA\\GAMES.DIR", "sync C:\\RG\\DATA\\GAMES.DIR"}));
   EXPECT_EQ(disk_.Contents("C:\\RG\\DATA\\GAMES.DIR"), "0123456789");
   EXPECT_FALSE(disk_.Exists("C:\\RG\\DATA\\EXTENDED.DAT"));
   for (const std::string& line : disk_.log()) {

@@ -90,14 +90,10 @@ AreaFilesCheck CheckAreaFiles(FileSystem& fs, HostGeneration generation,
     return result;
   }
   Merge(CheckUsers(generation, users_path, users.size, uploader_number), &result.check);
-  // The .DIR is looked at as it is read; the later generations keep its bytes for the look
-  // at the store its records point into.
+  // The .DIR is looked at as it is read; of the later generations' records, where they
+  // point is kept for the look at the store.
   DirFileCheck dir_check(generation, dir_path);
-  const Pieces keep_dir = KeepingBytes(dir);
-  const Pieces check_dir = [&](std::string_view piece) {
-    dir_check.Take(piece);
-    if (!first) keep_dir(piece);
-  };
+  const Pieces check_dir = [&dir_check](std::string_view piece) { dir_check.Take(piece); };
   std::optional<HostFileFailure> dir_failure = Look(fs, dir_path, false, &check_dir, &dir);
   // A failed read of the first generation's .DIR is passed over: the duplicate scan meets
   // it again and passes over its own.
@@ -111,7 +107,8 @@ AreaFilesCheck CheckAreaFiles(FileSystem& fs, HostGeneration generation,
   if (Failed(Look(fs, store_path, false, nullptr, &store), AreaHostFile::kStore, &result)) {
     return result;
   }
-  Merge(CheckLongDescriptionStore(generation, store_path, store.exists, store.size, dir.bytes),
+  Merge(CheckLongDescriptionStore(generation, store_path, store.exists, store.size,
+                                  dir_check.store_pointers()),
         &result.check);
   return result;
 }

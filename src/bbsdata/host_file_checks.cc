@@ -281,13 +281,26 @@ std::optional<std::string> BadAs(int64_t number, std::string_view record, DirFin
   return kBad(number, RecordOf<Record>(record), soft);
 }
 
+// Where a later generation's .DIR record points into its store.
+using PointerOf = StorePointer (*)(std::string_view record);
+
+StorePointer PointerOfB(std::string_view record) {
+  return {RecordOf<host_b::FileEntryRecord>(record).ExtendedPointer(), 0};
+}
+
+StorePointer PointerOfC(std::string_view record) {
+  const auto r = RecordOf<host_c::FileEntryRecord>(record);
+  return {r.TextPointer(), r.TextSize()};
+}
+
 // As for the .DIR, a tail shorter than one record is a partial record that the next one
 // overwrites: only the whole records count.
-HostCheck CheckExtendedDat(std::string_view path, int64_t size, std::string_view dir_bytes) {
+HostCheck CheckExtendedDat(std::string_view path, int64_t size,
+                           const std::vector<StorePointer>& pointers) {
   using Entry = host_b::FileEntryRecord;
   const int64_t count = size / static_cast<int64_t>(ExtendedDescRecord::kSize);
-  for (int64_t number = 0; number < WholeRecordsIn<Entry>(dir_bytes); ++number) {
-    const int32_t pointer = RecordAt<Entry>(dir_bytes, number).ExtendedPointer();
+  for (int64_t number = 0; number < static_cast<int64_t>(pointers.size()); ++number) {
+    const int32_t pointer = pointers[static_cast<size_t>(number)].pointer;
     if (pointer != Entry::kNoExtended && pointer >= count) {
       return Refused(path, HostGeneration::kB,
                      "the .DIR's record " + std::to_string(number) + " points to record " +
@@ -299,12 +312,12 @@ HostCheck CheckExtendedDat(std::string_view path, int64_t size, std::string_view
 }
 
 HostCheck CheckExtFile(std::string_view path, bool exists, int64_t size,
-                       std::string_view dir_bytes) {
+                       const std::vector<StorePointer>& pointers) {
   using Entry = host_c::FileEntryRecord;
-  for (int64_t number = 0; number < WholeRecordsIn<Entry>(dir_bytes); ++number) {
-    const Entry r = RecordAt<Entry>(dir_bytes, number);
-    if (r.TextPointer() == Entry::kNoText) continue;
-    const int64_t end = int64_t{r.TextPointer()} - 1 + r.TextSize();
+  for (int64_t number = 0; number < static_cast<int64_t>(pointers.size()); ++number) {
+    const StorePointer& r = pointers[static_cast<size_t>(number)];
+    if (r.pointer == Entry::kNoText) continue;
+    const int64_t end = int64_t{r.pointer} - 1 + r.text_size;
     if (!exists) {
       return Refused(
           path, HostGeneration::kC,
@@ -400,6 +413,8 @@ struct DirFileCheck::Records {
   std::string path;
   size_t record_size = 0;
   BadEntry bad_entry = nullptr;
+  PointerOf pointer_of = nullptr;  // none: the first generation's store is not looked at
+  std::vector<StorePointer> pointers;
   std::string partial;                 // the first bytes of a record whose rest has not come yet
   int64_t next = 0;                    // the number of the next record
   std::optional<std::string> refusal;  // why the first record that refuses the file does
@@ -407,6 +422,7 @@ struct DirFileCheck::Records {
 
   void Look(std::string_view record) {
     if (!refusal) refusal = bad_entry(next, record, &soft);
+    if (pointer_of != nullptr) pointers.push_back(pointer_of(record));
     ++next;
   }
 };
@@ -424,10 +440,12 @@ DirFileCheck::DirFileCheck(HostGeneration generation, std::string_view path)
     case HostGeneration::kB:
       r.record_size = host_b::FileEntryRecord::kSize;
       r.bad_entry = BadAs<host_b::FileEntryRecord, BadEntryB>;
+      r.pointer_of = PointerOfB;
       break;
     case HostGeneration::kC:
       r.record_size = host_c::FileEntryRecord::kSize;
       r.bad_entry = BadAs<host_c::FileEntryRecord, BadEntryC>;
+      r.pointer_of = PointerOfC;
       break;
   }
 }
@@ -451,6 +469,10 @@ void DirFileCheck::Take(std::string_view bytes) {
   r.partial.assign(bytes);
 }
 
+const std::vector<StorePointer>& DirFileCheck::store_pointers() const {
+  return records_->pointers;
+}
+
 HostCheck DirFileCheck::Result() const {
   const Records& r = *records_;
   if (r.refusal) return Refused(r.path, r.generation, *r.refusal, kKnownDirSizes);
@@ -460,16 +482,31 @@ HostCheck DirFileCheck::Result() const {
 }
 
 HostCheck CheckLongDescriptionStore(HostGeneration generation, std::string_view path, bool exists,
-                                    int64_t size, std::string_view dir_bytes) {
+                                    int64_t size, const std::vector<StorePointer>& pointers) {
   switch (generation) {
     case HostGeneration::kA:
       return {};
     case HostGeneration::kB:
-      return CheckExtendedDat(path, exists ? size : 0, dir_bytes);
+      return CheckExtendedDat(path, exists ? size : 0, pointers);
     case HostGeneration::kC:
-      return CheckExtFile(path, exists, size, dir_bytes);
+      return CheckExtFile(path, exists, size, pointers);
   }
   return {};
+}
+
+HostCheck CheckLongDescriptionStore(HostGeneration generation, std::string_view path, bool exists,
+                                    int64_t size, std::string_view dir_bytes) {
+  std::vector<StorePointer> pointers;
+  const PointerOf pointer_of = generation == HostGeneration::kB   ? PointerOfB
+                               : generation == HostGeneration::kC ? PointerOfC
+                                                                  : nullptr;
+  const size_t record_size = generation == HostGeneration::kB ? host_b::FileEntryRecord::kSize
+                                                              : host_c::FileEntryRecord::kSize;
+  for (size_t at = 0; pointer_of != nullptr && at + record_size <= dir_bytes.size();
+       at += record_size) {
+    pointers.push_back(pointer_of(dir_bytes.substr(at, record_size)));
+  }
+  return CheckLongDescriptionStore(generation, path, exists, size, pointers);
 }
 
 }  // namespace loftwick

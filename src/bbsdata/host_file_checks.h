@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "bbsdata/host_check.h"
 #include "bbsdata/host_generation.h"
@@ -33,6 +34,13 @@ HostCheck CheckAreaFileName(HostGeneration generation, std::string_view path,
 HostCheck CheckUsers(HostGeneration generation, std::string_view path, int64_t size,
                      int64_t uploader_number);
 
+// Where one .DIR record points into the long-description store: its ExtendedPointer (the
+// second generation), or its TextPointer and TextSize (the third).
+struct StorePointer {
+  int32_t pointer = -1;
+  int16_t text_size = 0;
+};
+
 // The area's .DIR, whole (missing or empty is fine): each whole record of the
 // generation's form (in the first generation: FileName and Description within their
 // widths). A tail shorter than one record is a partial record, which the next record
@@ -53,6 +61,9 @@ class DirFileCheck {
   void Take(std::string_view bytes);
   // What CheckDirFile tells of the bytes taken so far.
   HostCheck Result() const;
+  // Where the records taken so far point into the long-description store (none in the
+  // first generation, whose store the check does not look at).
+  const std::vector<StorePointer>& store_pointers() const;
 
  private:
   struct Records;
@@ -66,5 +77,8 @@ class DirFileCheck {
 // `size` is 0. `dir_bytes` is the .DIR as CheckDirFile took it.
 HostCheck CheckLongDescriptionStore(HostGeneration generation, std::string_view path, bool exists,
                                     int64_t size, std::string_view dir_bytes);
+// The same, with the .DIR's records' pointers in their order, as DirFileCheck took them.
+HostCheck CheckLongDescriptionStore(HostGeneration generation, std::string_view path, bool exists,
+                                    int64_t size, const std::vector<StorePointer>& pointers);
 
 }  // namespace loftwick

@@ -381,8 +381,20 @@ TEST(CheckDirFile, ThirdGeneration) {
   });
 }
 
+// The look at the store through the .DIR's bytes whole; through the pointers the look at
+// the .DIR took from them as they were read, in pieces, it must come out alike.
 HostCheck Store(G g, bool exists, int64_t size, const std::string& dir) {
-  return CheckLongDescriptionStore(g, g == G::kC ? "GAMES.EXT" : "extended.dat", exists, size, dir);
+  const std::string path = g == G::kC ? "GAMES.EXT" : "extended.dat";
+  const HostCheck whole = CheckLongDescriptionStore(g, path, exists, size, dir);
+  DirFileCheck check(g, "GAMES.DIR");
+  for (size_t at = 0; at < dir.size(); at += 100) check.Take(dir.substr(at, 100));
+  EXPECT_TRUE(check.Result().ok());  // the store is looked at through a .DIR that fits
+  const HostCheck taken = CheckLongDescriptionStore(g, path, exists, size, check.store_pointers());
+  EXPECT_EQ(taken.ok(), whole.ok());
+  if (!taken.ok() && !whole.ok()) {
+    EXPECT_EQ(taken.refusal->found, whole.refusal->found);
+  }
+  return whole;
 }
 
 TEST(CheckLongDescriptionStore, ExtendedDatAndExt) {

@@ -1,5 +1,5 @@
 // The kernel's notice queues (inotify instances) that no open file watches through at the
-// moment, kept for the next file that starts watching.
+// moment, kept for the next queue of watches (ChangeNoticeQueue) that starts.
 //
 // Closing an instance makes the kernel wait for a grace period (milliseconds), which a whole
 // disc of thousands of areas would pay once an area. An instance given back holds no watch;
@@ -16,8 +16,8 @@ namespace loftwick {
 
 class ChangeNoticePool {
  public:
-  // As many as a run watches at once (a .dir file and its long-description store), and
-  // some to spare.
+  // A file system's files watch through one queue (ChangeNoticeQueue) at a time, which
+  // gives its instance back after its last watch: a few to spare.
   static constexpr size_t kIdleKept = 4;
 
   ChangeNoticePool() = default;

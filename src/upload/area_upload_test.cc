@@ -208,6 +208,45 @@ TEST(AreaUpload, FollowsTheDirFileReplacedBetweenTwoEntries) {
   }
 }
 
+// Another program's write in the same tick of coarse stamps as this run's own append,
+// right after it: the kernel's notices tell of it, and the next entry sees the file as it
+// is, whether a record was appended, one rewritten in place at the same size, or another
+// file renamed over the path.
+TEST(AreaUpload, AChangeInTheTickOfTheRunsOwnAppendIsSeen) {
+  const std::string b_zip = EntryRecordBytes({.file_name = "B       .ZIP"});
+  struct Case {
+    const char* name;
+    std::function<void(MemoryFileSystem&, const std::string& dir)> change;
+    EntryOutcome b, old;  // what becomes of B.ZIP, then of OLD.ZIP
+  };
+  const Case cases[] = {
+      {"a record appended",
+       [&](MemoryFileSystem& disk, const std::string&) { disk.AppendBytes(kDirPath, b_zip); },
+       EntryOutcome::kAlreadyListed, EntryOutcome::kAlreadyListed},
+      {"the first record rewritten at the same size",
+       [&](MemoryFileSystem& disk, const std::string&) { disk.WriteAt(kDirPath, 0, b_zip); },
+       EntryOutcome::kAlreadyListed, EntryOutcome::kAdded},
+      {"another file renamed over the path",
+       [&](MemoryFileSystem& disk, const std::string& dir) {
+         disk.ReplaceFile(kDirPath, dir + b_zip);
+       },
+       EntryOutcome::kAlreadyListed, EntryOutcome::kAlreadyListed},
+  };
+  for (const Case& c : cases) {
+    EngineTree tree;
+    tree.disk.UseCoarseStamps(4'000'000);
+    tree.disk.UseChangeNotices();
+    tree.disk.SetStampClock(10'000'000'000);
+    tree.disk.AddFile(kDirPath, EntryRecordBytes({.file_name = "OLD     .ZIP"}));
+    for (const char* file : {"A.ZIP", "B.ZIP", "OLD.ZIP"}) tree.AddAreaFile(file, 1);
+    ASSERT_EQ(tree.upload->Enter("A.ZIP 01/01/95 a"), EntryOutcome::kAdded) << c.name;
+    c.change(tree.disk, tree.Dir());
+    EXPECT_EQ(tree.upload->Enter("B.ZIP 01/01/95 b"), c.b) << c.name;
+    EXPECT_EQ(tree.upload->Enter("OLD.ZIP 01/01/95 old"), c.old) << c.name;
+    tree.upload->Finish();
+  }
+}
+
 // The work record goes on to the next run as the scan of the last entry left it: the record
 // of a name found last, read at the end where the kernel's notices let the check leave it.
 TEST(AreaUpload, TheWorkRecordAfterTheRunIsTheLastFoundRecord) {

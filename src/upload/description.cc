@@ -26,10 +26,13 @@ void RemoveLeadingFields(std::string& text, int fields) {
   }
 }
 
-// In place: each byte is moved down over the blanks taken out before it.
+// In place: each byte is moved down over the blanks taken out before it. Nothing moves
+// before the first pair of blanks, and a text without one is left as it is.
 void CollapseBlanks(std::string& text) {
-  size_t kept = 0;
-  for (size_t at = 0; at < text.size(); ++at) {
+  const size_t first_pair = text.find("  ");
+  if (first_pair == std::string::npos) return;
+  size_t kept = first_pair + 1;
+  for (size_t at = kept; at < text.size(); ++at) {
     if (text[at] == ' ' && kept > 0 && text[kept - 1] == ' ') continue;
     text[kept++] = text[at];
   }

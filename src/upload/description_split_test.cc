@@ -106,6 +106,22 @@ TEST(SplitDescription, TextIsCutAt235BeforeBlanksCollapse) {
   EXPECT_FALSE(d.has_extended);
 }
 
+// Every run of blanks becomes one, wherever it stands and however many follow it.
+TEST(SplitDescription, EveryRunOfBlanksBecomesOne) {
+  const struct {
+    const char* text;
+    const char* description;
+  } cases[] = {
+      {"a b c", "a b c"},        {"a  b c", "a b c"},
+      {"a b  c", "a b c"},       {"a   b    c", "a b c"},
+      {"a b c  ", "a b c "},     {"a b c   ", "a b c "},
+      {"a  b  c  d", "a b c d"}, {"a\x82  \xb3 b", "a\x82 \xb3 b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SplitDescription(std::string("N ") + c.text, 1).description, c.description) << c.text;
+  }
+}
+
 TEST(SplitDescription, TextBeyondFiveLinesIsDropped) {
   std::string text;
   for (int i = 0; i < 60; ++i) text += "abcd ";

@@ -147,9 +147,15 @@ void ActivityLog::WriteText(std::string_view text, bool line_end) {
 
 void ActivityLog::WriteUploadLine(std::string_view found_name, uint32_t size,
                                   std::string_view area_name) {
-  WritePieces({"   ^3Upload ", "\"" + std::string(found_name) + "\"",
-               " to " + std::string(area_name) + " (", std::to_string(size / 1024), "k)"},
-              true);
+  // Each piece made where it is kept: a line is written for every file added.
+  std::vector<std::string> pieces;
+  pieces.reserve(5);
+  pieces.emplace_back("   ^3Upload ");
+  pieces.emplace_back("\"").append(found_name).push_back('"');
+  pieces.emplace_back(" to ").append(area_name).append(" (");
+  pieces.push_back(std::to_string(size / 1024));
+  pieces.emplace_back("k)");
+  WritePieces(pieces, true);
 }
 
 void ActivityLog::WriteSummaryLine() {

@@ -2,7 +2,6 @@
 // its listing gives in AreaPath, one after another.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 

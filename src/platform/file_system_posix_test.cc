@@ -516,9 +516,12 @@ TEST_F(PosixFileSystemTest, FindFileSeesWhatDosWouldSee) {
 }
 
 // A search of one directory finds what FindFile finds of each joined path, the first time
-// a name is asked (the directory read) and again once the directory is known and kept open.
+// a name is asked (the directory read) and again once the directory is known and kept open,
+// and names the same links refused. The search is made on a file system of its own, so that
+// what it notes is its own.
 TEST_F(PosixFileSystemTest, ASearchFindsWhatFindFileFinds) {
   SetModified(tmp_.Path("area"), {1000000000, 0});
+  PosixFileSystem searching(Drives());
   const char* names[] = {"GAME.ZIP",        "game.zip",
                          "MIXED.ZIP",       "INLINK.ZIP",
                          "ABSIN.ZIP",       "SUBLINK.ZIP",
@@ -532,7 +535,7 @@ TEST_F(PosixFileSystemTest, ASearchFindsWhatFindFileFinds) {
                          "GAME.ZIP\\X.ZIP", ""};
   for (const char* directory : {"C:\\AREA\\", "c:\\area\\", "C:\\AREA\\SUBDIR.ZIP\\",
                                 "C:\\NOAREA\\", "C:\\AREA", "X:\\AREA\\"}) {
-    std::unique_ptr<DirectorySearch> search = fs_.SearchIn(directory);
+    std::unique_ptr<DirectorySearch> search = searching.SearchIn(directory);
     for (int round = 0; round < 2; ++round) {
       for (const char* name : names) {
         const std::string path = std::string(directory) + name;
@@ -545,6 +548,8 @@ TEST_F(PosixFileSystemTest, ASearchFindsWhatFindFileFinds) {
       }
     }
   }
+  EXPECT_EQ(searching.refusals(), fs_.refusals());
+  EXPECT_FALSE(fs_.refusals().empty());
 }
 
 // The names of the directories this process holds open.

@@ -41,10 +41,12 @@ LongDescriptionRef ExtFile::Store(const DescriptionLines& lines) {
 }
 
 // Only a file other programs write to needs the look after an append: the next text
-// takes it for the file as this run left it, unless the notices tell of a change.
+// takes it for the file as this run left it, unless the notices tell of a change. Where
+// no notices stand behind it (a network share), it proves nothing, and is not taken again.
 IoStatus ExtFile::Append(const std::string& bytes, size_t* written, int64_t* landed) {
+  if (after_ && !after_->watched) unwatched_ = true;
   after_.reset();
-  if (!file_->SharedWithOthers())
+  if (!file_->SharedWithOthers() || unwatched_)
     return file_->AppendAtEnd(bytes.data(), bytes.size(), written, landed);
   return file_->AppendAndStamp(bytes.data(), bytes.size(), written, landed, &after_);
 }

@@ -65,10 +65,12 @@ LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
 }
 
 // Only a file other programs write to needs the look after an append: the next one
-// takes it for the file as this run left it, unless the notices tell of a change.
+// takes it for the file as this run left it, unless the notices tell of a change. Where
+// no notices stand behind it (a network share), it proves nothing, and is not taken again.
 std::optional<FileStamp>* ExtendedDat::AfterStampWanted() {
+  if (after_ && !after_->watched) unwatched_ = true;
   after_.reset();
-  return file_->SharedWithOthers() ? &after_ : nullptr;
+  return file_->SharedWithOthers() && !unwatched_ ? &after_ : nullptr;
 }
 
 bool ExtendedDat::ReadAt(int64_t offset, size_t count, std::string* out) {

@@ -68,6 +68,7 @@ class ExtendedDat : public LongDescriptionStore {
   uint64_t identity_ = 0;  // the open file's, once it was followed
   // The file's stamp right after this run's last append to it (empty: none taken).
   std::optional<FileStamp> after_;
+  bool unwatched_ = false;  // an append's stamp showed no notices behind it
   StoredText last_stored_;
 };
 

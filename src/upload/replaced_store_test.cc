@@ -144,5 +144,23 @@ TEST(ReplacedStore, AStoreThatIsNotReplacedIsLookedAtOnceAText) {
   EXPECT_EQ(opens, 0);
 }
 
+// A store other programs write to, on a file system without the kernel's notices (a
+// network share): the stamp after a text proves nothing there, so after the first it is
+// not taken; each text costs the path's look, as where no one else writes.
+TEST(ReplacedStore, AStoreWithoutNoticesIsNotStampedAfterEachText) {
+  MemoryFileSystem disk;
+  disk.ShareWithOthers();
+  FixedClock clock;
+  disk.AddFile(kExt, "");
+  ExtFile store(disk, clock, kExt);
+  (void)store.Store(LongText("first"));
+  (void)store.Store(LongText("second"));
+  disk.ClearLog();
+  (void)store.Store(LongText("third"));
+  int looks = 0;
+  for (const std::string& call : disk.log()) looks += call == "stamp " + kExt;
+  EXPECT_EQ(looks, 1);
+}
+
 }  // namespace
 }  // namespace loftwick

@@ -57,7 +57,11 @@ IoStatus ToNativePath(const DriveMap& drives, std::string_view path, std::string
 // mapped, as an open of that path reports it; none for any other status.
 std::optional<char> UnmappedDriveOf(const IoStatus& status);
 
-// ASCII letters to upper case; every other byte (code-page characters included) stays.
+// An ASCII letter to upper case; every other byte (code-page characters included) stays.
+inline constexpr char AsciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+// The text with each byte as AsciiUpper gives it.
 std::string DosUpper(std::string_view text);
 // Names compare as DOS compares them: ASCII letters without regard to case.
 bool DosNamesEqual(std::string_view a, std::string_view b);

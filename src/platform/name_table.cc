@@ -10,10 +10,6 @@ namespace {
 constexpr size_t kFirstSlots = 16;
 constexpr size_t kLengthBytes = 2;
 
-char AsciiUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // FNV-1a of the name in DOS upper case, so that a name in any case hashes alike.
 uint32_t HashOf(std::string_view name) {
   uint64_t hash = 14695981039346656037ULL;

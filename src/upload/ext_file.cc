@@ -1,5 +1,7 @@
 #include "upload/ext_file.h"
 
+#include <optional>
+
 #include "bbsdata/ext_stream.h"
 #include "bbsdata/path_follow.h"
 #include "bbsdata/record_file.h"
@@ -14,7 +16,7 @@ LongDescriptionRef ExtFile::Store(const DescriptionLines& lines) {
   const std::vector<std::string> text_lines = LongDescriptionLines(lines);
   if (text_lines.empty()) return {};
   FileStamp look;
-  const bool untouched = UntouchedSinceLastAppend(file_.get(), after_, &look);
+  const bool untouched = after_append_.Untouched(file_.get(), &look);
   if (!file_) {
     Require(OpenOrCreateRecordFile(fs_, path_, &file_), upload_place::kExtOpen, path_, "open");
   } else if (!untouched) {
@@ -40,15 +42,11 @@ LongDescriptionRef ExtFile::Store(const DescriptionLines& lines) {
   return LongDescriptionRef{place.text_pointer, false, place.text_size};
 }
 
-// Only a file other programs write to needs the look after an append: the next text
-// takes it for the file as this run left it, unless the notices tell of a change. Where
-// no notices stand behind it (a network share), it proves nothing, and is not taken again.
+// With the look right after the write where the next text is to take it (StoreAppendStamp).
 IoStatus ExtFile::Append(const std::string& bytes, size_t* written, int64_t* landed) {
-  if (after_ && !after_->watched) unwatched_ = true;
-  after_.reset();
-  if (!file_->SharedWithOthers() || unwatched_)
-    return file_->AppendAtEnd(bytes.data(), bytes.size(), written, landed);
-  return file_->AppendAndStamp(bytes.data(), bytes.size(), written, landed, &after_);
+  std::optional<FileStamp>* after = after_append_.ForNextAppend(*file_);
+  if (after == nullptr) return file_->AppendAtEnd(bytes.data(), bytes.size(), written, landed);
+  return file_->AppendAndStamp(bytes.data(), bytes.size(), written, landed, after);
 }
 
 bool ExtFile::ReadAt(int64_t offset, size_t count, std::string* out) {

@@ -9,12 +9,12 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "upload/long_description_store.h"
+#include "upload/store_append_stamp.h"
 
 namespace loftwick {
 
@@ -36,7 +36,7 @@ class ExtFile : public LongDescriptionStore {
   LongDescriptionRef StoreAgain(StoredText* text) override;
   // Syncs and closes the file when a text was stored; failures are passed over.
   void Finish() override;
-  bool LookedAfterLastStore() const override { return after_.has_value(); }
+  bool LookedAfterLastStore() const override { return after_append_.taken(); }
 
  private:
   IoStatus Append(const std::string& bytes, size_t* written, int64_t* landed);
@@ -46,9 +46,7 @@ class ExtFile : public LongDescriptionStore {
   const std::string path_;
   std::unique_ptr<File> file_;
   uint64_t identity_ = 0;  // the open file's, once it was followed
-  // The file's stamp right after this run's last append to it (empty: none taken).
-  std::optional<FileStamp> after_;
-  bool unwatched_ = false;  // an append's stamp showed no notices behind it
+  StoreAppendStamp after_append_;
   StoredText last_stored_;
 };
 

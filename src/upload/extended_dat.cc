@@ -31,7 +31,7 @@ LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
       on_zero_bytes_ ? LongDescriptionLines(lines) : std::vector<std::string>{};
   if (on_zero_bytes_ && later_lines.empty()) return {};
   FileStamp look;
-  const bool untouched = UntouchedSinceLastAppend(file_.get(), after_, &look);
+  const bool untouched = after_append_.Untouched(file_.get(), &look);
   if (!file_) {
     Require(OpenOrCreateRecordFile(fs_, path_, &file_), upload_place::kExtendedOpen, path_, "open");
   } else if (!untouched) {
@@ -55,22 +55,13 @@ LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
   // If another program appended between the count and the write, the file record must
   // still point at its own lines: it takes the number the record landed on.
   if (!AppendRecordAfter(*file_, ExtendedDescRecord::kSize, length, work_.data(), &landed,
-                         AfterStampWanted())
+                         after_append_.ForNextAppend(*file_))
            .ok()) {
     return LongDescriptionRef{-1, true};
   }
   last_stored_ = {landed * static_cast<int64_t>(ExtendedDescRecord::kSize),
                   std::string(reinterpret_cast<const char*>(work_.data()), work_.kSize)};
   return LongDescriptionRef{static_cast<int32_t>(landed), false};
-}
-
-// Only a file other programs write to needs the look after an append: the next one
-// takes it for the file as this run left it, unless the notices tell of a change. Where
-// no notices stand behind it (a network share), it proves nothing, and is not taken again.
-std::optional<FileStamp>* ExtendedDat::AfterStampWanted() {
-  if (after_ && !after_->watched) unwatched_ = true;
-  after_.reset();
-  return file_->SharedWithOthers() && !unwatched_ ? &after_ : nullptr;
 }
 
 bool ExtendedDat::ReadAt(int64_t offset, size_t count, std::string* out) {
@@ -85,7 +76,7 @@ LongDescriptionRef ExtendedDat::StoreAgain(StoredText* text) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text->bytes.data());
   if (!SettledLength(*file_, ExtendedDescRecord::kSize, clock_, &length).ok() ||
       !AppendRecordAfter(*file_, ExtendedDescRecord::kSize, length, bytes, &landed,
-                         AfterStampWanted())
+                         after_append_.ForNextAppend(*file_))
            .ok()) {
     return LongDescriptionRef{-1, true};
   }

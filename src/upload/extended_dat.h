@@ -9,13 +9,13 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "bbsdata/records.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "upload/long_description_store.h"
+#include "upload/store_append_stamp.h"
 
 namespace loftwick {
 
@@ -49,7 +49,7 @@ class ExtendedDat : public LongDescriptionStore {
   // Syncs and closes the file when a record was stored; failures are passed over.
   void Finish() override;
 
-  bool LookedAfterLastStore() const override { return after_.has_value(); }
+  bool LookedAfterLastStore() const override { return after_append_.taken(); }
 
   const ExtendedDescRecord& work_record() const { return work_; }
   const ExtendedDescRecord* WorkRecord() const override {
@@ -57,8 +57,6 @@ class ExtendedDat : public LongDescriptionStore {
   }
 
  private:
-  std::optional<FileStamp>* AfterStampWanted();
-
   FileSystem& fs_;
   Clock& clock_;
   const std::string path_;
@@ -66,9 +64,7 @@ class ExtendedDat : public LongDescriptionStore {
   bool on_zero_bytes_ = false;
   std::unique_ptr<File> file_;
   uint64_t identity_ = 0;  // the open file's, once it was followed
-  // The file's stamp right after this run's last append to it (empty: none taken).
-  std::optional<FileStamp> after_;
-  bool unwatched_ = false;  // an append's stamp showed no notices behind it
+  StoreAppendStamp after_append_;
   StoredText last_stored_;
 };
 

@@ -1,6 +1,9 @@
 #include "archive/archive_description.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "archive/archive_bytes.h"
 #include "archive/archive_input.h"
@@ -19,11 +22,12 @@ namespace {
 // description's entry fill most of one this small.
 constexpr int64_t kWholeFileSize = int64_t{4} << 10;
 
-std::string_view Head(ArchiveBytes& bytes) {
-  std::string_view head;
-  const auto size = static_cast<size_t>(
-      std::min<int64_t>(bytes.file_size(), static_cast<int64_t>(kUnreadFormatHeadSize)));
-  return bytes.View(0, size, &head) ? head : std::string_view();
+// The file's first `count` bytes (all of a smaller file's); empty when they cannot be read.
+std::string_view FirstBytes(ArchiveBytes& bytes, size_t count) {
+  std::string_view first;
+  const auto size =
+      static_cast<size_t>(std::min<int64_t>(bytes.file_size(), static_cast<int64_t>(count)));
+  return bytes.View(0, size, &first) ? first : std::string_view();
 }
 
 // The best-ranked description file of which a line is left after cleaning.
@@ -49,10 +53,7 @@ bool FindWithLibrary(ArchiveBytes& bytes, LibraryFormats formats, const ArchiveL
 // True for a file that starts as a tar: its last member may be a ZIP, whose directory
 // then ends the file.
 bool TarAroundZip(ArchiveBytes& bytes) {
-  std::string_view header;
-  const auto size = static_cast<size_t>(
-      std::min<int64_t>(bytes.file_size(), static_cast<int64_t>(kTarHeaderSize)));
-  return bytes.View(0, size, &header) && StartsAsTar(header);
+  return StartsAsTar(FirstBytes(bytes, kTarHeaderSize));
 }
 
 // False when the archive turned out broken.
@@ -95,11 +96,11 @@ ArchiveDescription ArchiveDescriptionReader::ReadOpen(File& file) {
   if (!file.Size(&size).ok()) return {};
   ArchiveBytes bytes(file, size, limits_.max_bytes_read);
   if (size <= kWholeFileSize) bytes.ReadWhole();
-  const std::string_view unread = RecognizeUnreadFormat(Head(bytes));
+  const std::string_view unread = RecognizeUnreadFormat(FirstBytes(bytes, kUnreadFormatHeadSize));
   if (!unread.empty()) {
     return {ArchiveDescription::Kind::kFormatNotRead, {}, {}, unread};
   }
-  const std::string head(Head(bytes));
+  const std::string head(FirstBytes(bytes, kUnreadFormatHeadSize));
   DescriptionTexts found;
   if (!FindTexts(bytes, head, limits_, &found)) return {};
   return BestDescription(found);

@@ -184,8 +184,4 @@ void CaseResolvingDirectories::NoteCreated(const std::string& directory, const s
   listing.names.Add(name);
 }
 
-void CaseResolvingDirectories::ForgetListing(const std::string& directory) {
-  listings_.erase(DirectoryKey(directory));
-}
-
 }  // namespace loftwick

@@ -60,7 +60,6 @@ class CaseResolvingDirectories {
   void ForgetDirectories() { resolved_directories_.clear(); }
   // The directories and files remembered, which may have gone or changed their case.
   void ForgetNames();
-  void ForgetListing(const std::string& directory);
   // The directory's modification time, to be given to NoteCreated; -1 when it is not there.
   int64_t ModifiedNs(const std::string& directory) const;
   // This program created `name` in `directory`, which was last changed at

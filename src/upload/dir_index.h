@@ -103,7 +103,6 @@ class DirIndex : public DuplicateCheck {
   // Reads records 0 to `count` - 1 and brings the index in line with them; false when a
   // read failed or the file was cut meanwhile. `last_` then holds the last record read.
   bool ReadAgain(File& dir, int64_t count, bool* read_any);
-  bool TakeBlock(const uint8_t* block, size_t bytes);
   // With `defer`, a found name's record is left to SettleWork rather than read.
   ListedCheck Look(File& dir, std::string_view found_name, bool complete, bool read_any,
                    FileEntryRecord* work, bool defer);

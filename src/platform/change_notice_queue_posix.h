@@ -11,7 +11,6 @@
 // instance comes from the pool at the first watch and goes back to it after the last.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>

@@ -125,41 +125,35 @@ TEST(ReplacedStore, TheNextTextGoesIntoTheFileThePathNamesAndIsPointedAtThere) {
   }
 }
 
+// A store that is not replaced is looked at once a text, by its path's stamp, and never
+// opened again. Where no one else writes, the open file's identity is known by then; where
+// others write on a file system without the kernel's notices (a network share), the stamp
+// after a text proves nothing, so after the first it is not taken, and each text costs the
+// path's look all the same.
 TEST(ReplacedStore, AStoreThatIsNotReplacedIsLookedAtOnceAText) {
-  MemoryFileSystem disk;
-  FixedClock clock;
-  disk.AddFile(kExt, "");
-  ExtFile store(disk, clock, kExt);
-  (void)store.Store(LongText("first"));
-  (void)store.Store(LongText("second"));
-  disk.ClearLog();
-  (void)store.Store(LongText("third"));
-  int looks = 0;
-  int opens = 0;
-  for (const std::string& call : disk.log()) {
-    looks += call == "stamp " + kExt;
-    opens += call.rfind("open ", 0) == 0;
+  struct Case {
+    const char* name;
+    bool shared;
+  };
+  for (const Case& c : {Case{"no one else writes", false}, Case{"shared, no notices", true}}) {
+    MemoryFileSystem disk;
+    if (c.shared) disk.ShareWithOthers();
+    FixedClock clock;
+    disk.AddFile(kExt, "");
+    ExtFile store(disk, clock, kExt);
+    (void)store.Store(LongText("first"));
+    (void)store.Store(LongText("second"));
+    disk.ClearLog();
+    (void)store.Store(LongText("third"));
+    int looks = 0;
+    int opens = 0;
+    for (const std::string& call : disk.log()) {
+      looks += call == "stamp " + kExt;
+      opens += call.rfind("open ", 0) == 0;
+    }
+    EXPECT_EQ(looks, 1) << c.name;
+    EXPECT_EQ(opens, 0) << c.name;
   }
-  EXPECT_EQ(looks, 1);  // the path's: the open file's identity is known by then
-  EXPECT_EQ(opens, 0);
-}
-
-// A store other programs write to, on a file system without the kernel's notices (a
-// network share): the stamp after a text proves nothing there, so after the first it is
-// not taken; each text costs the path's look, as where no one else writes.
-TEST(ReplacedStore, AStoreWithoutNoticesIsNotStampedAfterEachText) {
-  MemoryFileSystem disk;
-  disk.ShareWithOthers();
-  FixedClock clock;
-  disk.AddFile(kExt, "");
-  ExtFile store(disk, clock, kExt);
-  (void)store.Store(LongText("first"));
-  (void)store.Store(LongText("second"));
-  disk.ClearLog();
-  (void)store.Store(LongText("third"));
-  int looks = 0;
-  for (const std::string& call : disk.log()) looks += call == "stamp " + kExt;
-  EXPECT_EQ(looks, 1);
 }
 
 }  // namespace

@@ -57,10 +57,4 @@ IoStatus FollowPath(FileSystem& fs, Clock& clock, const std::string& path, Reope
   return IoStatus::Ok();
 }
 
-bool UntouchedSinceLastAppend(File* file, const std::optional<FileStamp>& after, FileStamp* look) {
-  *look = FileStamp{};
-  return file != nullptr && after && after->watched && file->Stamp(look).ok() &&
-         look->SameState(*after);
-}
-
 }  // namespace loftwick

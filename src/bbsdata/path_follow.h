@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/clock.h"
@@ -53,12 +52,5 @@ inline constexpr int kRestoreWaitMs = 3000;
 // is then all a call costs while nothing was replaced.
 IoStatus FollowPath(FileSystem& fs, Clock& clock, const std::string& path, ReopenListener& listener,
                     std::unique_ptr<File>* file, uint64_t* open_identity, bool* reopened);
-
-// Whether the kernel's notices prove that nothing touched `file` (open, or null when it is
-// not yet) since `after`, its stamp right after this run's last append to it: no write, no
-// rename over it, no removal. The look is one read of the notices, and `*look` the file's
-// stamp then. Without such a stamp (a file not watched so), nothing is looked at, and the
-// caller looks at the path and the length as always.
-bool UntouchedSinceLastAppend(File* file, const std::optional<FileStamp>& after, FileStamp* look);
 
 }  // namespace loftwick

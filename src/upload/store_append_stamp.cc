@@ -1,11 +1,11 @@
 #include "upload/store_append_stamp.h"
 
-#include "bbsdata/path_follow.h"
-
 namespace loftwick {
 
 bool StoreAppendStamp::Untouched(File* file, FileStamp* look) const {
-  return UntouchedSinceLastAppend(file, after_, look);
+  *look = FileStamp{};
+  return file != nullptr && after_ && after_->watched && file->Stamp(look).ok() &&
+         look->SameState(*after_);
 }
 
 std::optional<FileStamp>* StoreAppendStamp::ForNextAppend(const File& file) {

@@ -13,9 +13,11 @@ namespace loftwick {
 
 class StoreAppendStamp {
  public:
-  // Whether the notices prove that nothing touched `file` (null when it is not open yet)
-  // since the last append's stamp; `*look` is the file's stamp then
-  // (UntouchedSinceLastAppend).
+  // Whether the kernel's notices prove that nothing touched `file` (null when it is not
+  // open yet) since the stamp of this run's last append to it: no write, no rename over
+  // it, no removal. The look is one read of the notices, and `*look` the file's stamp then.
+  // Without such a stamp (a file not watched so), nothing is looked at, and the store
+  // looks at the path and the length as always.
   bool Untouched(File* file, FileStamp* look) const;
   // Where the next append to `file` is to put the stamp it takes right after its write;
   // null when it is to take none. The stamp of the append before is forgotten.

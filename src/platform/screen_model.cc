@@ -2,20 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+
+#include "platform/eight_bytes.h"
 
 namespace loftwick {
 namespace {
-
-constexpr uint64_t kEightBlanks = 0x2020202020202020;
 
 // Whether `text` holds anything but blanks, looked at eight bytes at a time.
 bool ShowsText(std::string_view text) {
   size_t at = 0;
   for (; at + sizeof kEightBlanks <= text.size(); at += sizeof kEightBlanks) {
-    uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    if (word != kEightBlanks) return true;
+    if (EightBytesAt(text.data() + at) != kEightBlanks) return true;
   }
   for (; at < text.size(); ++at) {
     if (text[at] != ' ') return true;

@@ -1,9 +1,10 @@
 #include "platform/transcript_sink.h"
 
-#include <cstring>
+#include <cstdint>
 #include <string>
 
 #include "platform/cp437.h"
+#include "platform/eight_bytes.h"
 
 namespace loftwick {
 namespace {
@@ -15,16 +16,10 @@ constexpr int64_t kWriteIntervalMs = 200;
 constexpr uint64_t kEachByte = 0x0101010101010101;
 constexpr uint64_t kHighBits = 0x8080808080808080;
 
-uint64_t EightBytesAt(const char* at) {
-  uint64_t word = 0;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
 // The length of `row` without its trailing blanks.
 size_t TrimmedLength(std::string_view row) {
   size_t end = row.size();
-  while (end >= 8 && EightBytesAt(row.data() + end - 8) == ' ' * kEachByte) end -= 8;
+  while (end >= 8 && EightBytesAt(row.data() + end - 8) == kEightBlanks) end -= 8;
   while (end > 0 && row[end - 1] == ' ') --end;
   return end;
 }

@@ -1,7 +1,8 @@
 #include "upload/delta_chain.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "platform/eight_bytes.h"
 
 namespace loftwick {
 namespace {
@@ -35,11 +36,7 @@ uint64_t TakeNumber(const char** at) {
 
 // Whether `a` and `b` hold the same eight bytes at `at`.
 bool SameWord(std::string_view a, std::string_view b, size_t at) {
-  uint64_t x = 0;
-  uint64_t y = 0;
-  std::memcpy(&x, a.data() + at, sizeof x);
-  std::memcpy(&y, b.data() + at, sizeof y);
-  return x == y;
+  return EightBytesAt(a.data() + at) == EightBytesAt(b.data() + at);
 }
 
 // The first place from `from` on where `a` and `b`, of one length, differ (their length

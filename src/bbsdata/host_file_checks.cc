@@ -496,17 +496,9 @@ HostCheck CheckLongDescriptionStore(HostGeneration generation, std::string_view 
 
 HostCheck CheckLongDescriptionStore(HostGeneration generation, std::string_view path, bool exists,
                                     int64_t size, std::string_view dir_bytes) {
-  std::vector<StorePointer> pointers;
-  const PointerOf pointer_of = generation == HostGeneration::kB   ? PointerOfB
-                               : generation == HostGeneration::kC ? PointerOfC
-                                                                  : nullptr;
-  const size_t record_size = generation == HostGeneration::kB ? host_b::FileEntryRecord::kSize
-                                                              : host_c::FileEntryRecord::kSize;
-  for (size_t at = 0; pointer_of != nullptr && at + record_size <= dir_bytes.size();
-       at += record_size) {
-    pointers.push_back(pointer_of(dir_bytes.substr(at, record_size)));
-  }
-  return CheckLongDescriptionStore(generation, path, exists, size, pointers);
+  DirFileCheck dir(generation, path);
+  dir.Take(dir_bytes);
+  return CheckLongDescriptionStore(generation, path, exists, size, dir.store_pointers());
 }
 
 }  // namespace loftwick

@@ -74,7 +74,8 @@ class DirFileCheck {
 // extended.dat (each pointer one of its whole records; a shorter tail is a partial
 // record, as in the .DIR), for the third the
 // area's .EXT (every pointed-to text inside it). `exists` false: the file is missing and
-// `size` is 0. `dir_bytes` is the .DIR as CheckDirFile took it.
+// `size` is 0. `dir_bytes` is the .DIR as CheckDirFile took it, a .DIR that fits: its
+// records' pointers are taken as DirFileCheck takes them.
 HostCheck CheckLongDescriptionStore(HostGeneration generation, std::string_view path, bool exists,
                                     int64_t size, std::string_view dir_bytes);
 // The same, with the .DIR's records' pointers in their order, as DirFileCheck took them.

@@ -128,81 +128,117 @@ std::string Zip64Extra(uint64_t unpacked, uint64_t packed, uint64_t offset, bool
   return extra;
 }
 
+// What both headers of an entry tell of its data: its CRC-32 and sizes, the 32-bit ones
+// 0xFFFFFFFF where the zip64 extra field holds them.
+struct HandSizes {
+  uint32_t crc = 0;
+  uint64_t packed_size = 0;
+  uint32_t small_packed = 0;
+  uint32_t small_unpacked = 0;
+};
+
+HandSizes SizesOf(const HandEntry& entry, const std::string& packed) {
+  HandSizes sizes;
+  sizes.crc = Crc(entry.unpacked) ^ (entry.wrong_crc ? 1u : 0u);
+  sizes.packed_size = packed.size() + entry.packed_size_extra;
+  sizes.small_packed = entry.zip64 ? 0xFFFFFFFF : static_cast<uint32_t>(sizes.packed_size);
+  sizes.small_unpacked = entry.zip64 ? 0xFFFFFFFF : static_cast<uint32_t>(entry.unpacked.size());
+  return sizes;
+}
+
+// The local header, its name and its extra fields.
+std::string LocalHeader(const HandEntry& entry, const HandSizes& sizes) {
+  const std::string local_name = entry.local_name.empty() ? entry.name : entry.local_name;
+  const std::string local_extra =
+      entry.zip64 ? Zip64Extra(entry.unpacked.size(), sizes.packed_size, 0, false) : "";
+  std::string local = "PK\x03\x04";
+  Le16(local, 20);                                                 // version needed
+  Le16(local, entry.sizes_after_data ? 8 : 0);                     // flags
+  Le16(local, entry.method);                                       // method
+  Le32(local, 0);                                                  // time and date
+  Le32(local, entry.sizes_after_data ? 0 : sizes.crc);             // CRC-32
+  Le32(local, entry.sizes_after_data ? 0 : sizes.small_packed);    // packed size
+  Le32(local, entry.sizes_after_data ? 0 : sizes.small_unpacked);  // unpacked size
+  Le16(local, static_cast<uint32_t>(local_name.size()));           // name length
+  Le16(local, static_cast<uint32_t>(local_extra.size()));          // extra length
+  return local + local_name + local_extra;
+}
+
+// The central directory's header of an entry whose local header is at `offset`.
+std::string CentralHeader(const HandEntry& entry, const HandSizes& sizes, uint64_t offset) {
+  const std::string central_extra =
+      entry.zip64 ? Zip64Extra(entry.unpacked.size(), sizes.packed_size, offset, true) : "";
+  std::string central = "PK\x01\x02";
+  Le16(central, 20);                                           // made by MS-DOS
+  Le16(central, 20);                                           // version needed
+  Le16(central, entry.sizes_after_data ? 8 : 0);               // flags
+  Le16(central, entry.method);                                 // method
+  Le32(central, 0);                                            // time and date
+  Le32(central, sizes.crc);                                    // CRC-32
+  Le32(central, sizes.small_packed);                           // packed size
+  Le32(central, sizes.small_unpacked);                         // unpacked size
+  Le16(central, static_cast<uint32_t>(entry.name.size()));     // name length
+  Le16(central, static_cast<uint32_t>(central_extra.size()));  // extra length
+  Le16(central, 0);                                            // comment length
+  Le16(central, 0);                                            // disk
+  Le16(central, 0);                                            // internal attributes
+  Le32(central, entry.attributes);                             // external attributes
+  Le32(central, entry.zip64 ? 0xFFFFFFFF : static_cast<uint32_t>(offset));
+  return central + entry.name + central_extra;
+}
+
+// The zip64 end record, at `at` in the file, and its locator.
+std::string Zip64EndRecords(uint64_t at, uint64_t entries, uint64_t directory_size,
+                            uint64_t directory_offset) {
+  std::string records = "PK\x06\x06";
+  Le64(records, 44);                // size of the rest of the record
+  Le16(records, 45);                // made by
+  Le16(records, 45);                // needed
+  Le32(records, 0);                 // this disk
+  Le32(records, 0);                 // directory's disk
+  Le64(records, entries);           // entries on this disk
+  Le64(records, entries);           // entries
+  Le64(records, directory_size);    // directory size
+  Le64(records, directory_offset);  // directory offset
+  records += "PK\x06\x07";
+  Le32(records, 0);   // disk of the zip64 end record
+  Le64(records, at);  // its offset
+  Le32(records, 1);   // disks
+  return records;
+}
+
+// The end record and the comment after it.
+std::string EndRecord(uint64_t entries, uint64_t directory_size, uint64_t directory_offset,
+                      const HandZipOptions& options) {
+  std::string record = "PK\x05\x06";
+  Le16(record, options.disk);  // this disk
+  Le16(record, options.disk);  // directory's disk
+  Le16(record, options.zip64_end ? 0xFFFF : static_cast<uint32_t>(entries));
+  Le16(record, options.zip64_end ? 0xFFFF : static_cast<uint32_t>(entries));
+  Le32(record, options.zip64_end
+                   ? 0xFFFFFFFF
+                   : static_cast<uint32_t>(directory_size + options.directory_size_extra));
+  Le32(record, options.zip64_end ? 0xFFFFFFFF : static_cast<uint32_t>(directory_offset));
+  Le16(record, static_cast<uint32_t>(options.comment.size()));
+  return record + options.comment;
+}
+
 std::string HandZip(const std::vector<HandEntry>& entries, const HandZipOptions& options = {}) {
   std::string file = options.before;
   std::string central;
   for (const HandEntry& entry : entries) {
     const std::string packed = Packed(entry);
-    const uint32_t crc = Crc(entry.unpacked) ^ (entry.wrong_crc ? 1u : 0u);
-    const uint64_t packed_size = packed.size() + entry.packed_size_extra;
+    const HandSizes sizes = SizesOf(entry, packed);
     const uint64_t offset = file.size() - options.before.size();
-    const std::string local_name = entry.local_name.empty() ? entry.name : entry.local_name;
-    const uint32_t small_packed = entry.zip64 ? 0xFFFFFFFF : static_cast<uint32_t>(packed_size);
-    const uint32_t small_unpacked =
-        entry.zip64 ? 0xFFFFFFFF : static_cast<uint32_t>(entry.unpacked.size());
-    const std::string local_extra =
-        entry.zip64 ? Zip64Extra(entry.unpacked.size(), packed_size, 0, false) : "";
-    std::string local = "PK\x03\x04";
-    Le16(local, 20);                                           // version needed
-    Le16(local, entry.sizes_after_data ? 8 : 0);               // flags
-    Le16(local, entry.method);                                 // method
-    Le32(local, 0);                                            // time and date
-    Le32(local, entry.sizes_after_data ? 0 : crc);             // CRC-32
-    Le32(local, entry.sizes_after_data ? 0 : small_packed);    // packed size
-    Le32(local, entry.sizes_after_data ? 0 : small_unpacked);  // unpacked size
-    Le16(local, static_cast<uint32_t>(local_name.size()));     // name length
-    Le16(local, static_cast<uint32_t>(local_extra.size()));    // extra length
-    file += local + local_name + local_extra + packed;
-    const std::string central_extra =
-        entry.zip64 ? Zip64Extra(entry.unpacked.size(), packed_size, offset, true) : "";
-    central += "PK\x01\x02";
-    Le16(central, 20);                                           // made by MS-DOS
-    Le16(central, 20);                                           // version needed
-    Le16(central, entry.sizes_after_data ? 8 : 0);               // flags
-    Le16(central, entry.method);                                 // method
-    Le32(central, 0);                                            // time and date
-    Le32(central, crc);                                          // CRC-32
-    Le32(central, small_packed);                                 // packed size
-    Le32(central, small_unpacked);                               // unpacked size
-    Le16(central, static_cast<uint32_t>(entry.name.size()));     // name length
-    Le16(central, static_cast<uint32_t>(central_extra.size()));  // extra length
-    Le16(central, 0);                                            // comment length
-    Le16(central, 0);                                            // disk
-    Le16(central, 0);                                            // internal attributes
-    Le32(central, entry.attributes);                             // external attributes
-    Le32(central, entry.zip64 ? 0xFFFFFFFF : static_cast<uint32_t>(offset));
-    central += entry.name + central_extra;
+    file += LocalHeader(entry, sizes) + packed;
+    central += CentralHeader(entry, sizes, offset);
   }
   const uint64_t directory_offset = file.size() - options.before.size();
   file += central;
   if (options.zip64_end) {
-    const uint64_t end64_offset = file.size();
-    file += "PK\x06\x06";
-    Le64(file, 44);                // size of the rest of the record
-    Le16(file, 45);                // made by
-    Le16(file, 45);                // needed
-    Le32(file, 0);                 // this disk
-    Le32(file, 0);                 // directory's disk
-    Le64(file, entries.size());    // entries on this disk
-    Le64(file, entries.size());    // entries
-    Le64(file, central.size());    // directory size
-    Le64(file, directory_offset);  // directory offset
-    file += "PK\x06\x07";
-    Le32(file, 0);             // disk of the zip64 end record
-    Le64(file, end64_offset);  // its offset
-    Le32(file, 1);             // disks
+    file += Zip64EndRecords(file.size(), entries.size(), central.size(), directory_offset);
   }
-  file += "PK\x05\x06";
-  Le16(file, options.disk);  // this disk
-  Le16(file, options.disk);  // directory's disk
-  Le16(file, options.zip64_end ? 0xFFFF : static_cast<uint32_t>(entries.size()));
-  Le16(file, options.zip64_end ? 0xFFFF : static_cast<uint32_t>(entries.size()));
-  Le32(file, options.zip64_end
-                 ? 0xFFFFFFFF
-                 : static_cast<uint32_t>(central.size() + options.directory_size_extra));
-  Le32(file, options.zip64_end ? 0xFFFFFFFF : static_cast<uint32_t>(directory_offset));
-  Le16(file, static_cast<uint32_t>(options.comment.size()));
-  return file + options.comment;
+  return file + EndRecord(entries.size(), central.size(), directory_offset, options);
 }
 
 // Bytes that do not pack, so that a member keeps its size.

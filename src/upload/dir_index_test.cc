@@ -217,77 +217,98 @@ TEST(DirIndex, ARecordRewrittenWhileTheFileGrowsIsSeen) {
   }
 }
 
-// While the kernel's notices prove the file unchanged, a name found costs no read: the
-// record that carries it is read into the work record at SettleWork, or first thing at
-// the next check that finds the file changed (CheckLeavingWork; Check reads it at once). Whatever
-// another program did between two checks, each answers as a scan from record 0 at that moment does,
-// and the work record comes out as that scan's.
-TEST(DirIndex, AFoundNameIsReadOnlyWhenTheWorkRecordIsWanted) {
-  constexpr int64_t kMs = 1'000'000;
+// A .dir of A.ZIP and B.ZIP on a file system with the kernel's notices, checked once for a
+// name it lacks, then for A.ZIP with CheckLeavingWork: found, and left to be read.
+struct LeftRecordTree {
+  static constexpr int64_t kMs = 1'000'000;
   const FileEntryRecord a_zip = RecordNamed("A       .ZIP", 1);
   const FileEntryRecord b_zip = RecordNamed("B       .ZIP", 2);
-  struct Case {
-    const char* name;
-    std::function<void(MemoryFileSystem&)> between;  // after the check that found A.ZIP
-    std::string found_name;
-    ListedCheck result;
-  };
-  const Case cases[] = {
-      {"nothing", [](MemoryFileSystem&) {}, "B.ZIP", ListedCheck::kListed},
-      {"another program's append",
-       [](MemoryFileSystem& fs) { fs.AppendBytes(kDir, BytesOf(RecordNamed("NEW     .ZIP", 3))); },
-       "NEW.ZIP", ListedCheck::kListed},
-      {"record 1 renamed in place",
-       [](MemoryFileSystem& fs) { fs.WriteAt(kDir, 146, BytesOf(RecordNamed("Q       .ZIP", 4))); },
-       "B.ZIP", ListedCheck::kNotListed},
-      {"another file renamed over the path",
-       [&](MemoryFileSystem& fs) { fs.ReplaceFile(kDir, DirBytes({b_zip})); }, "B.ZIP",
-       ListedCheck::kListed},
-  };
-  for (const Case& c : cases) {
-    MemoryFileSystem fs;
+  MemoryFileSystem fs;
+  std::unique_ptr<File> dir;
+  DirIndex index;
+  FileEntryRecord work;
+  FileEntryRecord held_before;  // the work record before the check that found A.ZIP
+
+  LeftRecordTree() {
     fs.UseCoarseStamps(4 * kMs);
     fs.UseChangeNotices();
     fs.SetStampClock(10'000 * kMs);
     fs.AddFile(kDir, DirBytes({a_zip, b_zip}));
-    std::unique_ptr<File> dir = OpenDir(fs);
-    DirIndex index;
-    FileEntryRecord work;
-    ASSERT_EQ(CheckWith(index, *dir, "X.ZIP", &work), ListedCheck::kNotListed) << c.name;
+    dir = OpenDir(fs);
+    EXPECT_EQ(CheckWith(index, *dir, "X.ZIP", &work), ListedCheck::kNotListed);
     fs.ClearLog();
-    const FileEntryRecord held_before = work;
+    held_before = work;
     ListedCheck found = ListedCheck::kUnreadable;
-    ASSERT_TRUE(index.CheckLeavingWork(*dir, "A.ZIP", &work, &found).ok());
-    ASSERT_EQ(found, ListedCheck::kListed) << c.name;
-    EXPECT_EQ(ReadsIn(fs.log()), std::vector<std::string>{}) << c.name;
-    c.between(fs);
-    FileEntryRecord scan_work;
+    EXPECT_TRUE(index.CheckLeavingWork(*dir, "A.ZIP", &work, &found).ok());
+    EXPECT_EQ(found, ListedCheck::kListed);
+    EXPECT_EQ(ReadsIn(fs.log()), std::vector<std::string>{});
+  }
+  // What a scan from record 0 of the file as it stands now finds, and its work record.
+  ListedCheck Scan(std::string_view found_name, FileEntryRecord* scan_work) {
     std::unique_ptr<File> scan_handle = OpenDir(fs);
-    ASSERT_EQ(ScanEveryRecord(*scan_handle, c.found_name, &scan_work), c.result) << c.name;
+    const ListedCheck result = ScanEveryRecord(*scan_handle, found_name, scan_work);
     fs.ClearLog();
+    return result;
+  }
+};
+
+// While the kernel's notices prove the file unchanged, a name found costs no read: the
+// record that carries it is read into the work record at SettleWork. A plain check, whose
+// work record may not outlive it, reads the record at once.
+TEST(DirIndex, AFoundNameIsReadOnlyWhenTheWorkRecordIsWanted) {
+  LeftRecordTree tree;
+  FileEntryRecord scan_work;
+  ASSERT_EQ(tree.Scan("B.ZIP", &scan_work), ListedCheck::kListed);
+  ListedCheck result = ListedCheck::kUnreadable;
+  ASSERT_TRUE(tree.index.CheckLeavingWork(*tree.dir, "B.ZIP", &tree.work, &result).ok());
+  EXPECT_EQ(result, ListedCheck::kListed);
+  EXPECT_EQ(ReadsIn(tree.fs.log()), std::vector<std::string>{});
+  tree.index.SettleWork(*tree.dir);
+  EXPECT_EQ(BytesOf(tree.work), BytesOf(scan_work));
+  tree.fs.ClearLog();
+  FileEntryRecord scratch;
+  EXPECT_EQ(CheckWith(tree.index, *tree.dir, "A.ZIP", &scratch), ListedCheck::kListed);
+  EXPECT_EQ(BytesOf(scratch), BytesOf(tree.a_zip));
+  EXPECT_EQ(ReadsIn(tree.fs.log()).size(), 1u);
+}
+
+// A record left to be read is read first thing at the next check that finds the file
+// changed. Whatever another program did between two checks, each answers as a scan from
+// record 0 at that moment does, and the work record comes out as that scan's.
+TEST(DirIndex, ARecordLeftToBeReadIsReadFirstWhenTheFileChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(LeftRecordTree&)> between;  // after the check that found A.ZIP
+    std::string found_name;
+    ListedCheck result;
+  };
+  const Case cases[] = {
+      {"another program's append",
+       [](LeftRecordTree& t) { t.fs.AppendBytes(kDir, BytesOf(RecordNamed("NEW     .ZIP", 3))); },
+       "NEW.ZIP", ListedCheck::kListed},
+      {"record 1 renamed in place",
+       [](LeftRecordTree& t) { t.fs.WriteAt(kDir, 146, BytesOf(RecordNamed("Q       .ZIP", 4))); },
+       "B.ZIP", ListedCheck::kNotListed},
+      {"another file renamed over the path",
+       [](LeftRecordTree& t) { t.fs.ReplaceFile(kDir, DirBytes({t.b_zip})); }, "B.ZIP",
+       ListedCheck::kListed},
+  };
+  for (const Case& c : cases) {
+    LeftRecordTree tree;
+    c.between(tree);
+    FileEntryRecord scan_work;
+    ASSERT_EQ(tree.Scan(c.found_name, &scan_work), c.result) << c.name;
     ListedCheck result = ListedCheck::kUnreadable;
-    ASSERT_TRUE(index.CheckLeavingWork(*dir, c.found_name, &work, &result).ok());
+    ASSERT_TRUE(tree.index.CheckLeavingWork(*tree.dir, c.found_name, &tree.work, &result).ok());
     EXPECT_EQ(result, c.result) << c.name;
-    const std::vector<std::string> reads = ReadsIn(fs.log());
-    if (std::string(c.name) == "nothing") {
-      EXPECT_EQ(reads, std::vector<std::string>{}) << c.name;
-      index.SettleWork(*dir);
-      EXPECT_EQ(BytesOf(work), BytesOf(scan_work)) << c.name;
-      // A plain check, whose work record may not outlive it, reads the record at once.
-      fs.ClearLog();
-      FileEntryRecord scratch;
-      EXPECT_EQ(CheckWith(index, *dir, "A.ZIP", &scratch), ListedCheck::kListed);
-      EXPECT_EQ(BytesOf(scratch), BytesOf(a_zip));
-      EXPECT_EQ(ReadsIn(fs.log()).size(), 1u);
-      continue;
-    }
     // The record found before is read first, then the file from record 0.
+    const std::vector<std::string> reads = ReadsIn(tree.fs.log());
     ASSERT_GE(reads.size(), 2u) << c.name;
     EXPECT_TRUE(reads[0].ends_with("146@0")) << c.name << ": " << reads[0];
-    EXPECT_EQ(BytesOf(work), BytesOf(scan_work)) << c.name;
+    EXPECT_EQ(BytesOf(tree.work), BytesOf(scan_work)) << c.name;
     // A check made again of a file opened in the place of this one starts from there.
-    index.RestoreWork(held_before, &work);
-    EXPECT_EQ(BytesOf(work), BytesOf(a_zip)) << c.name;
+    tree.index.RestoreWork(tree.held_before, &tree.work);
+    EXPECT_EQ(BytesOf(tree.work), BytesOf(tree.a_zip)) << c.name;
   }
 }
 

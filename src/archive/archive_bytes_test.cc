@@ -23,13 +23,7 @@ class ArchiveBytesTest : public testing::Test {
     disk_.ClearLog();
   }
   // The reads the file system saw, "SIZE@OFFSET" each.
-  std::vector<std::string> Reads() const {
-    std::vector<std::string> reads;
-    for (const std::string& line : disk_.log()) {
-      if (line.rfind("read ", 0) == 0) reads.push_back(line.substr(line.rfind(' ') + 1));
-    }
-    return reads;
-  }
+  std::vector<std::string> Reads() const { return disk_.ReadSpans(); }
 
   std::string contents_;
   MemoryFileSystem disk_;

@@ -261,13 +261,7 @@ class ZipReadTest : public testing::Test {
     return reader.Read(kPath);
   }
   // The reads of the archive, "SIZE@OFFSET" each, from the file system's log.
-  std::vector<std::string> Reads() const {
-    std::vector<std::string> reads;
-    for (const std::string& line : disk_.log()) {
-      if (line.rfind("read ", 0) == 0) reads.push_back(line.substr(line.rfind(' ') + 1));
-    }
-    return reads;
-  }
+  std::vector<std::string> Reads() const { return disk_.ReadSpans(); }
   size_t BytesRead() const {
     size_t read = 0;
     for (const std::string& one : Reads()) read += std::stoul(one.substr(0, one.find('@')));

@@ -483,6 +483,14 @@ IoStatus MemoryFileSystem::ListFiles(const std::string& directory,
   return Logged("list " + directory, IoStatus::Ok());
 }
 
+std::vector<std::string> MemoryFileSystem::ReadSpans() const {
+  std::vector<std::string> spans;
+  for (const std::string& line : *log_) {
+    if (line.rfind("read ", 0) == 0) spans.push_back(line.substr(line.rfind(' ') + 1));
+  }
+  return spans;
+}
+
 std::vector<std::string> MemoryFileSystem::Names(const std::string& directory) const {
   ParsedPath parsed = ParsePath(directory);
   std::string prefix = KeyOf(parsed, parsed.names.size());

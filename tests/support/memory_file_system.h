@@ -87,6 +87,8 @@ class MemoryFileSystem : public FileSystem {
   // The names in a directory as they are written there, in no particular case.
   std::vector<std::string> Names(const std::string& directory) const;
   const std::vector<std::string>& log() const { return *log_; }
+  // The reads of the log, in order, each as the span it asked for ("146@292").
+  std::vector<std::string> ReadSpans() const;
   void ClearLog() { log_->clear(); }
 
   struct Node;

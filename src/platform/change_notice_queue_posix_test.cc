@@ -15,8 +15,6 @@
 namespace loftwick {
 namespace {
 
-using Told = ChangeNoticeQueue::Told;
-
 class ChangeNoticeQueueTest : public ::testing::Test {
  protected:
   int OpenFile(const std::string& name) {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "shared/screens.h"
 
@@ -27,16 +29,27 @@ constexpr std::array<char, kDecisionRowBlanks> kBlankBytes = [] {
   return blanks;
 }();
 constexpr std::string_view kBlanks(kBlankBytes.data(), kBlankBytes.size());
+static_assert(kRowWidth <= kBlanks.size());
 
-}  // namespace
-
-std::string UploadScreen::FoundLineEnd(const UploadScreenTexts& texts) {
+// The texts that end every found line and every already-listed line of the run.
+std::string FoundLineEnd(const UploadScreenTexts& texts) {
   return texts.list_path + std::string(kFoundLineTrailingBlanks, ' ');
 }
 
-std::string UploadScreen::AlreadyListedEnd(const UploadScreenTexts& texts) {
+std::string AlreadyListedEnd(const UploadScreenTexts& texts) {
   return texts.area_path + " File Listing";
 }
+
+}  // namespace
+
+UploadScreen::UploadScreen(Console& console, Clock& clock, const UploadScreenSettings& settings,
+                           UploadScreenTexts texts)
+    : console_(console),
+      clock_(clock),
+      settings_(settings),
+      texts_(std::move(texts)),
+      found_line_end_(FoundLineEnd(texts_)),
+      already_listed_end_(AlreadyListedEnd(texts_)) {}
 
 void UploadScreen::WriteIn(uint8_t colour, std::string_view text) {
   console_.SetColour(colour);
@@ -45,7 +58,7 @@ void UploadScreen::WriteIn(uint8_t colour, std::string_view text) {
 
 void UploadScreen::BlankDecisionRow() {
   console_.SetCursor(1, kDecisionRow);
-  console_.Write(kBlanks.substr(0, kDecisionRowBlanks));
+  console_.Write(kBlanks);
   console_.SetCursor(1, kDecisionRow);
 }
 

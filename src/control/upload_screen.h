@@ -36,13 +36,7 @@ struct UploadScreenSettings {
 class UploadScreen : public UploadReport {
  public:
   UploadScreen(Console& console, Clock& clock, const UploadScreenSettings& settings,
-               UploadScreenTexts texts)
-      : console_(console),
-        clock_(clock),
-        settings_(settings),
-        texts_(std::move(texts)),
-        found_line_end_(FoundLineEnd(texts_)),
-        already_listed_end_(AlreadyListedEnd(texts_)) {}
+               UploadScreenTexts texts);
 
   void Found(std::string_view entry_name) override;
   void Missing(std::string_view entry_name) override;
@@ -53,10 +47,6 @@ class UploadScreen : public UploadReport {
   void AreaFull(std::string_view entry_name, int64_t record_limit) override;
 
  private:
-  // The texts that end every found line and every already-listed line of the run, made
-  // once.
-  static std::string FoundLineEnd(const UploadScreenTexts& texts);
-  static std::string AlreadyListedEnd(const UploadScreenTexts& texts);
   void WriteIn(uint8_t colour, std::string_view text);
   void BlankDecisionRow();
   void HoldDecision();
@@ -72,6 +62,8 @@ class UploadScreen : public UploadReport {
   Clock& clock_;
   const UploadScreenSettings settings_;
   const UploadScreenTexts texts_;
+  // The texts that end every found line and every already-listed line of the run, made
+  // once.
   const std::string found_line_end_;
   const std::string already_listed_end_;
   // What the run has done so far, as the progress row tells it.

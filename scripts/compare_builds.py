@@ -35,6 +35,7 @@ import subprocess
 import sys
 import threading
 import time
+import warnings
 import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -48,6 +49,8 @@ from bbs_records import (area, b_area, b_config, b_entry, b_extended, b_user,  #
                          extended, padded, user)
 from bbstree import faketime_env  # noqa: E402
 from tmux_screen import TmuxScreen  # noqa: E402
+
+warnings.filterwarnings("ignore", "Duplicate name")  # an archive of two FILE_ID.DIZ
 
 FAKE_NOW = "@1995-04-10 09:05:00"
 LATER = "@2026-05-01 12:00:00"
@@ -431,59 +434,91 @@ def fields_tree(root):
 
 BESIDE_FILES = 10
 GAMES_DIR = "c/RG/DATA/GAMES.DIR"
-GAMES_EXT = "c/RG/DATA/EXTENDED.DAT"
+# Of each generation the beside runs are made in: the .DIR record's size, a record of it,
+# the long-description store, and a text as it stores one.
+BOARDS = {
+    "A": (146, lambda name, text: entry(padded(name), text), "c/RG/DATA/EXTENDED.DAT",
+          lambda text: extended([text])),
+    "C": (124, lambda name, text: c_entry(padded(name), text, size=300),
+          "c/RG/DATA/GAMES.EXT", lambda text: ext_text([text])),
+}
 
 
-def beside_tree(root):
-    lines = []
-    for i in range(BESIDE_FILES):
-        name = f"R{i:05d}.ZIP"
-        lines.append(f"{name} 01/01/94 The first line of the description of this file, "
-                     f"and then the long text of {name} itself")
-        lines.append(f"M{i:05d}.ZIP 01/01/94 not on the disc")
-    base_tree(root, dir_bytes=entry(padded("OLD.ZIP"), "there before"), store=b"")
-    cd_files(root, [(f"R{i:05d}.ZIP", 300) for i in range(BESIDE_FILES)])
-    write(root, "cdrom/FILES/FILES.BBS", listing_bytes(lines))
-    then = time.time() - 3600
-    for directory, names, files in os.walk(root):
-        for name in files + [""]:
-            os.utime(os.path.join(directory, name), (then, then))
+def beside_tree(generation):
+    def build(root):
+        lines = []
+        for i in range(BESIDE_FILES):
+            name = f"R{i:05d}.ZIP"
+            lines.append(f"{name} 01/01/94 The first line of the description of this file, "
+                         f"and then the long text of {name} itself")
+            lines.append(f"M{i:05d}.ZIP 01/01/94 not on the disc")
+        record = BOARDS[generation][1]
+        base_tree(root, generation, dir_bytes=record("OLD.ZIP", "there before"), store=b"")
+        cd_files(root, [(f"R{i:05d}.ZIP", 300) for i in range(BESIDE_FILES)])
+        write(root, "cdrom/FILES/FILES.BBS", listing_bytes(lines))
+        then = time.time() - 3600
+        for directory, names, files in os.walk(root):
+            for name in files + [""]:
+                os.utime(os.path.join(directory, name), (then, then))
+    return build
 
 
-def count_records(path, size=146):
+def count_records(path, size):
     try:
         return os.path.getsize(path) // size
     except FileNotFoundError:
         return 0
 
 
-def when_records(count):
+def when_records(count, generation="A"):
     """Waits until the .dir file holds `count` records (or the run has ended)."""
+    size = BOARDS[generation][0]
+
     def wait(root, proc):
-        while count_records(os.path.join(root, GAMES_DIR)) < count and proc.poll() is None:
+        while count_records(os.path.join(root, GAMES_DIR), size) < count and \
+                proc.poll() is None:
             time.sleep(0.001)
         return proc.poll() is None
     return wait
 
 
-def append_listing(root, proc):
+def append_listing(generation):
     """Another program appends a record of R00007.ZIP at the end, once three are in."""
-    if when_records(4)(root, proc):
-        with open(os.path.join(root, GAMES_DIR), "ab") as f:
-            f.write(entry(padded("R00007.ZIP"), "listed by the BBS"))
+    def act(root, proc):
+        if when_records(4, generation)(root, proc):
+            with open(os.path.join(root, GAMES_DIR), "ab") as f:
+                f.write(BOARDS[generation][1]("R00007.ZIP", "listed by the BBS"))
+    return act
 
 
-def cover_record(root, proc):
-    """The DOS way: the size taken with four records in, the write there once the run has
-    appended a fifth, over it."""
-    if not when_records(4)(root, proc):
-        return
-    path = os.path.join(root, GAMES_DIR)
-    at = count_records(path) * 146
-    if when_records(5)(root, proc):
-        with open(path, "r+b") as f:
-            f.seek(at)
-            f.write(entry(padded("BBSFILE.ZIP"), "the BBS's own upload"))
+def cover(generation, after, what=("dir",)):
+    """The DOS way: the sizes taken with `after` records in; once the run has appended one
+    more, a text written over the run's last text and (or) a record over its record."""
+    size, record, store, text = BOARDS[generation]
+
+    def act(root, proc):
+        if not when_records(after, generation)(root, proc):
+            return
+        dir_at = count_records(os.path.join(root, GAMES_DIR), size) * size
+        store_at = os.path.getsize(os.path.join(root, store))
+        if not when_records(after + 1, generation)(root, proc):
+            return
+        if "store" in what:
+            with open(os.path.join(root, store), "r+b") as f:
+                f.seek(store_at)
+                f.write(text("the BBS's own text"))
+        if "dir" in what:
+            with open(os.path.join(root, GAMES_DIR), "r+b") as f:
+                f.seek(dir_at)
+                f.write(record("BBSFILE.ZIP", "the BBS's own upload"))
+    return act
+
+
+def covers(*actions):
+    def act(root, proc):
+        for action in actions:
+            action(root, proc)
+    return act
 
 
 def rewrite_in_place(root, proc):
@@ -493,9 +528,9 @@ def rewrite_in_place(root, proc):
             f.write(entry(padded("R00008.ZIP"), "renamed by the sysop"))
 
 
-def replace_by_copy(relative):
+def replace_by_copy(relative, generation="A"):
     def act(root, proc):
-        if when_records(4)(root, proc):
+        if when_records(4, generation)(root, proc):
             path = os.path.join(root, relative)
             shutil.copyfile(path, path + ".TMP")
             os.rename(path + ".TMP", path)
@@ -907,16 +942,25 @@ def disc_scenarios():
 
 
 def beside_scenarios():
-    actions = [("append", append_listing), ("cover", cover_record),
-               ("rewrite", rewrite_in_place), ("replace-dir", replace_by_copy(GAMES_DIR)),
-               ("replace-store", replace_by_copy(GAMES_EXT)),
-               ("delete-restore", delete_and_restore), ("partial-tail", truncate_tail),
-               ("directory-changes", directory_changes),
-               ("directory-replaced", directory_replaced)]
-    return [Scenario(f"beside-{name}", "beside", beside_tree,
+    a_ext = BOARDS["A"][2]
+    actions = [("append", "A", append_listing("A")), ("cover", "A", cover("A", 4)),
+               ("cover-text", "A", cover("A", 4, ("store",))),
+               ("cover-both", "A", cover("A", 4, ("store", "dir"))),
+               ("cover-twice", "A", covers(cover("A", 3), cover("A", 6, ("store", "dir")))),
+               ("cover-last", "A", cover("A", BESIDE_FILES, ("store", "dir"))),
+               ("rewrite", "A", rewrite_in_place), ("replace-dir", "A", replace_by_copy(GAMES_DIR)),
+               ("replace-store", "A", replace_by_copy(a_ext)),
+               ("delete-restore", "A", delete_and_restore), ("partial-tail", "A", truncate_tail),
+               ("directory-changes", "A", directory_changes),
+               ("directory-replaced", "A", directory_replaced),
+               ("c-append", "C", append_listing("C")), ("c-cover", "C", cover("C", 4)),
+               ("c-cover-both", "C", cover("C", 4, ("store", "dir"))),
+               ("c-cover-last", "C", cover("C", BESIDE_FILES, ("store", "dir"))),
+               ("c-replace-store", "C", replace_by_copy(BOARDS["C"][2], "C"))]
+    return [Scenario(f"beside-{name}", f"beside-{g}", beside_tree(g),
                      [Step("run", ["--report", "r.json", LISTING, "1", "2"], beside=action,
                            env={"LOFTWICK_PAUSE_MS": "300"})])
-            for name, action in actions]
+            for name, g, action in actions]
 
 
 def error_tree(change):

@@ -303,10 +303,6 @@ bool OwnRecordWatch::LookAtOne(WatchedFiles files, size_t index,
                                const std::optional<std::string_view>& now) {
   OwnRecord& record = records_[index];
   const std::string written = BytesOf(record);
-  if (now && *now == written) {
-    if (LookAtText(files, record, true)) WatchAnew(index);
-    return false;
-  }
   others_wrote_ = true;
   if (now && SameName(*now, written) && record.covered_partial) {
     // Torn: the program whose partial record this one covered wrote the rest of its

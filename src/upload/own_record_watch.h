@@ -205,7 +205,9 @@ class OwnRecordWatch {
   // read failed.
   bool ReadWhatChanged(WatchedFiles files, const std::vector<size_t>& which,
                        std::map<size_t, std::optional<std::string>>* changed);
-  // One record as the file holds it now (none: past the end); true when appended again.
+  // One record that is not as written, as the file holds it now (none: past the end):
+  // ReadWhatChanged found it so, and LookAt took those as written. True when appended
+  // again.
   bool LookAtOne(WatchedFiles files, size_t index, const std::optional<std::string_view>& now);
   void Settle(OwnRecord& record);
   void LookAtSettled(WatchedFiles files, OwnRecord& record,

@@ -18,7 +18,6 @@
 #include <memory>
 #include <utility>
 
-#include "platform/change_notice_pool_posix.h"
 #include "platform/change_notice_queue_posix.h"
 
 namespace loftwick {
@@ -27,9 +26,6 @@ class ChangeNotices {
  public:
   // Watches through `queue`, shared with other files.
   explicit ChangeNotices(std::shared_ptr<ChangeNoticeQueue> queue) : queue_(std::move(queue)) {}
-  // Watches through a queue of its own, whose instance comes from `pool`.
-  explicit ChangeNotices(std::shared_ptr<ChangeNoticePool> pool)
-      : ChangeNotices(std::make_shared<ChangeNoticeQueue>(std::move(pool))) {}
   ~ChangeNotices();
   ChangeNotices(const ChangeNotices&) = delete;
   ChangeNotices& operator=(const ChangeNotices&) = delete;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/change_notice_pool_posix.h"
+#include "platform/change_notice_queue_posix.h"
 #include "support/temp_dir.h"
 
 namespace loftwick {
@@ -45,7 +46,7 @@ class ReusedInstanceTest : public ::testing::Test {
 };
 
 TEST_F(ReusedInstanceTest, ALookCountsOnlyItsOwnWatchsNotices) {
-  ChangeNotices notices(pool_);
+  ChangeNotices notices(std::make_shared<ChangeNoticeQueue>(pool_));
   ASSERT_TRUE(notices.Watch(fd()));
   EXPECT_EQ(pool_->instances_made(), 0);
   EXPECT_FALSE(notices.ChangedSinceLastLook());
@@ -64,7 +65,7 @@ TEST_F(ReusedInstanceTest, AnOverflowOfTheQueueCountsAsAChange) {
   int queue_limit = 0;
   std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queue_limit;
   if (queue_limit <= 0 || queue_limit > (1 << 20)) GTEST_SKIP() << "queue limit " << queue_limit;
-  ChangeNotices notices(pool_);
+  ChangeNotices notices(std::make_shared<ChangeNoticeQueue>(pool_));
   ASSERT_TRUE(notices.Watch(fd()));
   const int other = open(Other().c_str(), O_WRONLY | O_CLOEXEC);
   ASSERT_GE(other, 0);

@@ -23,7 +23,8 @@ class DirectorySearch {
 // The search every file system can make: FindFile of the joined path, name after name.
 class JoinedPathSearch : public DirectorySearch {
  public:
-  // `directory` ends in its separator ("C:\FILES\"), as AreaPath does.
+  // Each name is put right after `directory` as it is: AreaPath ends in its separator
+  // ("C:\FILES\"); one that does not joins as the host joins it ("C:\FILESX.ZIP").
   JoinedPathSearch(FileSystem& fs, std::string directory)
       : fs_(fs), directory_(std::move(directory)) {}
   IoStatus Find(std::string_view name, FoundFile* found) override;

@@ -128,9 +128,10 @@ class FileSystem {
   // A name with "*", "?", "/", "\" or ":" in its last component is never found. A
   // directory that is there but may not be read is error 5.
   virtual IoStatus FindFile(const std::string& path, FoundFile* found) = 0;
-  // A search for names in the directory `directory` (a path that ends in its separator),
-  // giving what FindFile gives for each joined path; it may keep the directory ready for
-  // as long as it lives. This default calls FindFile for each name.
+  // A search for names in the directory `directory` (a path that ends in its separator;
+  // one that does not is joined with each name as it is), giving what FindFile gives for
+  // each joined path; it may keep the directory ready for as long as it lives. This
+  // default calls FindFile for each name.
   virtual std::unique_ptr<DirectorySearch> SearchIn(const std::string& directory) {
     return std::make_unique<JoinedPathSearch>(*this, directory);
   }

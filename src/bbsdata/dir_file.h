@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "bbsdata/path_follow.h"
 #include "bbsdata/record_file.h"

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "bbsdata/host_generation.h"
 #include "bbsdata/records.h"

@@ -15,15 +15,15 @@ bool ChangeNotices::Watch(int fd) {
 bool ChangeNotices::ChangedSinceLastLook() {
   if (!watching()) return true;
   queue_->Read();
-  return Taken();
+  return TakeWhatTheQueueTold();
 }
 
 bool ChangeNotices::ChangedAsLastReadTold() {
   if (!watching()) return true;
-  return Taken();
+  return TakeWhatTheQueueTold();
 }
 
-bool ChangeNotices::Taken() {
+bool ChangeNotices::TakeWhatTheQueueTold() {
   const ChangeNoticeQueue::Told told = queue_->Take(watcher_);
   if (told == ChangeNoticeQueue::Told::kEnded) Stop();
   return told != ChangeNoticeQueue::Told::kNothing;

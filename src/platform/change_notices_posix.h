@@ -45,7 +45,9 @@ class ChangeNotices {
   void Stop();
 
  private:
-  bool Taken();
+  // What the queue's reads told this watch since the last look: true for a change. A
+  // watch that ended is stopped.
+  bool TakeWhatTheQueueTold();
 
   std::shared_ptr<ChangeNoticeQueue> queue_;
   int watcher_ = -1;

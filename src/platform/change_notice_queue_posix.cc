@@ -1,8 +1,10 @@
 #include "platform/change_notice_queue_posix.h"
 
+#include <limits.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <string>
@@ -16,6 +18,19 @@ namespace {
 constexpr uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
 // Notices after which a watch tells no more: the file is gone or the watch removed.
 constexpr uint32_t kWatchEnds = IN_DELETE_SELF | IN_IGNORED;
+// What moves or removes a directory above the file (`mv DATA DATA.OLD`, then a restored
+// DATA): the file's path may then name another file while the file itself saw no change.
+// The directory's watch is shared with other files below it, so its mask is added to.
+constexpr uint32_t kDirectoryMoves = IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR | IN_MASK_ADD;
+
+// The path of the file open as `fd` (its own name in /proc), or empty when it cannot be
+// told.
+std::string PathOfOpenFile(const std::string& own_name) {
+  char target[PATH_MAX];
+  const ssize_t n = readlink(own_name.c_str(), target, sizeof target);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof target || target[0] != '/') return {};
+  return std::string(target, static_cast<size_t>(n));
+}
 
 }  // namespace
 
@@ -30,28 +45,51 @@ int ChangeNoticeQueue::Watch(int fd) {
   // names later. A file watched already gives the same watch.
   const std::string own_name = "/proc/self/fd/" + std::to_string(fd);
   const int wd = inotify_add_watch(instance_, own_name.c_str(), kChanges);
-  if (wd < 0) {
+  std::vector<int> above;
+  if (wd < 0 || !WatchDirectoriesAbove(PathOfOpenFile(own_name), &above)) {
+    // Without the watches above, no notice proves that the path names the file still.
+    if (wd >= 0 && !WatchInUse(wd)) (void)inotify_rm_watch(instance_, wd);
     ReleaseInstanceWhenIdle();
     return -1;
   }
   size_t slot = 0;
   while (slot < watchers_.size() && watchers_[slot].in_use) ++slot;
   if (slot == watchers_.size()) watchers_.emplace_back();
-  watchers_[slot] = Watcher{true, wd, false, false};
+  watchers_[slot] = Watcher{true, wd, false, false, std::move(above)};
   return static_cast<int>(slot);
+}
+
+bool ChangeNoticeQueue::WatchDirectoriesAbove(const std::string& path, std::vector<int>* above) {
+  if (path.empty()) return false;
+  for (size_t slash = path.rfind('/'); slash != std::string::npos;
+       slash = slash == 0 ? std::string::npos : path.rfind('/', slash - 1)) {
+    const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
+    const int wd = inotify_add_watch(instance_, directory.c_str(), kDirectoryMoves);
+    if (wd < 0) {
+      for (int added : *above) {
+        if (!WatchInUse(added)) (void)inotify_rm_watch(instance_, added);
+      }
+      above->clear();
+      return false;
+    }
+    above->push_back(wd);
+  }
+  return true;
 }
 
 void ChangeNoticeQueue::Stop(int watcher) {
   if (watcher < 0 || static_cast<size_t>(watcher) >= watchers_.size()) return;
   Watcher& stopped = watchers_[static_cast<size_t>(watcher)];
   if (!stopped.in_use) return;
-  const int wd = stopped.wd;
-  const bool ended = stopped.ended;
+  std::vector<int> wds = std::move(stopped.above);
+  wds.push_back(stopped.wd);
   stopped = Watcher{};
-  // EINVAL: the kernel had removed the watch already (the file gone).
-  if (!ended && instance_ >= 0 && !WatchInUse(wd) && inotify_rm_watch(instance_, wd) != 0 &&
-      errno != EINVAL) {
-    EndAll(false);
+  // EINVAL: the kernel had removed the watch already (the file or the directory gone).
+  for (int wd : wds) {
+    if (instance_ >= 0 && !WatchInUse(wd) && inotify_rm_watch(instance_, wd) != 0 &&
+        errno != EINVAL) {
+      EndAll(false);
+    }
   }
   ReleaseInstanceWhenIdle();
 }
@@ -95,9 +133,13 @@ ChangeNoticeQueue::Told ChangeNoticeQueue::Take(int watcher) {
 
 void ChangeNoticeQueue::Deliver(int wd, bool watch_removed) {
   for (Watcher& watcher : watchers_) {
-    if (!watcher.in_use || watcher.ended || watcher.wd != wd) continue;
+    if (!watcher.in_use || watcher.ended) continue;
+    const bool above =
+        std::find(watcher.above.begin(), watcher.above.end(), wd) != watcher.above.end();
+    if (watcher.wd != wd && !above) continue;
     watcher.changed = true;
-    watcher.ended = watch_removed;
+    // A directory above moved: from now on only a look at the path tells what it names.
+    watcher.ended = watch_removed || above;
   }
 }
 
@@ -109,6 +151,9 @@ void ChangeNoticeQueue::EndAll(bool instance_reusable) {
     watcher.changed = true;
     watcher.ended = true;
     if (inotify_rm_watch(instance_, watcher.wd) != 0 && errno != EINVAL) removed = false;
+    for (int wd : watcher.above) {
+      if (inotify_rm_watch(instance_, wd) != 0 && errno != EINVAL) removed = false;
+    }
   }
   if (instance_reusable && removed) {
     pool_->GiveBack(instance_);
@@ -120,7 +165,11 @@ void ChangeNoticeQueue::EndAll(bool instance_reusable) {
 
 bool ChangeNoticeQueue::WatchInUse(int wd) const {
   for (const Watcher& watcher : watchers_) {
-    if (watcher.in_use && !watcher.ended && watcher.wd == wd) return true;
+    if (!watcher.in_use || watcher.ended) continue;
+    if (watcher.wd == wd ||
+        std::find(watcher.above.begin(), watcher.above.end(), wd) != watcher.above.end()) {
+      return true;
+    }
   }
   return false;
 }

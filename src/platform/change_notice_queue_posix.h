@@ -6,13 +6,16 @@
 // Each watcher is one open file's watch. A read hands every notice to the watchers of the
 // file it names (two open files of one file share the kernel's watch, and each gets the
 // notice); a notice of a watch no watcher holds (one that an instance taken from the pool
-// held before) is nobody's. A queue that overflowed may have dropped any file's notices,
-// and one that cannot be read tells nothing more: every watch is then given up. The
-// instance comes from the pool at the first watch and goes back to it after the last.
+// held before) is nobody's. The directories above each file are watched as well: one of
+// them moved or removed ends the watch, since the file's path may name another file then.
+// A queue that overflowed may have dropped any file's notices, and one that cannot be read
+// tells nothing more: every watch is then given up. The instance comes from the pool at
+// the first watch and goes back to it after the last.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,7 +58,12 @@ class ChangeNoticeQueue {
     int wd = -1;
     bool changed = false;
     bool ended = false;
+    std::vector<int> above;  // the watches of the directories above the file, up to "/"
   };
+
+  // Watches each directory of `path` above the file, into `above`; false (none kept) when
+  // the path is not known or one of them cannot be watched.
+  bool WatchDirectoriesAbove(const std::string& path, std::vector<int>* above);
 
   void Deliver(int wd, bool watch_removed);
   // Gives up every watch: the instance goes back to the pool when it can serve another

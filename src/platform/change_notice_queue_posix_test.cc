@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -93,6 +94,33 @@ TEST_F(ChangeNoticeQueueTest, AWatchThatEndsLeavesTheOthers) {
   Append("games.dir");
   EXPECT_TRUE(dir.ChangedSinceLastLook());
   EXPECT_TRUE(dir.watching());
+}
+
+// A directory above the files moved away (`mv DATA DATA.OLD`, a restored DATA put in its
+// place) leaves the files as they were while their paths may name others: the watch of
+// each file below it ends with a change, and a file elsewhere is watched on. A watcher
+// that stopped before leaves the directory's watch to the others below it.
+TEST_F(ChangeNoticeQueueTest, ADirectoryAboveMovedEndsTheWatchOfEachFileBelowIt) {
+  tmp_.MakeDirectory("data");
+  ChangeNotices dir(queue_);
+  ChangeNotices store(queue_);
+  ChangeNotices stopped(queue_);
+  ChangeNotices elsewhere(queue_);
+  ASSERT_TRUE(dir.Watch(OpenFile("data/games.dir")));
+  ASSERT_TRUE(store.Watch(OpenFile("data/extended.dat")));
+  ASSERT_TRUE(stopped.Watch(OpenFile("data/other.dir")));
+  ASSERT_TRUE(elsewhere.Watch(OpenFile("sysop.log")));
+  stopped.Stop();
+  EXPECT_FALSE(dir.ChangedSinceLastLook());
+  ASSERT_EQ(rename(tmp_.Path("data").c_str(), tmp_.Path("data.old").c_str()), 0);
+  EXPECT_TRUE(dir.ChangedSinceLastLook());
+  EXPECT_FALSE(dir.watching());
+  EXPECT_TRUE(store.ChangedAsLastReadTold());
+  EXPECT_FALSE(store.watching());
+  EXPECT_FALSE(elsewhere.ChangedAsLastReadTold());
+  Append("sysop.log");
+  EXPECT_TRUE(elsewhere.ChangedSinceLastLook());
+  EXPECT_TRUE(elsewhere.watching());
 }
 
 }  // namespace

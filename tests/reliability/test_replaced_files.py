@@ -159,6 +159,24 @@ class ReplacedDuringARun(Checks, unittest.TestCase):
         self.assertRegex(err, r"loftwick: waited \d+\.\d s for another LOFTWICK entering files "
                          r"into the area of C:\\RG\\DATA\\GAMES\.dir")
 
+    def test_the_data_directory_moved_away_and_a_copy_put_in_its_place(self):
+        """`mv DATA DATA.OLD && cp -a DATA.OLD DATA`: neither open file is renamed over or
+        removed, yet both paths name other files now, which the records and the texts that
+        follow must go into."""
+        tree = make_tree()
+        self.addCleanup(tree.cleanup)
+
+        def move_and_copy_back(path):
+            data = os.path.dirname(path)
+            os.rename(data, data + ".OLD")
+            shutil.copytree(data + ".OLD", data)
+
+        _, err = self.run_replacing(tree, DIR, move_and_copy_back)
+        self.assert_every_file_once(tree)
+        self.assert_no_dangling_pointer(tree)
+        self.assertIn("GAMES.dir was replaced during the run", err)
+        self.assertIn("EXTENDED.DAT WAS REPLACED DURING THE RUN", err.upper())
+
     def test_extended_dat_replaced_by_a_copy_and_deleted_and_restored(self):
         for action in (replace_by_copy, delete_and_restore):
             with self.subTest(action=action.__name__):

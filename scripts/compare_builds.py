@@ -569,6 +569,14 @@ def directory_replaced(root, proc):
         write(root, "cdrom/FILES/M00007.ZIP", b"only in the new directory")
 
 
+def data_directory_replaced(root, proc):
+    """`mv DATA DATA.OLD && cp -a DATA.OLD DATA` mid-run: both paths name other files."""
+    if when_records(4)(root, proc):
+        data = os.path.join(root, "c/RG/DATA")
+        os.rename(data, data + ".OLD")
+        shutil.copytree(data + ".OLD", data)
+
+
 def truncate_tail(root, proc):
     """A partial record left at the end by another writer cut short, mid-run."""
     if when_records(3)(root, proc):
@@ -953,6 +961,7 @@ def beside_scenarios():
                ("delete-restore", "A", delete_and_restore), ("partial-tail", "A", truncate_tail),
                ("directory-changes", "A", directory_changes),
                ("directory-replaced", "A", directory_replaced),
+               ("data-directory-replaced", "A", data_directory_replaced),
                ("c-append", "C", append_listing("C")), ("c-cover", "C", cover("C", 4)),
                ("c-cover-both", "C", cover("C", 4, ("store", "dir"))),
                ("c-cover-last", "C", cover("C", BESIDE_FILES, ("store", "dir"))),

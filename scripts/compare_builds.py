@@ -933,8 +933,39 @@ def archive_scenarios():
          for g in "ABC"]
 
 
+def generated_disc(areas):
+    def build(root):
+        run_script(os.path.join(REPO, "bench", "gen_disc.py"), "--areas", str(areas), "--out",
+                   root)
+    return build
+
+
+def many_areas(root):
+    """40 areas (three pages of the picker) whose names hold colour codes and an escape."""
+    base_tree(root, areas=[(f"|0{n % 10}Area ^3{n} \x1b[2J", f"AREA{n}", "D:\\FILES\\")
+                           for n in range(1, 41)])
+    cd_files(root, [("GAME.ZIP", 100), ("TOOL.ZIP", 200)])
+    write(root, "cdrom/FILES/FILES.BBS", listing_bytes(["GAME.ZIP 01/01/95 a game",
+                                                        "TOOL.ZIP 01/01/95 a tool"]))
+
+
+def paging_keys():
+    pages = [("wait", "Continue Listing :")]
+    for shown in ("AREA18 ", "AREA35 ", "AREA17 "):  # pages 2 and 3, then 1 again
+        pages += [("enter", None), ("wait", shown)]
+    return pages + fixed_listing_keys("33")[1:5] + fixed_listing_keys("2")
+
+
 def disc_scenarios():
     return [
+        Scenario("disc-300-areas", "disc-300", generated_disc(300),
+                 [Step("cd", ["--report", "r.json", "--cd", "D:\\", "2"]),
+                  Step("again", ["--cd", "D:\\", "2"])]),
+        Scenario("many-areas-terminal", "many-areas", many_areas,
+                 [Step("fixed", [LISTING, "0", "2"], terminal=paging_keys())]),
+        Scenario("many-areas-transcript", "many-areas", many_areas,
+                 [Step("keys", [LISTING, "0", "2"],
+                       stdin=b"\r\n\r\n\r\n33\r\n\r\n2\r\n\r\nq\r\n")]),
         Scenario("disc-cd", "disc", whole_disc,
                  [Step("dry", ["--dry-run", "--cd", "D:\\", "2"]),
                   Step("cd", ["--report", "r.json", "--cd", "D:\\", "2"]),

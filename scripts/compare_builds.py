@@ -415,6 +415,30 @@ def hard_tree(generation, partial_tail=False, strip=0, points=(0, 0)):
     return build
 
 
+def file_kinds(root):
+    """Listed names that are no ordinary file of the area: directories, a FIFO, links of
+    every kind, names with a dot or a blank at the end, wild cards, paths."""
+    base_tree(root)
+    area_dir = os.path.join(root, "cdrom/FILES")
+    cd_files(root, [("GAME.ZIP", 100), ("TOOL.ZIP", 200), ("REAL.ZIP", 7), ("big.zip", 3),
+                    ("BIG.ZIP", 4), ("SPACE .ZIP", 1), ("TRAIL.ZIP.", 1)])
+    cd_files(root, [("X.ZIP", 10)], "cdrom/OTHER")
+    os.mkdir(os.path.join(area_dir, "SUBDIR.ZIP"))
+    os.mkfifo(os.path.join(area_dir, "FIFO.ZIP"))
+    links = [("LINKDIR.ZIP", "SUBDIR.ZIP"), ("DANGLE.ZIP", "NOWHERE.ZIP"),
+             ("LOOP2.ZIP", "LOOP1.ZIP"), ("LOOP1.ZIP", "LOOP2.ZIP"),
+             ("VIAUP.ZIP", "../FILES/REAL.ZIP"), ("ABS.ZIP", "/etc/hostname"),
+             ("SIDEWAYS.ZIP", "../OTHER/X.ZIP"), ("L3.ZIP", "LINKLINK.ZIP"),
+             ("LINKLINK.ZIP", "VIAUP.ZIP")]
+    for name, target in links:
+        os.symlink(target, os.path.join(area_dir, name))
+    names = [name for name, _ in links] + [
+        "GAME.ZIP", "SUBDIR.ZIP", "FIFO.ZIP", "BIG.ZIP", "big.zip", "SPACE.ZIP", "TRAIL.ZIP",
+        "TOOL.ZIP", "REAL.ZIP", "NOWHERE.ZIP", "SUBDIR.ZIP\\GAME.ZIP", ".\\GAME.ZIP",
+        "GAME.ZIP.", "GAME", "*.ZIP", "GAME?.ZIP", "TOOL.ZIP"]
+    write(root, "cdrom/FILES/FILES.BBS", listing_bytes([f"{n} 01/01/95 {n}" for n in names]))
+
+
 def fields_tree(root):
     """Listings whose field count LOFTWICK is to find: three fields, and an ambiguous one."""
     base_tree(root, areas=[("Games", "GAMES", "D:\\FILES\\"), ("More", "MORE", "D:\\MORE\\")])
@@ -896,6 +920,8 @@ def hard_scenarios():
                               [Step("run", [LISTING, "1", "1"])]))
         found.append(Scenario(f"hard-{g}-terminal", f"hard-{g}", hard_tree(g),
                               [Step("fixed", [LISTING, "0", "2"], terminal=fixed_listing_keys("1"))]))
+    found.append(Scenario("file-kinds", "file-kinds", file_kinds,
+                          upload_steps(LISTING, "1", "2") + [Step("scan", ["--scan", "1"])]))
     found.append(Scenario("fields-auto", "fields", fields_tree,
                           [Step("three", ["--dry-run", LISTING, "1", "auto"]),
                            Step("three run", ["--report", "r.json", LISTING, "1", "auto"]),

@@ -439,6 +439,28 @@ def file_kinds(root):
     write(root, "cdrom/FILES/FILES.BBS", listing_bytes([f"{n} 01/01/95 {n}" for n in names]))
 
 
+def odd_names(root):
+    """Names on the disc and in the listing in code page 437, Latin-1 and UTF-8 bytes, in
+    every case, with DOS's punctuation, devices and names past 8.3."""
+    base_tree(root)
+    area_dir = os.path.join(root, "cdrom/FILES").encode()
+    on_disc = [b"\x82T\xc9.ZIP", b"\x90T\x90.ZIP", b"caf\xe9.zip", b"CAF\xc9.ZIP",
+               b"\xc3\xa9t\xc3\xa9.zip", b"na\xefve.txt", b"A B.ZIP", b"a-b_c~1.zip",
+               b"!#$%&'().ZIP", b"{}^@`.ZIP", b"X+Y.ZIP", b"X,Y.ZIP", b"X=Y.ZIP", b"X[1].ZIP",
+               b"LPT1.ZIP", b"COM1", b"NUL.TXT", b"CLOCK$", b"ab.cd.ef", b".HIDDEN",
+               b"12345678.123", b"123456789.ZIP", b"ABCDEFGH.ABCD", b"UPPER.ZIP", b"upper.zip",
+               b"Upper.Zip", b"\x7f.ZIP", b"TAB\t.ZIP"]
+    for n, name in enumerate(on_disc):
+        with open(os.path.join(area_dir, name), "wb") as f:
+            f.write(bytes([65 + n]) * (n + 1))
+    listed = [b"\x82T\x90.ZIP", b"CAF\x90.ZIP", b"caf\x82.zip", b"\xc3\xa9t\xc3\xa9.zip",
+              b"NA\x8bVE.TXT", b"A-B_C~1.ZIP", b"!#$%&'().ZIP", b"{}^@`.ZIP", b"X+Y.ZIP",
+              b"X[1].ZIP", b"LPT1.ZIP", b"COM1", b"CLOCK$", b"12345678.123", b"123456789.ZIP",
+              b"UPPER.ZIP", b"\x7f.ZIP", b"ab.cd.ef"]
+    write(root, "cdrom/FILES/FILES.BBS",
+          b"".join(name + b" 01/01/95 listed as " + name + b"\r\n" for name in listed))
+
+
 def fields_tree(root):
     """Listings whose field count LOFTWICK is to find: three fields, and an ambiguous one."""
     base_tree(root, areas=[("Games", "GAMES", "D:\\FILES\\"), ("More", "MORE", "D:\\MORE\\")])
@@ -922,6 +944,9 @@ def hard_scenarios():
                               [Step("fixed", [LISTING, "0", "2"], terminal=fixed_listing_keys("1"))]))
     found.append(Scenario("file-kinds", "file-kinds", file_kinds,
                           upload_steps(LISTING, "1", "2") + [Step("scan", ["--scan", "1"])]))
+    found.append(Scenario("odd-names", "odd-names", odd_names,
+                          upload_steps(LISTING, "1", "2")
+                          + [Step("scan", ["--report", "s.json", "--scan", "1"])]))
     found.append(Scenario("fields-auto", "fields", fields_tree,
                           [Step("three", ["--dry-run", LISTING, "1", "auto"]),
                            Step("three run", ["--report", "r.json", LISTING, "1", "auto"]),

@@ -415,6 +415,25 @@ def hard_tree(generation, partial_tail=False, strip=0, points=(0, 0)):
     return build
 
 
+def two_cycles_tree(generation):
+    """Two areas on one directory, two listings: one program run enters both, the work
+    record carried from the one to the other."""
+    def build(root):
+        record = {"A": entry, "B": b_entry, "C": c_entry}[generation]
+        base_tree(root, generation, areas=[("Games", "GAMES", "D:\\FILES\\"),
+                                           ("^3More", "MORE", "D:\\FILES\\")],
+                  dir_bytes=record(padded("OLD.ZIP"), "there before", downloads=7),
+                  store=b"" if generation != "C" else None)
+        write(root, "c/RG/DATA/MORE.DIR", b"")
+        cd_files(root, [("GAME.ZIP", 5000), ("TOOL.ZIP", 300), ("OLD.ZIP", 9)])
+        write(root, "cdrom/FILES/FILES.BBS", listing_bytes(
+            ["GAME.ZIP 01/12/94 A game " + LONG_TEXT, "NOPE.ZIP 01/12/94 Not there",
+             "OLD.ZIP 01/01/94 listed"]))
+        write(root, "cdrom/FILES/MORE.BBS", listing_bytes(
+            ["TOOL.ZIP 01/12/94 A tool", "GAME.ZIP 01/12/94 Again"]))
+    return build
+
+
 def file_kinds(root):
     """Listed names that are no ordinary file of the area: directories, a FIFO, links of
     every kind, names with a dot or a blank at the end, wild cards, paths."""
@@ -941,7 +960,12 @@ def hard_scenarios():
         found.append(Scenario(f"hard-{g}-one-field", f"hard-{g}", hard_tree(g),
                               [Step("run", [LISTING, "1", "1"])]))
         found.append(Scenario(f"hard-{g}-terminal", f"hard-{g}", hard_tree(g),
-                              [Step("fixed", [LISTING, "0", "2"], terminal=fixed_listing_keys("1"))]))
+                              [Step("fixed", [LISTING, "0", "2"],
+                                    terminal=fixed_listing_keys("1"))]))
+        found.append(Scenario(f"two-cycles-{g}", f"two-cycles-{g}", two_cycles_tree(g), [
+            Step("typed", [], stdin=b"D:\\FILES\\FILES.BBS\r\n2\r\n1\r\n\r\n"
+                 b"D:\\FILES\\MORE.BBS\r\n2\r\n2\r\n\r\nq\r\n"),
+            Step("fixed", [LISTING, "0", "2"], stdin=b"2\r\n\r\n1\r\n\r\nq\r\n")]))
     found.append(Scenario("file-kinds", "file-kinds", file_kinds,
                           upload_steps(LISTING, "1", "2") + [Step("scan", ["--scan", "1"])]))
     found.append(Scenario("odd-names", "odd-names", odd_names,

@@ -12,7 +12,7 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ nlohmann-json3-dev libarchive-dev zlib1g-dev dpkg-dev file
                 python3)
-test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
+test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libseccomp-dev
                python3-jsonschema tmux faketime strace clang-format man-db groff-base
                libarchive-tools)
 

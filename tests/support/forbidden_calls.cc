@@ -1,63 +1,34 @@
 #include "support/forbidden_calls.h"
 
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-
-#include <cstddef>
-#include <vector>
+#include <seccomp.h>
 
 namespace loftwick {
 namespace {
 
-#if defined(__x86_64__)
-constexpr uint32_t kArchitecture = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-constexpr uint32_t kArchitecture = AUDIT_ARCH_AARCH64;
-#else
-#error "no seccomp architecture known for this machine"
-#endif
+// A forbidden call with a first argument matches on that argument's low 32 bits: a
+// descriptor such as AT_FDCWD is passed as an int, whatever the upper half holds.
+constexpr scmp_datum_t kLowHalf = 0xffffffffu;
 
-sock_filter Statement(uint16_t code, uint32_t k) {
-  return sock_filter{code, 0, 0, k};
-}
-
-sock_filter Jump(uint16_t code, uint32_t k, uint8_t if_true, uint8_t if_false) {
-  return sock_filter{code, if_true, if_false, k};
-}
-
-constexpr uint32_t kNumberAt = offsetof(seccomp_data, nr);
-constexpr uint32_t kFirstArgumentAt = offsetof(seccomp_data, args);  // its low half first
-
-// One call: its number, then (when asked) its first argument; a match kills, anything
-// else reloads the number and goes on to the next call.
-void AddCall(const ForbiddenCall& call, std::vector<sock_filter>* program) {
-  program->push_back(Statement(BPF_LD | BPF_W | BPF_ABS, kNumberAt));
+bool AddRule(scmp_filter_ctx filter, const ForbiddenCall& call) {
+  const int number = static_cast<int>(call.number);
   if (!call.first_argument) {
-    program->push_back(Jump(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(call.number), 0, 1));
-    program->push_back(Statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
-    return;
+    return seccomp_rule_add(filter, SCMP_ACT_KILL_PROCESS, number, 0) == 0;
   }
-  program->push_back(Jump(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(call.number), 0, 3));
-  program->push_back(Statement(BPF_LD | BPF_W | BPF_ABS, kFirstArgumentAt));
-  program->push_back(Jump(BPF_JMP | BPF_JEQ | BPF_K, *call.first_argument, 0, 1));
-  program->push_back(Statement(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+  return seccomp_rule_add(filter, SCMP_ACT_KILL_PROCESS, number, 1,
+                          SCMP_A0(SCMP_CMP_MASKED_EQ, kLowHalf, *call.first_argument)) == 0;
 }
 
 }  // namespace
 
 bool ForbidSystemCalls(std::initializer_list<ForbiddenCall> calls) {
-  std::vector<sock_filter> program = {
-      Statement(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      Jump(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0),
-      Statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-  };
-  for (const ForbiddenCall& call : calls) AddCall(call, &program);
-  program.push_back(Statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-  sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+  scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
+  if (filter == nullptr) return false;
+  bool made = true;
+  for (const ForbiddenCall& call : calls) made = made && AddRule(filter, call);
+  // seccomp_load sets no-new-privileges first, as a filter of an unprivileged process needs.
+  const bool loaded = made && seccomp_load(filter) == 0;
+  seccomp_release(filter);
+  return loaded;
 }
 
 }  // namespace loftwick

@@ -642,6 +642,41 @@ def data_directory_replaced(root, proc):
         shutil.copytree(data + ".OLD", data)
 
 
+BESIDE_LISTING = "cdrom/FILES/FILES.BBS"
+
+
+def listing_changed(how):
+    """The listing appended to, cut, written over or replaced by another file mid-run."""
+    def act(root, proc):
+        if not when_records(4)(root, proc):
+            return
+        path = os.path.join(root, BESIDE_LISTING)
+        if how == "appended":
+            with open(path, "ab") as f:
+                f.write(b"R00009.ZIP 01/01/94 added to the listing during the run\r\n")
+        elif how == "cut":
+            os.truncate(path, 600)
+        elif how == "written over":
+            with open(path, "r+b") as f:
+                f.seek(700)
+                f.write(b"X" * 400)
+        else:
+            with open(path + ".NEW", "wb") as f:
+                f.write(b"R00008.ZIP 01/01/94 only in the new listing\r\n")
+            os.rename(path + ".NEW", path)
+    return act
+
+
+def long_listing_tree(root):
+    """The beside tree's listing after 20,000 comment lines: more than one read takes."""
+    beside_tree("A")(root)
+    with open(os.path.join(root, BESIDE_LISTING), "rb") as f:
+        entries = f.read()
+    write(root, BESIDE_LISTING, listing_bytes(
+        [f"; a comment line {n} of the listing, well before its entries" for n in range(20000)])
+        + entries)
+
+
 def truncate_tail(root, proc):
     """A partial record left at the end by another writer cut short, mid-run."""
     if when_records(3)(root, proc):
@@ -757,17 +792,22 @@ def masked_json(data):
 
 
 def file_content(path, whole_up_to):
-    """A file's bytes; of a larger one (the benchmark's sparse files on the CD, which no run
-    writes) its size, its time of change and a digest of its ends."""
+    """A file's bytes; of a larger one its size and a digest: of its whole bytes, or of a
+    sparse one (the benchmark's files on the CD, which no run writes) of its two ends."""
     import hashlib
     info = os.stat(path)
     with open(path, "rb") as f:
         if info.st_size <= whole_up_to:
             return f.read()
-        digest = hashlib.sha256(f.read(1 << 16))
-        f.seek(-(1 << 16), os.SEEK_END)
-        digest.update(f.read())
-    return f"size {info.st_size}, changed {info.st_mtime_ns}, {digest.hexdigest()}".encode()
+        digest = hashlib.sha256()
+        if info.st_blocks * 512 >= info.st_size:
+            for block in iter(lambda: f.read(1 << 20), b""):
+                digest.update(block)
+        else:
+            digest.update(f.read(1 << 16))
+            f.seek(-(1 << 16), os.SEEK_END)
+            digest.update(f.read())
+    return f"size {info.st_size}, {digest.hexdigest()}".encode()
 
 
 def snapshot(root):
@@ -1072,10 +1112,16 @@ def beside_scenarios():
                ("c-cover-both", "C", cover("C", 4, ("store", "dir"))),
                ("c-cover-last", "C", cover("C", BESIDE_FILES, ("store", "dir"))),
                ("c-replace-store", "C", replace_by_copy(BOARDS["C"][2], "C"))]
-    return [Scenario(f"beside-{name}", f"beside-{g}", beside_tree(g),
-                     [Step("run", ["--report", "r.json", LISTING, "1", "2"], beside=action,
-                           env={"LOFTWICK_PAUSE_MS": "300"})])
-            for name, g, action in actions]
+    actions += [(f"listing-{how.replace(' ', '-')}", "A", listing_changed(how))
+                for how in ("appended", "cut", "written over", "replaced")]
+    found = [Scenario(f"beside-{name}", f"beside-{g}", beside_tree(g),
+                      [Step("run", ["--report", "r.json", LISTING, "1", "2"], beside=action,
+                            env={"LOFTWICK_PAUSE_MS": "300"})])
+             for name, g, action in actions]
+    found.append(Scenario("beside-long-listing-appended", "long-listing", long_listing_tree,
+                          [Step("run", [LISTING, "1", "2"], beside=listing_changed("appended"),
+                                env={"LOFTWICK_PAUSE_MS": "300"})]))
+    return found
 
 
 def error_tree(change):

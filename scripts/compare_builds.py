@@ -1002,6 +1002,14 @@ def hard_scenarios():
         found.append(Scenario(f"hard-{g}-terminal", f"hard-{g}", hard_tree(g),
                               [Step("fixed", [LISTING, "0", "2"],
                                     terminal=fixed_listing_keys("1"))]))
+        found.append(Scenario(f"hard-{g}-terminal-dry-run", f"hard-{g}", hard_tree(g),
+                              [Step("dry", ["--dry-run", LISTING, "0", "2"],
+                                    terminal=fixed_listing_keys("1"))]))
+        found.append(Scenario(f"hard-{g}-terminal-scan", f"hard-{g}", hard_tree(g),
+                              [Step("scan", ["--scan", "0"], terminal=fixed_listing_keys("1"))]))
+        found.append(Scenario(f"hard-{g}-terminal-unattended", f"hard-{g}", hard_tree(g),
+                              [Step("run", ["--report", "r.json", LISTING, "1", "2"],
+                                    terminal=[("wait", "loftwick: ")])]))
         found.append(Scenario(f"two-cycles-{g}", f"two-cycles-{g}", two_cycles_tree(g), [
             Step("typed", [], stdin=b"D:\\FILES\\FILES.BBS\r\n2\r\n1\r\n\r\n"
                  b"D:\\FILES\\MORE.BBS\r\n2\r\n2\r\n\r\nq\r\n"),
@@ -1045,7 +1053,10 @@ def archive_scenarios():
     ] + [Scenario(f"archives-{g}", f"archives-{g}", generation_archive_tree(g),
                   [Step("diz", ["--report", "r.json", "--diz", LISTING, "1", "2"]),
                    Step("prefer", ["--diz=prefer", "--dry-run", LISTING, "1", "2"])])
-         for g in "ABC"]
+         for g in "ABC"] + [
+        Scenario(f"archives-{g}-terminal", f"archives-{g}", generation_archive_tree(g),
+                 [Step("diz", ["--diz", LISTING, "0", "2"], terminal=fixed_listing_keys("1"))])
+        for g in "ABC"]
 
 
 def generated_disc(areas):

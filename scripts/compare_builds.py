@@ -1129,6 +1129,14 @@ def beside_scenarios():
                       [Step("run", ["--report", "r.json", LISTING, "1", "2"], beside=action,
                             env={"LOFTWICK_PAUSE_MS": "300"})])
              for name, g, action in actions]
+    # A run that crosses midnight, and the end of a century: the records after it are of
+    # the new day.
+    for g in BOARDS:
+        for name, when in (("midnight", "@1995-04-10 23:59:58"),
+                           ("new-century", "@1999-12-31 23:59:58")):
+            found.append(Scenario(f"beside-{g}-{name}", f"beside-{g}", beside_tree(g),
+                                  [Step("run", ["--report", "r.json", LISTING, "1", "2"],
+                                        faketime=when, env={"LOFTWICK_PAUSE_MS": "300"})]))
     found.append(Scenario("beside-long-listing-appended", "long-listing", long_listing_tree,
                           [Step("run", [LISTING, "1", "2"], beside=listing_changed("appended"),
                                 env={"LOFTWICK_PAUSE_MS": "300"})]))

@@ -2,31 +2,26 @@
 
 #include <algorithm>
 #include <cstdint>
-
-#include "platform/eight_bytes.h"
+#include <cstring>
 
 namespace loftwick {
 namespace {
 
-// Whether `text` holds anything but blanks, looked at eight bytes at a time.
+// A row of blanks, to tell a text of blanks alone by one comparison of its bytes.
+constexpr std::array<char, kScreenColumns> kBlankRow = [] {
+  std::array<char, kScreenColumns> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
+
+// Whether `text` (at most a row's width) holds anything but blanks.
 bool ShowsText(std::string_view text) {
-  size_t at = 0;
-  for (; at + sizeof kEightBlanks <= text.size(); at += sizeof kEightBlanks) {
-    if (EightBytesAt(text.data() + at) != kEightBlanks) return true;
-  }
-  for (; at < text.size(); ++at) {
-    if (text[at] != ' ') return true;
-  }
-  return false;
+  return std::memcmp(text.data(), kBlankRow.data(), text.size()) != 0;
 }
 
-// The text into the cells, in the colour: a loop of its own, which the compiler runs over
-// many bytes at once.
-void CopyIntoCells(Cell* cells, std::string_view text, uint8_t colour) {
-  for (size_t k = 0; k < text.size(); ++k) {
-    cells[k].ch = static_cast<uint8_t>(text[k]);
-    cells[k].attr = colour;
-  }
+// The row's bytes as the text they hold.
+std::string_view TextOf(const std::array<uint8_t, kScreenColumns>& row) {
+  return std::string_view(reinterpret_cast<const char*>(row.data()), row.size());
 }
 
 }  // namespace
@@ -37,7 +32,7 @@ ScreenModel::ScreenModel() {
 
 void ScreenModel::Clear() {
   FinishPendingRows();
-  for (auto& row : frame_) row.fill(Cell{' ', colour_});
+  for (int row = 1; row <= kScreenRows; ++row) BlankRow(row);
   column_ = 1;
   row_ = 1;
 }
@@ -60,8 +55,9 @@ void ScreenModel::Write(std::string_view bytes) {
     // the last column moves the cursor on (and may scroll) as PutChar does.
     const size_t room = static_cast<size_t>(kScreenColumns - column_);
     const std::string_view piece = bytes.substr(at, std::min(room, bytes.size() - at));
-    CopyIntoCells(&frame_[row_ - 1][column_ - 1], piece, colour_);
-    if (ShowsText(piece)) pending_[row_ - 1] = true;
+    std::memcpy(&chars_[row_ - 1][column_ - 1], piece.data(), piece.size());
+    std::memset(&attrs_[row_ - 1][column_ - 1], colour_, piece.size());
+    if (!pending_[row_ - 1] && ShowsText(piece)) pending_[row_ - 1] = true;
     column_ += static_cast<int>(piece.size());
     at += piece.size();
     if (at < bytes.size()) PutChar(static_cast<uint8_t>(bytes[at++]));
@@ -83,14 +79,22 @@ void ScreenModel::EraseBack() {
   } else {
     return;
   }
-  frame_[row_ - 1][column_ - 1] = Cell{' ', colour_};
+  chars_[row_ - 1][column_ - 1] = ' ';
+  attrs_[row_ - 1][column_ - 1] = colour_;
+}
+
+ScreenModel::Frame ScreenModel::frame() const {
+  Frame frame;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      frame[row - 1][column - 1] = At(column, row);
+    }
+  }
+  return frame;
 }
 
 std::string ScreenModel::RowText(int row) const {
-  std::string text;
-  text.reserve(kScreenColumns);
-  for (const Cell& cell : frame_[row - 1]) text.push_back(static_cast<char>(cell.ch));
-  return text;
+  return std::string(TextOf(chars_[row - 1]));
 }
 
 std::string ScreenModel::RowTextTrimmed(int row) const {
@@ -106,7 +110,8 @@ void ScreenModel::FinishPendingRows() {
 }
 
 void ScreenModel::PutChar(uint8_t ch) {
-  frame_[row_ - 1][column_ - 1] = Cell{ch, colour_};
+  chars_[row_ - 1][column_ - 1] = ch;
+  attrs_[row_ - 1][column_ - 1] = colour_;
   if (ch != ' ') pending_[row_ - 1] = true;
   if (column_ < kScreenColumns) {
     ++column_;
@@ -124,22 +129,21 @@ void ScreenModel::NextRow() {
     ++row_;
     return;
   }
-  std::move(frame_.begin() + 1, frame_.end(), frame_.begin());
-  frame_.back().fill(Cell{' ', colour_});
+  std::move(chars_.begin() + 1, chars_.end(), chars_.begin());
+  std::move(attrs_.begin() + 1, attrs_.end(), attrs_.begin());
+  BlankRow(kScreenRows);
   std::move(pending_.begin() + 1, pending_.end(), pending_.begin());
   pending_.back() = false;
 }
 
+void ScreenModel::BlankRow(int row) {
+  chars_[row - 1].fill(' ');
+  attrs_[row - 1].fill(colour_);
+}
+
 void ScreenModel::FinishRow(int row, bool explicit_end) {
   pending_[row - 1] = false;
-  if (listener_ == nullptr) return;
-  // One buffer for every finished row: a row of each entry is finished many times a run.
-  const std::array<Cell, kScreenColumns>& cells = frame_[row - 1];
-  for (size_t column = 0; column < cells.size(); ++column) {
-    finished_row_[column] = static_cast<char>(cells[column].ch);
-  }
-  listener_->RowFinished(std::string_view(finished_row_.data(), finished_row_.size()),
-                         explicit_end);
+  if (listener_ != nullptr) listener_->RowFinished(TextOf(chars_[row - 1]), explicit_end);
 }
 
 }  // namespace loftwick

@@ -1,6 +1,10 @@
 // The 80x25 text screen the program writes to: cells of a CP437 byte and a DOS text
 // attribute, a cursor and a current colour. Writing wraps after column 80 and scrolls the
 // whole screen up when the cursor would move below row 25. Positions count from 1.
+//
+// The characters and the attributes are kept as two planes of 25 rows of 80 bytes: a text
+// is copied into its row and its colour set over the same stretch, each in one pass, and a
+// finished row is told of as the bytes of its row, without a copy.
 #pragma once
 
 #include <array>
@@ -43,8 +47,11 @@ class ScreenModel {
   int column() const { return column_; }
   int row() const { return row_; }
   uint8_t colour() const { return colour_; }
-  const Cell& At(int column, int row) const { return frame_[row - 1][column - 1]; }
-  const Frame& frame() const { return frame_; }
+  Cell At(int column, int row) const {
+    return Cell{chars_[row - 1][column - 1], attrs_[row - 1][column - 1]};
+  }
+  // Every cell, as the terminal's renderer compares them.
+  Frame frame() const;
   std::string RowText(int row) const;         // the row's 80 characters
   std::string RowTextTrimmed(int row) const;  // without trailing blanks
   // Tells the listener of every row still holding unfinished text (before input, at exit).
@@ -57,13 +64,17 @@ class ScreenModel {
   void NextRow();
   void FinishRow(int row, bool explicit_end);
 
-  Frame frame_{};
+  using Plane = std::array<std::array<uint8_t, kScreenColumns>, kScreenRows>;
+
+  void BlankRow(int row);
+
+  Plane chars_{};
+  Plane attrs_{};
   int column_ = 1;
   int row_ = 1;
   uint8_t colour_ = 7;
   std::array<bool, kScreenRows> pending_{};  // row written with a non-blank since finished
   RowListener* listener_ = nullptr;
-  std::array<char, kScreenColumns> finished_row_{};  // the text of the row FinishRow tells of
 };
 
 }  // namespace loftwick

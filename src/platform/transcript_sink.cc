@@ -39,6 +39,15 @@ size_t PrintableRun(std::string_view text) {
   return run;
 }
 
+// Whether every byte of `text` is printable ASCII: a loop with no early exit, which the
+// compiler runs over many bytes at once. Most rows are all of them.
+bool AllPrintable(std::string_view text) {
+  uint8_t outside = 0;
+  for (const char c : text)
+    outside |= static_cast<uint8_t>(static_cast<uint8_t>(c - ' ') > '~' - ' ');
+  return outside == 0;
+}
+
 }  // namespace
 
 void TranscriptSink::RowFinished(std::string_view row_text, bool explicit_end) {
@@ -49,6 +58,10 @@ void TranscriptSink::RowFinished(std::string_view row_text, bool explicit_end) {
   // Printable ASCII is itself in every output, taken a run at a time; the rest as the
   // output's glyph.
   std::string_view text = row_text.substr(0, end);
+  if (AllPrintable(text)) {
+    pending_.append(text);
+    text = {};
+  }
   while (!text.empty()) {
     const size_t plain = PrintableRun(text);
     pending_.append(text.data(), plain);

@@ -1,7 +1,9 @@
 #include "upload/dir_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,9 +17,19 @@ constexpr size_t kNameFieldSize = FileEntryRecord::kFileNameWidth + 1;
 // Records are read many at a time: the first look at a large .dir file takes a few calls.
 constexpr int64_t kRecordsPerRead = 448;  // 65,408 bytes
 
-std::string CompactNameOf(const uint8_t* name_field) {
-  return CompactFileName(
-      field::GetString(name_field, kNameFieldSize, 0, FileEntryRecord::kFileNameWidth));
+// The compact FileName of a record's FileName field (its length byte, then its bytes),
+// made in `room` without a string of its own: every record read is learnt by it.
+std::string_view CompactNameOf(const uint8_t* name_field,
+                               std::array<char, FileEntryRecord::kFileNameWidth>* room) {
+  const size_t length = std::min<size_t>(name_field[0], FileEntryRecord::kFileNameWidth);
+  const std::string_view stored(reinterpret_cast<const char*>(name_field + 1), length);
+  return {room->data(), CompactFileNameTo(stored, room->data())};
+}
+
+// Notes in `table` that record `number` carries the name of `name_field`.
+void AddName(FirstRecordTable& table, const uint8_t* name_field, size_t number) {
+  std::array<char, FileEntryRecord::kFileNameWidth> room;
+  table.Add(CompactNameOf(name_field, &room), static_cast<int64_t>(number));
 }
 
 }  // namespace
@@ -31,11 +43,7 @@ void DirIndex::Forget() {
 void DirIndex::Learn(const uint8_t* record) {
   NameField& name = names_.emplace_back();
   std::copy_n(record + FileEntryRecord::kFileName, kNameFieldSize, name.begin());
-  first_record_.Add(CompactNameOf(name.data()), static_cast<int64_t>(names_.size()) - 1, name_of_);
-}
-
-std::string DirIndex::CompactNameAt(int64_t number) const {
-  return CompactNameOf(names_[static_cast<size_t>(number)].data());
+  AddName(first_record_, name.data(), names_.size() - 1);
 }
 
 // Drops every record from `count` on; the first record of each name is found again.
@@ -43,9 +51,8 @@ void DirIndex::KeepFirst(size_t count) {
   if (count >= names_.size()) return;
   names_.resize(count);
   first_record_.Clear();
-  for (size_t n = 0; n < names_.size(); ++n) {
-    first_record_.Add(CompactNameOf(names_[n].data()), static_cast<int64_t>(n), name_of_);
-  }
+  first_record_.Reserve(names_.size());
+  for (size_t n = 0; n < names_.size(); ++n) AddName(first_record_, names_[n].data(), n);
 }
 
 IoStatus DirIndex::Check(File& dir, std::string_view found_name, FileEntryRecord* work,
@@ -101,7 +108,7 @@ IoStatus DirIndex::CheckAs(File& dir, std::string_view found_name, FileEntryReco
 // the name is the scan's match, and with none the scan ends on the last record.
 ListedCheck DirIndex::Look(File& dir, std::string_view found_name, bool complete, bool read_any,
                            FileEntryRecord* work, bool defer) {
-  const int64_t known = first_record_.Find(found_name, name_of_);
+  const int64_t known = first_record_.Find(found_name);
   if (known >= 0 && defer) {
     LeaveToRead(known, dir, work);
     return ListedCheck::kListed;
@@ -141,6 +148,7 @@ void DirIndex::RestoreWork(const FileEntryRecord& held_before, FileEntryRecord* 
 }
 
 bool DirIndex::ReadAgain(File& dir, int64_t count, bool* read_any) {
+  first_record_.Reserve(static_cast<size_t>(count));  // the names of a whole file at once
   std::vector<uint8_t> block;
   int64_t next = 0;
   bool complete = true;

@@ -26,7 +26,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <string>
 #include <string_view>
 
 #include "bbsdata/records.h"
@@ -98,7 +97,6 @@ class DirIndex : public DuplicateCheck {
   bool Trusts(const FileStamp& now) const { return trusted_ && now.SameState(stamp_); }
   bool TakesIn(int64_t number, const FileStamp* before) const;
   void Learn(const uint8_t* record);
-  std::string CompactNameAt(int64_t number) const;
   void KeepFirst(size_t count);
   // Reads records 0 to `count` - 1 and brings the index in line with them; false when a
   // read failed or the file was cut meanwhile. `last_` then holds the last record read.
@@ -120,8 +118,7 @@ class DirIndex : public DuplicateCheck {
   // vector would copy the 1.3 MB of 100,000 names into room for twice as many.
   std::deque<NameField> names_;
   FirstRecordTable first_record_;  // by compact FileName
-  const FirstRecordTable::NameOf name_of_ = [this](int64_t n) { return CompactNameAt(n); };
-  FileEntryRecord last_;  // the last record read, when the scan keeps a work record
+  FileEntryRecord last_;           // the last record read, when the scan keeps a work record
   // The record a check found the name in and left to be read, and the work record it is
   // for; -1: none.
   int64_t left_record_ = -1;

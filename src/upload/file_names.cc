@@ -1,5 +1,7 @@
 #include "upload/file_names.h"
 
+#include <cstring>
+
 namespace loftwick {
 
 std::string PaddedFileName(std::string_view plain) {
@@ -14,15 +16,19 @@ std::string PaddedFileName(std::string_view plain) {
   return name.substr(0, kPaddedNameLength);
 }
 
-std::string CompactFileName(std::string_view stored) {
-  std::string name(stored.size(), ' ');
+size_t CompactFileNameTo(std::string_view stored, char* out) {
   size_t kept = 0;
   for (char c : stored) {
-    if (c != ' ') name[kept++] = c;
+    if (c != ' ') out[kept++] = c;
   }
-  name.resize(kept);
-  size_t dot = name.find('.');
-  if (dot != std::string::npos && dot + 1 == name.size()) name.erase(dot);
+  const void* dot = std::memchr(out, '.', kept);
+  if (dot != nullptr && static_cast<const char*>(dot) + 1 == out + kept) --kept;
+  return kept;
+}
+
+std::string CompactFileName(std::string_view stored) {
+  std::string name(stored.size(), ' ');
+  name.resize(CompactFileNameTo(stored, name.data()));
   return name;
 }
 

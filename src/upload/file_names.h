@@ -4,6 +4,7 @@
 // extension filled with blanks to 3. Letter case is never changed.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,8 @@ std::string PaddedFileName(std::string_view plain);
 // A stored FileName back in its plain form: every blank removed, then a dot with nothing
 // after it. Both "FOO     .ZIP" and "FOO.ZIP" give "FOO.ZIP".
 std::string CompactFileName(std::string_view stored);
+// The same, written to `out` (room for `stored.size()` bytes) rather than to a string of
+// its own, for the .dir index, which takes the name of every record; returns its length.
+size_t CompactFileNameTo(std::string_view stored, char* out);
 
 }  // namespace loftwick

@@ -1,56 +1,83 @@
 #include "upload/first_record_table.h"
 
+#include <cstring>
+#include <utility>
+
 namespace loftwick {
 namespace {
 
 constexpr size_t kFirstSlots = 1024;
 
+// The fewest slots (a power of two, at least kFirstSlots) that hold `count` names at
+// three quarters full at most.
+size_t SlotsFor(size_t count) {
+  size_t slots = kFirstSlots;
+  while (slots / 4 * 3 < count) slots *= 2;
+  return slots;
+}
+
 }  // namespace
 
 void FirstRecordTable::Clear() {
-  slots_.clear();
+  slots_ = {};
   count_ = 0;
 }
 
-uint32_t FirstRecordTable::HashOf(std::string_view name) {
-  const uint64_t hash = std::hash<std::string_view>{}(name);
-  return static_cast<uint32_t>(hash ^ (hash >> 32));
+void FirstRecordTable::Reserve(size_t count) {
+  const size_t wanted = SlotsFor(count);
+  if (wanted > slots_.size()) Rebuild(wanted);
 }
 
-size_t FirstRecordTable::SlotOf(std::string_view name, uint32_t hash, const NameOf& name_of) const {
+bool FirstRecordTable::KeyOf(std::string_view name, Key* key) {
+  if (name.size() > kLongestName || name.find('\0') != std::string_view::npos) return false;
+  key->fill('\0');
+  std::memcpy(key->data(), name.data(), name.size());
+  return true;
+}
+
+// The key's two words mixed, so that names alike but for a letter land far apart.
+uint64_t FirstRecordTable::HashOf(const Key& key) {
+  uint64_t head = 0;
+  uint32_t tail = 0;
+  std::memcpy(&head, key.data(), sizeof head);
+  std::memcpy(&tail, key.data() + sizeof head, sizeof tail);
+  uint64_t hash = (head ^ (uint64_t{tail} << 29)) * 0x9E3779B97F4A7C15ULL;
+  hash ^= hash >> 29;
+  hash = (hash ^ tail) * 0xBF58476D1CE4E5B9ULL;
+  return hash ^ (hash >> 32);
+}
+
+size_t FirstRecordTable::SlotOf(const Key& key) const {
   const size_t mask = slots_.size() - 1;
-  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+  for (size_t at = HashOf(key) & mask;; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
-    if (slot.number == kEmpty) return at;
-    if (slot.hash == hash && name_of(slot.number) == name) return at;
+    if (slot.number == kEmpty || slot.name == key) return at;
   }
 }
 
-void FirstRecordTable::Add(std::string_view name, int64_t number, const NameOf& name_of) {
-  if ((count_ + 1) * 2 > slots_.size()) Grow();
-  const uint32_t hash = HashOf(name);
-  Slot& slot = slots_[SlotOf(name, hash, name_of)];
+void FirstRecordTable::Add(std::string_view name, int64_t number) {
+  Key key;
+  if (!KeyOf(name, &key)) return;
+  if ((count_ + 1) * 4 > slots_.size() * 3) Rebuild(SlotsFor(count_ + 1));
+  Slot& slot = slots_[SlotOf(key)];
   if (slot.number != kEmpty) return;  // an earlier record carries it
-  slot = {hash, static_cast<uint32_t>(number)};
+  slot = {key, static_cast<uint32_t>(number)};
   ++count_;
 }
 
-int64_t FirstRecordTable::Find(std::string_view name, const NameOf& name_of) const {
-  if (slots_.empty()) return -1;
-  const uint32_t number = slots_[SlotOf(name, HashOf(name), name_of)].number;
+int64_t FirstRecordTable::Find(std::string_view name) const {
+  Key key;
+  if (slots_.empty() || !KeyOf(name, &key)) return -1;
+  const uint32_t number = slots_[SlotOf(key)].number;
   return number == kEmpty ? -1 : static_cast<int64_t>(number);
 }
 
-// Twice the slots; each noted record goes where its hash leads in the larger table.
-void FirstRecordTable::Grow() {
+// `slot_count` slots; each name noted goes where its hash leads in them.
+void FirstRecordTable::Rebuild(size_t slot_count) {
   std::vector<Slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? kFirstSlots : old.size() * 2, Slot{});
-  const size_t mask = slots_.size() - 1;
+  slots_.assign(slot_count, Slot{});
   for (const Slot& slot : old) {
-    if (slot.number == kEmpty) continue;
-    size_t at = slot.hash & mask;
-    while (slots_[at].number != kEmpty) at = (at + 1) & mask;
-    slots_[at] = slot;
+    if (slot.number != kEmpty) slots_[SlotOf(slot.name)] = slot;
   }
 }
 

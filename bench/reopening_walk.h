@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "listing_handle.h"
 #include "platform/file_system.h"
@@ -49,7 +50,10 @@ class ReopeningWalk : public EntrySource {
   bool Open(FileSystem& fs, const std::string& path);
   void Close();
 
-  std::string ReadNextEntry() override { return walk_.ReadNextEntry(); }
+  std::string_view ReadNextEntry() override {
+    entry_ = walk_.ReadNextEntry();
+    return entry_;
+  }
   bool AtEnd() override { return walk_.AtEnd(); }
 
   int64_t line_count() const { return walk_.line_count(); }
@@ -60,6 +64,7 @@ class ReopeningWalk : public EntrySource {
   ReopenedHandle entry_handle_;
   ReopenedHandle look_ahead_handle_;
   TwoHandleWalk walk_{entry_handle_, look_ahead_handle_};
+  std::string entry_;  // the entry line last taken
 };
 
 }  // namespace loftwick

@@ -29,7 +29,7 @@ template <typename Walk>
 WalkResult WalkWhole(Walk& walk) {
   WalkResult result;
   do {
-    result.entries.push_back(walk.ReadNextEntry());
+    result.entries.emplace_back(walk.ReadNextEntry());
   } while (!walk.AtEnd());
   result.entry_index = walk.entry_index();
   result.total_continuation_lines = walk.total_continuation_lines();

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ListingWalk walk(text, CountListingLines(text));
   std::vector<std::string> lines;
   do {
-    std::string line = walk.ReadNextEntry();
+    std::string line(walk.ReadNextEntry());
     if (!line.empty() && IsFileLine(line)) lines.push_back(std::move(line));
   } while (!walk.AtEnd());
 

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(lines == literal.line_count());
   ListingWalk walk(text, lines);
   do {
-    const std::string entry = walk.ReadNextEntry();
+    const std::string entry(walk.ReadNextEntry());
     const std::string expected = literal.ReadNextEntry();
     FUZZ_CHECK(entry == expected);
     FUZZ_CHECK(entry.size() <= kMaxTextLength);

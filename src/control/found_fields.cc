@@ -61,7 +61,7 @@ FieldCountFinding FindListingFields(ListingFile& listing, FileSystem& fs,
   FieldCountFinder finder(FilesOf(fs, area_path));
   const std::unique_ptr<EntrySource> entries = listing.Entries();
   do {
-    const std::string line = entries->ReadNextEntry();
+    const std::string_view line = entries->ReadNextEntry();
     if (!line.empty() && IsFileLine(line)) finder.Judge(line);
   } while (!entries->AtEnd());
   return finder.Finding();

@@ -80,8 +80,13 @@ void LineReader::TakeLine(std::string* line) {
 
 std::string LineReader::Next() {
   std::string line;
-  if (!AtEnd()) TakeLine(&line);
+  NextInto(&line);
   return line;
+}
+
+void LineReader::NextInto(std::string* line) {
+  line->clear();
+  if (!AtEnd()) TakeLine(line);
 }
 
 void LineReader::Skip() {

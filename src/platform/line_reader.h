@@ -31,6 +31,7 @@ class LineReader : public LineSource {
 
   bool AtEnd() override;
   std::string Next() override;
+  void NextInto(std::string* line) override;
   void Skip() override;
   // Bytes taken so far, line ends included.
   int64_t position() const { return taken_; }

@@ -17,6 +17,9 @@ class LineSource {
   virtual bool AtEnd() = 0;
   // The next line, at most 255 characters; empty at the end of the text.
   virtual std::string Next() = 0;
+  // The same into `line`, whose room is kept: a walk over many lines takes them without a
+  // string made for each.
+  virtual void NextInto(std::string* line) { *line = Next(); }
   // Passes over the next line without keeping it.
   virtual void Skip() = 0;
 };
@@ -27,6 +30,7 @@ class TextLineSource : public LineSource {
   explicit TextLineSource(std::string_view text) : lines_(text) {}
   bool AtEnd() override { return lines_.AtEnd(); }
   std::string Next() override { return lines_.Next(); }
+  void NextInto(std::string* line) override { line->assign(lines_.NextView()); }
   void Skip() override { lines_.Skip(); }
 
  private:

@@ -25,12 +25,12 @@ size_t TextLines::LineEndFrom(size_t* text_end) {
   return start;
 }
 
-std::string TextLines::Next() {
+std::string_view TextLines::NextView() {
   if (AtEnd()) return {};
   size_t text_end = 0;
   size_t start = LineEndFrom(&text_end);
   size_t length = std::min(text_end - start, kMaxTextLength);
-  return std::string(text_.substr(start, length));
+  return text_.substr(start, length);
 }
 
 void TextLines::Skip() {

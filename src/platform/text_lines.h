@@ -21,7 +21,9 @@ class TextLines {
   // No character is left, or the next one is Ctrl-Z.
   bool AtEnd() const { return pos_ >= text_.size() || text_[pos_] == kCtrlZ; }
   // The next line, at most 255 characters; empty at the end of the text.
-  std::string Next();
+  std::string Next() { return std::string(NextView()); }
+  // The same as a view of the text.
+  std::string_view NextView();
   // Passes over the next line without building it.
   void Skip();
   // Bytes taken so far, line ends included.

@@ -81,10 +81,10 @@ bool DirectoryScan::AlreadyListed(const std::string& name) {
   return result == ListedCheck::kListed;
 }
 
-std::string DirectoryScan::ReadNextEntry() {
+std::string_view DirectoryScan::ReadNextEntry() {
   while (next_ < names_.size()) {
     const std::string& name = names_[next_++];
-    if (!AlreadyListed(name)) return name + " ";
+    if (!AlreadyListed(name)) return entry_.assign(name).append(" ");
     left_out_as_listed_.push_back(name);
   }
   return {};

@@ -33,7 +33,7 @@ class DirectoryScan : public EntrySource {
                 const std::vector<std::string>& area_files);
 
   // The next name not yet in the .dir file, as "NAME "; empty when none is left.
-  std::string ReadNextEntry() override;
+  std::string_view ReadNextEntry() override;
   bool AtEnd() override;
 
   const IoStatus& listed() const { return listed_; }
@@ -53,6 +53,7 @@ class DirectoryScan : public EntrySource {
   size_t next_ = 0;
   int64_t names_not_dos_ = 0;
   std::vector<std::string> left_out_as_listed_;
+  std::string entry_;  // the entry line last taken
 };
 
 // A listing or description file of a collection, never entered by a scan.

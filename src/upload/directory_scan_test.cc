@@ -25,7 +25,7 @@ class DirectoryScanTest : public testing::Test {
   std::vector<std::string> EntriesOf(DirectoryScan& scan) {
     std::vector<std::string> lines;
     do {
-      std::string line = scan.ReadNextEntry();
+      std::string line(scan.ReadNextEntry());
       if (!line.empty()) lines.push_back(line);
     } while (!scan.AtEnd());
     return lines;

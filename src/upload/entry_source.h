@@ -2,7 +2,7 @@
 // other, and the end test after each.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 namespace loftwick {
 
@@ -10,7 +10,9 @@ class EntrySource {
  public:
   virtual ~EntrySource() = default;
   // The next entry line, at most 255 characters; empty for an entry that yields nothing.
-  virtual std::string ReadNextEntry() = 0;
+  // The text stays until the next call: the source keeps it, so that no string is made for
+  // each entry.
+  virtual std::string_view ReadNextEntry() = 0;
   // After an entry: true when the run ends.
   virtual bool AtEnd() = 0;
 };

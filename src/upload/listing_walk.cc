@@ -57,39 +57,41 @@ ListingWalk::ListingWalk(std::string_view text, int64_t line_count)
 ListingWalk::ListingWalk(std::unique_ptr<LineSource> lines) : lines_(std::move(lines)) {}
 
 bool ListingWalk::AtEnd() {
-  return (!read_ahead_ && lines_->AtEnd()) || entry_index_ > line_count_;
+  return (!holds_read_ahead_ && lines_->AtEnd()) || entry_index_ > line_count_;
 }
 
-std::string ListingWalk::TakeLine() {
-  if (!read_ahead_) return lines_->Next();
-  std::string line = std::move(*read_ahead_);
-  read_ahead_.reset();
-  return line;
+void ListingWalk::TakeLine() {
+  if (!holds_read_ahead_) return lines_->NextInto(&entry_);
+  entry_.swap(read_ahead_);
+  holds_read_ahead_ = false;
 }
 
 std::optional<std::string_view> ListingWalk::LookAhead() {
-  if (!read_ahead_ && !lines_->AtEnd()) read_ahead_ = lines_->Next();
-  if (!read_ahead_) return std::nullopt;
-  return *read_ahead_;
+  if (!holds_read_ahead_ && !lines_->AtEnd()) {
+    lines_->NextInto(&read_ahead_);
+    holds_read_ahead_ = true;
+  }
+  if (!holds_read_ahead_) return std::nullopt;
+  return read_ahead_;
 }
 
-std::string ListingWalk::ReadNextEntry() {
+std::string_view ListingWalk::ReadNextEntry() {
   ++entry_index_;
-  std::string entry_line = TakeLine();
+  TakeLine();
   int64_t joined = 0;
   for (std::optional<std::string_view> look = LookAhead(); look; look = LookAhead()) {
     const std::optional<JoinedText> join = JoinedTextOf(*look);
     if (!join) break;
     // Room for the whole entry at the first line joined, not a new string at each.
-    if (joined++ == 0) entry_line.reserve(kMaxTextLength);
-    AppendCut(entry_line, join->bar);
-    AppendCut(entry_line, join->text);
-    read_ahead_.reset();  // joined: taken
+    if (joined++ == 0) entry_.reserve(kMaxTextLength);
+    AppendCut(entry_, join->bar);
+    AppendCut(entry_, join->text);
+    holds_read_ahead_ = false;  // joined: taken
   }
-  if (joined == 0) return entry_line;
+  if (joined == 0) return entry_;
   total_continuation_lines_ += joined;
-  ReplaceBars(entry_line);
-  return entry_line;
+  ReplaceBars(entry_);
+  return entry_;
 }
 
 }  // namespace loftwick

@@ -38,7 +38,7 @@ class ListingWalk : public EntrySource {
   // Takes the next entry and returns its line, which may be empty. The "|" of each joined
   // line becomes the blank before its text; every "|" of an entry with continuation lines
   // becomes a blank, unless the entry line itself begins with "|". At most 255 characters.
-  std::string ReadNextEntry() override;
+  std::string_view ReadNextEntry() override;
   // After an entry: true when the text is used up or more entries were taken than the
   // listing has lines.
   bool AtEnd() override;
@@ -49,13 +49,17 @@ class ListingWalk : public EntrySource {
   int64_t total_continuation_lines() const { return total_continuation_lines_; }
 
  private:
-  // The next line: the one read ahead, or a new one.
-  std::string TakeLine();
+  // The next line into entry_: the one read ahead, or a new one.
+  void TakeLine();
   // The line after the entry, read ahead and kept until it is taken; none at the end.
   std::optional<std::string_view> LookAhead();
 
   std::unique_ptr<LineSource> lines_;
-  std::optional<std::string> read_ahead_;  // read, not yet taken
+  // The entry last taken and the line read ahead: two buffers whose room is kept from
+  // entry to entry (a line read ahead that begins the next entry is swapped in).
+  std::string entry_;
+  std::string read_ahead_;
+  bool holds_read_ahead_ = false;  // read_ahead_ is read, not yet taken
   int64_t line_count_ = std::numeric_limits<int64_t>::max();
   int64_t entry_index_ = 0;
   int64_t total_continuation_lines_ = 0;

@@ -67,7 +67,7 @@ UploadTally UploadRun(EntrySource& entries, AreaUpload& upload, ProgressListener
   UploadTally tally;
   tally.upload_runs = 1;
   do {
-    const std::string entry_line = entries.ReadNextEntry();
+    const std::string_view entry_line = entries.ReadNextEntry();
     if (!entry_line.empty()) Count(upload.Enter(entry_line), entry_line, &tally);
     if (progress) progress->EntryDone(tally);
   } while (!entries.AtEnd());

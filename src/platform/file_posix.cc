@@ -39,24 +39,24 @@ int OpenRetrying(const std::string& path, int flags, mode_t mode) {
 }
 
 IoStatus CheckOpened(int fd) {
-  struct stat info {};
-  if (fstat(fd, &info) != 0) return FromErrno(errno);
-  if (S_ISDIR(info.st_mode)) return IoStatus::Error(kDosAccessDenied, ErrnoText(EISDIR));
-  if (S_ISREG(info.st_mode)) return IoStatus::Ok();
+  mode_t type = 0;
+  if (const int error = FileTypeOf(fd, &type); error != 0) return FromErrno(error);
+  if (S_ISDIR(type)) return IoStatus::Error(kDosAccessDenied, ErrnoText(EISDIR));
+  if (S_ISREG(type)) return IoStatus::Ok();
   int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return FromErrno(errno);
   return IoStatus::Ok();
 }
 
 IoStatus CheckRegular(int fd) {
-  struct stat info {};
-  if (fstat(fd, &info) != 0) return FromErrno(errno);
-  if (S_ISREG(info.st_mode)) return IoStatus::Ok();
-  const char* kind = S_ISFIFO(info.st_mode)   ? "a FIFO"
-                     : S_ISCHR(info.st_mode)  ? "a character device"
-                     : S_ISBLK(info.st_mode)  ? "a block device"
-                     : S_ISSOCK(info.st_mode) ? "a socket"
-                                              : "no regular file";
+  mode_t type = 0;
+  if (const int error = FileTypeOf(fd, &type); error != 0) return FromErrno(error);
+  if (S_ISREG(type)) return IoStatus::Ok();
+  const char* kind = S_ISFIFO(type)   ? "a FIFO"
+                     : S_ISCHR(type)  ? "a character device"
+                     : S_ISBLK(type)  ? "a block device"
+                     : S_ISSOCK(type) ? "a socket"
+                                      : "no regular file";
   return IoStatus::Error(kDosAccessDenied, std::string("it is ") + kind + ", not a regular file");
 }
 
@@ -134,7 +134,7 @@ IoStatus PosixFile::AppendAndStamp(const void* buffer, size_t size, size_t* writ
   if (n < 0) return FromErrno(errno, ErrnoCall::kWrite);
   *written = static_cast<size_t>(n);
   FileStamp now;
-  if (n > 0 && Stamp(&now).ok()) *after = now;
+  if (n > 0 && Look(&now, true, false).ok()) *after = now;
   // A file grows by other programs' appends and shrinks only when cut, which no BBS does to
   // a file it appends to: grown by exactly the bytes written, it took them at the size the
   // last look found. At any other size the kernel's position tells where they went.
@@ -160,9 +160,7 @@ IoStatus PosixFile::AskLanding(ssize_t written, int64_t* offset) {
 IoStatus PosixFile::Size(int64_t* size) {
   *size = 0;
   if (fd_ < 0) return Closed();
-  struct stat info {};
-  if (fstat(fd_, &info) != 0) return FromErrno(errno);
-  *size = static_cast<int64_t>(info.st_size);
+  if (const int error = FileSizeOf(fd_, size); error != 0) return FromErrno(error);
   return IoStatus::Ok();
 }
 
@@ -178,14 +176,14 @@ IoStatus PosixFile::Truncate(int64_t size) {
 }
 
 IoStatus PosixFile::Stamp(FileStamp* stamp) {
-  return Look(stamp, true);
+  return Look(stamp, true, true);
 }
 
 IoStatus PosixFile::StampFromLastLook(FileStamp* stamp) {
-  return Look(stamp, false);
+  return Look(stamp, false, true);
 }
 
-IoStatus PosixFile::Look(FileStamp* stamp, bool read_notices) {
+IoStatus PosixFile::Look(FileStamp* stamp, bool read_notices, bool times_wanted) {
   if (fd_ < 0) return Closed();
   if (!stamp_clock_known_) {
     stamp_clock_ = StampClockOf(fd_);
@@ -204,9 +202,14 @@ IoStatus PosixFile::Look(FileStamp* stamp, bool read_notices) {
     }
     ++notice_count_;
   }
-  struct stat info {};
-  if (fstat(fd_, &info) != 0) return FromErrno(errno);
-  *stamp = StampFromInfo(info);
+  // While the file is watched, a change after this look counts one more notice whatever
+  // its times: a look that needs none takes the size and identity alone.
+  const bool sized_only = notices_.watching() && !times_wanted && SizeAndIdentityOf(fd_, stamp);
+  if (!sized_only) {
+    struct stat info {};
+    if (fstat(fd_, &info) != 0) return FromErrno(errno);
+    *stamp = StampFromInfo(info);
+  }
   stamp->notices = notice_count_;
   stamp->watched = notices_.watching();
   // While the file is watched, any later change leaves a notice, and the next look then

@@ -46,7 +46,8 @@ class PosixFile : public File {
   IoStatus AppendAtEnd(const void* buffer, size_t size, size_t* written, int64_t* offset) override;
   // The look after the write takes the stamp anyway: where it shows the file grown by the
   // bytes written from the size the last look found, they landed there, and the file's
-  // position need not be asked.
+  // position need not be asked. Where the file is watched, that look asks for its size and
+  // identity alone.
   IoStatus AppendAndStamp(const void* buffer, size_t size, size_t* written, int64_t* offset,
                           std::optional<FileStamp>* after) override;
   bool SharedWithOthers() const override { return true; }
@@ -64,7 +65,9 @@ class PosixFile : public File {
   IoStatus AskLanding(ssize_t written, int64_t* offset);
   bool LaterChangesShowIn(const FileStamp& stamp);
   // Stamp, with the notices read (`read_notices`) or as the queue's last read told them.
-  IoStatus Look(FileStamp* stamp, bool read_notices);
+  // Without `times_wanted` (the look right after this run's own write), a watched file's
+  // stamp is taken without its times.
+  IoStatus Look(FileStamp* stamp, bool read_notices, bool times_wanted);
 
   int fd_;
   OpenMode mode_;

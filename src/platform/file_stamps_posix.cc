@@ -1,20 +1,40 @@
 #include "platform/file_stamps_posix.h"
 
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace loftwick {
 namespace {
 
 constexpr int64_t kFatStepNs = 2'000'000'000;
 
-uint64_t Identity(const struct stat& info) {
-  return static_cast<uint64_t>(info.st_ino) ^
-         (static_cast<uint64_t>(info.st_dev) * 0x9E3779B97F4A7C15ull);
+uint64_t Identity(uint64_t device, uint64_t inode) {
+  return inode ^ (device * 0x9E3779B97F4A7C15ull);
+}
+
+// statx of the open file for `fields` alone; false, with errno set, when the kernel has no
+// statx (ENOSYS, or EPERM from a filter that does not know it) or left a field unfilled.
+bool AskFields(int fd, unsigned int fields, struct statx* info) {
+  int result;
+  do {
+    result = statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, fields, info);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) return false;
+  if ((info->stx_mask & fields) == fields) return true;
+  errno = ENOSYS;
+  return false;
+}
+
+int FstatOf(int fd, struct stat* info) {
+  return fstat(fd, info) == 0 ? 0 : errno;
 }
 
 int64_t KernelClockNow(clockid_t clock) {
@@ -68,8 +88,44 @@ FileStamp StampFromInfo(const struct stat& info) {
   stamp.size = static_cast<int64_t>(info.st_size);
   stamp.modified_ns = Nanoseconds(info.st_mtim);
   stamp.changed_ns = Nanoseconds(info.st_ctim);
-  stamp.identity = Identity(info);
+  stamp.identity = Identity(static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino));
   return stamp;
+}
+
+bool SizeAndIdentityOf(int fd, FileStamp* stamp) {
+  struct statx info {};
+  if (!AskFields(fd, STATX_SIZE | STATX_INO, &info)) return false;
+  *stamp = FileStamp{};
+  stamp->size = static_cast<int64_t>(info.stx_size);
+  // The device as stat gives it, so that the identity is the one the file's whole stamp
+  // and a stat of its path give.
+  stamp->identity = Identity(makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino);
+  stamp->times_taken = false;
+  return true;
+}
+
+int FileTypeOf(int fd, mode_t* type) {
+  struct statx fields {};
+  if (AskFields(fd, STATX_TYPE, &fields)) {
+    *type = fields.stx_mode & S_IFMT;
+    return 0;
+  }
+  struct stat info {};
+  const int error = FstatOf(fd, &info);
+  *type = info.st_mode & S_IFMT;
+  return error;
+}
+
+int FileSizeOf(int fd, int64_t* size) {
+  struct statx fields {};
+  if (AskFields(fd, STATX_SIZE, &fields)) {
+    *size = static_cast<int64_t>(fields.stx_size);
+    return 0;
+  }
+  struct stat info {};
+  const int error = FstatOf(fd, &info);
+  *size = static_cast<int64_t>(info.st_size);
+  return error;
 }
 
 }  // namespace loftwick

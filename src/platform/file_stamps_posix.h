@@ -2,6 +2,8 @@
 // clocks they are stamped with.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 
 #include "platform/file_system.h"
@@ -35,5 +37,18 @@ StampClock StampClockOf(int fd);
 // The stamp a stat gives: size, times, and device and inode folded into one identity.
 // later_changes_show is left false.
 FileStamp StampFromInfo(const struct stat& info);
+
+// The open file's size and identity, and not its times (times_taken false), as the stamp
+// of a file whose notices stand for its times: a look that asks for no time leaves the
+// file's next write the kernel's coarse time, where a look at the change time makes the
+// file systems of fine stamps give that write a fine stamp of its own and change the
+// inode for it. False, with errno set, when the kernel does not answer so (no statx); the
+// caller then takes the whole stat.
+bool SizeAndIdentityOf(int fd, FileStamp* stamp);
+
+// The open file's type bits (S_IFMT of st_mode), or its size, asked of the kernel alone;
+// without statx, from fstat. 0, or the errno of the failed call.
+int FileTypeOf(int fd, mode_t* type);
+int FileSizeOf(int fd, int64_t* size);
 
 }  // namespace loftwick

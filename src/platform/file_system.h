@@ -49,11 +49,18 @@ struct FileStamp {
   // time stamps (coarse clocks; FAT keeps two seconds) and no notice would tell of it.
   // Not part of the file's state.
   bool later_changes_show = false;
+  // The look took the file's times. The look right after this run's own write to a watched
+  // file takes its size and identity alone (its notices stand for the times): asking a
+  // file system of fine time stamps for them would make its next write take a fine stamp
+  // of its own, a costly change of the inode. Such a stamp's times are 0.
+  bool times_taken = true;
 
-  // The same file in the same state, as far as its stamps and notices tell.
+  // The same file in the same state, as far as its stamps and notices tell. A stamp
+  // without times is never the same state as one with them: its times of 0 tell nothing.
   bool SameState(const FileStamp& other) const {
-    return size == other.size && modified_ns == other.modified_ns &&
-           changed_ns == other.changed_ns && identity == other.identity && notices == other.notices;
+    return size == other.size && times_taken == other.times_taken &&
+           modified_ns == other.modified_ns && changed_ns == other.changed_ns &&
+           identity == other.identity && notices == other.notices;
   }
 };
 
@@ -81,7 +88,8 @@ class File {
   // AppendAtEnd, then the file's stamp right after the write, as Stamp gives it, in
   // `*after` (left empty when it could not be taken, or when nothing was written): the
   // look that follows an append costs no more than the append needs to tell where it
-  // landed. This default appends and then asks for the stamp.
+  // landed. Where the kernel's notices watch the file, the stamp may come without times
+  // (FileStamp::times_taken). This default appends and then asks for the stamp.
   virtual IoStatus AppendAndStamp(const void* buffer, size_t size, size_t* written, int64_t* offset,
                                   std::optional<FileStamp>* after) {
     after->reset();

@@ -47,7 +47,7 @@ class SystemCalls(unittest.TestCase):
         env = dict(t.env)
         env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         proc = subprocess.run(
-            ["strace", "-f", "-qq", "-y", "-e", "trace=lseek,newfstatat,read,pread64,pwritev2",
+            ["strace", "-f", "-qq", "-y", "-e", "trace=lseek,newfstatat,statx,read,pread64,pwritev2",
              "-o", trace, BINARY, "D:\\FILES\\FILES.BBS", "1", "2"],
             cwd=t.root, env=env, capture_output=True, timeout=60)
         assert proc.returncode == 0, proc.stderr
@@ -87,6 +87,24 @@ class SystemCalls(unittest.TestCase):
                   if re.search(r", %d, (\d+)\) = " % ENTRY_SIZE, c)
                   and int(re.search(r", (\d+)\) = ", c).group(1)) < self.dir_size]
         self.assertLessEqual(len(single), 1, single)
+
+    def test_no_look_at_a_file_after_its_first_append_asks_for_its_times(self):
+        # The kernel's notices stand for the times of the files the run appends to: the look
+        # right after an append takes the size and identity alone, and none asks for more
+        # while no other program changes the file (a look at the change time would make the
+        # next append take a finer time stamp and change the inode for it).
+        for path_end in ("GAMES.DIR", "EXTENDED.DAT"):
+            first_append = next(i for i, c in enumerate(self.calls)
+                                if re.search(r"pwritev2\(\d+<[^>]*%s>" % path_end, c))
+            later = self.calls[first_append:]
+            whole = [c for c in later if re.search(r"\bnewfstatat\(\d+<[^>]*%s>" % path_end, c)]
+            self.assertEqual(whole, [], path_end)
+            looks = [c for c in later if re.search(r"\bstatx\(\d+<[^>]*%s>" % path_end, c)]
+            self.assertTrue(looks, path_end)
+            asked = [re.search(r'statx\([^,]*, "[^"]*", [^,]*, ([^,{]*), \{', c).group(1)
+                     for c in looks]
+            self.assertEqual([m for m in asked if re.search(r"TIME|BASIC_STATS|STATX_ALL", m)],
+                             [], path_end)
 
     def test_each_entry_reads_the_notices_as_few_times_as_its_writes_need(self):
         # A listed entry: its check's look. A new one: the check's, the look before its

@@ -11,6 +11,17 @@ constexpr scmp_datum_t kLowHalf = 0xffffffffu;
 
 bool AddRule(scmp_filter_ctx filter, const ForbiddenCall& call) {
   const int number = static_cast<int>(call.number);
+  if (call.any_bit_of) {
+    // One rule for each bit: a call is killed when any of them is set.
+    const ForbiddenCall::ArgumentBits& argument = *call.any_bit_of;
+    bool added = true;
+    for (uint64_t bit = 1; bit != 0; bit <<= 1) {
+      if ((argument.bits & bit) == 0) continue;
+      const scmp_arg_cmp set = SCMP_CMP(argument.index, SCMP_CMP_MASKED_EQ, bit, bit);
+      added = added && seccomp_rule_add_array(filter, SCMP_ACT_KILL_PROCESS, number, 1, &set) == 0;
+    }
+    return added;
+  }
   if (!call.first_argument) {
     return seccomp_rule_add(filter, SCMP_ACT_KILL_PROCESS, number, 0) == 0;
   }

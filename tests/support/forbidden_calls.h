@@ -20,10 +20,20 @@ struct ForbiddenCall {
   // descriptor such as AT_FDCWD (the calls that look up a path from the working
   // directory), a file descriptor.
   std::optional<uint32_t> first_argument;
+  // When set, only calls whose argument `index` (0 to 5) has one of `bits` set: statx
+  // asking for a time (index 3, its mask), say.
+  struct ArgumentBits {
+    unsigned index = 0;
+    uint64_t bits = 0;
+  };
+  std::optional<ArgumentBits> any_bit_of;
 
-  static ForbiddenCall Any(long number) { return {number, std::nullopt}; }
+  static ForbiddenCall Any(long number) { return {number, std::nullopt, std::nullopt}; }
   static ForbiddenCall WithFirstArgument(long number, int argument) {
-    return {number, static_cast<uint32_t>(argument)};
+    return {number, static_cast<uint32_t>(argument), std::nullopt};
+  }
+  static ForbiddenCall WithAnyBitOf(long number, unsigned index, uint64_t bits) {
+    return {number, std::nullopt, ArgumentBits{index, bits}};
   }
 };
 

@@ -16,6 +16,9 @@ namespace {
 constexpr size_t kNameFieldSize = FileEntryRecord::kFileNameWidth + 1;
 // Records are read many at a time: the first look at a large .dir file takes a few calls.
 constexpr int64_t kRecordsPerRead = 448;  // 65,408 bytes
+// A record's slot in the table of first records is asked for this many records before it
+// is learnt, so that its fetch from memory overlaps the learning of those before it.
+constexpr size_t kLearnAhead = 8;
 
 // The compact FileName of a record's FileName field (its length byte, then its bytes),
 // made in `room` without a string of its own: every record read is learnt by it.
@@ -30,6 +33,14 @@ std::string_view CompactNameOf(const uint8_t* name_field,
 void AddName(FirstRecordTable& table, const uint8_t* name_field, size_t number) {
   std::array<char, FileEntryRecord::kFileNameWidth> room;
   table.Add(CompactNameOf(name_field, &room), static_cast<int64_t>(number));
+}
+
+// Starts bringing into the cache the table slot of `record`'s name, to be learnt after the
+// few records before it: a file read whole is learnt one record after another, each into a
+// slot of its own far from the last.
+void PrefetchSlotOf(const FirstRecordTable& table, const uint8_t* record) {
+  std::array<char, FileEntryRecord::kFileNameWidth> room;
+  table.Prefetch(CompactNameOf(record + FileEntryRecord::kFileName, &room));
 }
 
 }  // namespace
@@ -69,6 +80,7 @@ IoStatus DirIndex::CheckAs(File& dir, std::string_view found_name, FileEntryReco
                            ListedCheck* result, bool may_leave) {
   // The stamp holds the file's length, so one look gives the record count too; without a
   // stamp the count is taken on its own.
+  first_record_.Prefetch(found_name);  // while the look takes its system call
   FileStamp now;
   const bool stamped = dir.Stamp(&now).ok();
   int64_t count = now.size / static_cast<int64_t>(record_size_);
@@ -169,7 +181,12 @@ bool DirIndex::ReadAgain(File& dir, int64_t count, bool* read_any) {
           std::memcmp(record + FileEntryRecord::kFileName, names_[n].data(), kNameFieldSize) != 0) {
         KeepFirst(n);  // rewritten in place: what follows is learnt anew
       }
-      if (n >= names_.size()) Learn(record);
+      if (n >= names_.size()) {
+        if (r + kLearnAhead < whole) {
+          PrefetchSlotOf(first_record_, record + kLearnAhead * record_size_);
+        }
+        Learn(record);
+      }
     }
     if (whole > 0) {
       if (keeps_work_) {

@@ -72,6 +72,12 @@ int64_t FirstRecordTable::Find(std::string_view name) const {
   return number == kEmpty ? -1 : static_cast<int64_t>(number);
 }
 
+void FirstRecordTable::Prefetch(std::string_view name) const {
+  Key key;
+  if (slots_.empty() || !KeyOf(name, &key)) return;
+  __builtin_prefetch(&slots_[HashOf(key) & (slots_.size() - 1)]);
+}
+
 // `slot_count` slots; each name noted goes where its hash leads in them.
 void FirstRecordTable::Rebuild(size_t slot_count) {
   std::vector<Slot> old = std::move(slots_);

@@ -28,6 +28,9 @@ class FirstRecordTable {
   void Add(std::string_view name, int64_t number);
   // The first record noted for `name`; -1 when none is.
   int64_t Find(std::string_view name) const;
+  // Starts bringing the slot of `name` into the cache, for a Find of it after other work
+  // (a system call): the slot of a table of 100,000 names is seldom there.
+  void Prefetch(std::string_view name) const;
   size_t size() const { return count_; }
 
  private:

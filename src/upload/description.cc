@@ -1,6 +1,7 @@
 #include "upload/description.h"
 
-#include "shared/text_forms.h"
+#include <algorithm>
+#include <array>
 
 namespace loftwick {
 namespace {
@@ -11,76 +12,73 @@ size_t FirstBlank(std::string_view text) {
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
-// Each repetition deletes up to and including the first blank, then the blanks after it.
-// A text without a blank is the last field itself, with nothing after it: it goes too, so
-// that a date or a size is never taken for the description.
-void RemoveLeadingFields(std::string& text, int fields) {
+// The text after `fields` fields: each repetition passes over the text up to and
+// including its first blank, then the blanks after it. A text without a blank is the last
+// field itself, with nothing after it: it goes too, so that a date or a size is never
+// taken for the description.
+std::string_view AfterLeadingFields(std::string_view text, int fields) {
   for (int i = 0; i < fields; ++i) {
-    size_t blank = text.find(' ');
-    if (blank == std::string::npos) {
-      text.clear();
-      return;
-    }
-    text.erase(0, blank + 1);
-    EraseLeadingBlanks(text);
+    const size_t blank = text.find(' ');
+    if (blank == std::string_view::npos) return {};
+    text.remove_prefix(blank + 1);
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
   }
+  return text;
 }
 
-// In place: each byte is moved down over the blanks taken out before it. Nothing moves
-// before the first pair of blanks, and a text without one is left as it is.
-void CollapseBlanks(std::string& text) {
-  const size_t first_pair = text.find("  ");
-  if (first_pair == std::string::npos) return;
-  size_t kept = first_pair + 1;
-  for (size_t at = kept; at < text.size(); ++at) {
-    if (text[at] == ' ' && kept > 0 && text[kept - 1] == ' ') continue;
-    text[kept++] = text[at];
+// Copies `text` into `out` with every run of blanks as one blank; returns the length.
+size_t CollapsedInto(std::string_view text, char* out) {
+  size_t kept = 0;
+  for (const char c : text) {
+    if (c == ' ' && kept > 0 && out[kept - 1] == ' ') continue;
+    out[kept++] = c;
   }
-  text.resize(kept);
+  return kept;
 }
 
 // FillLine over the text left, which moves on past the line taken. The words taken are
-// the front of the text, so the line is made once, from its whole length.
-std::string TakeFilledLine(std::string_view& rest) {
+// the front of the text; the blank after each word is looked for once.
+std::string_view TakeFilledLine(std::string_view& rest) {
   size_t taken = 0;
+  size_t p = FirstBlank(rest);
   for (;;) {
-    const std::string_view left = rest.substr(taken);
-    const size_t p = FirstBlank(left);
     if (p > 1 && taken + p <= kWrapWidth) {
       taken += p;
-      if (taken + FirstBlank(rest.substr(taken)) >= kWrapWidth) break;
+      p = FirstBlank(rest.substr(taken));
+      if (taken + p >= kWrapWidth) break;
       continue;
     }
-    if (p <= 1 && taken + left.size() <= kWrapWidth) taken = rest.size();
+    if (p <= 1 && rest.size() <= kWrapWidth) taken = rest.size();
     break;
   }
-  std::string line(rest.substr(0, taken));
+  const std::string_view line = rest.substr(0, taken);
   rest.remove_prefix(taken);
   return line;
+}
+
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  return text;
 }
 
 }  // namespace
 
 std::string FillLine(std::string& text) {
   std::string_view rest = text;
-  std::string line = TakeFilledLine(rest);
+  std::string line(TakeFilledLine(rest));
   text.erase(0, text.size() - rest.size());
   return line;
 }
 
 DescriptionLines SplitDescription(std::string_view entry_line, int fields_before_description) {
-  std::string text(entry_line);
-  RemoveLeadingFields(text, fields_before_description);
-  if (text.size() > kDescriptionTextLimit) text.resize(kDescriptionTextLimit);
-  CollapseBlanks(text);
-  std::string_view rest = text;
+  const std::string_view text =
+      AfterLeadingFields(entry_line, fields_before_description).substr(0, kDescriptionTextLimit);
+  std::array<char, kDescriptionTextLimit> collapsed;
+  std::string_view rest(collapsed.data(), CollapsedInto(text, collapsed.data()));
   DescriptionLines lines;
-  lines.description = TakeFilledLine(rest);
+  lines.description.assign(TakeFilledLine(rest));
   lines.has_extended = rest.size() > 1;
-  for (std::string& line : lines.extended) {
-    line = TakeFilledLine(rest);
-    EraseLeadingBlanks(line);
-  }
+  for (std::string& line : lines.extended) line.assign(WithoutLeadingBlanks(TakeFilledLine(rest)));
   return lines;
 }
 

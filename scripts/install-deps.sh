@@ -10,8 +10,8 @@
 # itself, otherwise it asks sudo; with neither it names the packages and stops.
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ nlohmann-json3-dev libarchive-dev zlib1g-dev dpkg-dev file
-                python3)
+build_packages=(cmake ninja-build g++ nlohmann-json3-dev libarchive-dev zlib1g-dev liburing-dev
+                dpkg-dev file python3)
 test_packages=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libseccomp-dev
                python3-jsonschema tmux faketime strace clang-format man-db groff-base
                libarchive-tools)

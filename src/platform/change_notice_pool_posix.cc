@@ -4,16 +4,24 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
+
+#include "platform/change_notice_ring_posix.h"
 
 namespace loftwick {
 namespace {
 
-// Reads every notice the queue holds and drops it: true once the queue is empty, false
-// when it cannot be read.
-bool Drained(int instance) {
+// Reads every notice the instance holds and drops it: true once it holds none, false when
+// it cannot be read.
+bool Drained(NoticeInstance* instance) {
+  if (instance->ring() != nullptr) {
+    std::vector<char> dropped;
+    if (instance->ring()->Collect(&dropped)) return true;
+    instance->DropRing();
+  }
   alignas(inotify_event) char buffer[4096];
   for (;;) {
-    const ssize_t n = read(instance, buffer, sizeof buffer);
+    const ssize_t n = read(instance->fd(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) return true;
     if (n <= 0) return false;
@@ -22,29 +30,72 @@ bool Drained(int instance) {
 
 }  // namespace
 
-ChangeNoticePool::~ChangeNoticePool() {
-  for (int instance : idle_) close(instance);
+NoticeInstance::NoticeInstance() = default;
+
+NoticeInstance::NoticeInstance(int fd) : fd_(fd) {}
+
+NoticeInstance::~NoticeInstance() {
+  Close();
 }
 
-int ChangeNoticePool::Take() {
-  while (!idle_.empty()) {
-    const int instance = idle_.back();
-    idle_.pop_back();
-    if (Drained(instance)) return instance;
-    close(instance);
+NoticeInstance::NoticeInstance(NoticeInstance&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), ring_(std::move(other.ring_)) {}
+
+NoticeInstance& NoticeInstance::operator=(NoticeInstance&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    ring_ = std::move(other.ring_);
   }
-  const int instance = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (instance >= 0) ++instances_made_;
+  return *this;
+}
+
+void NoticeInstance::set_ring(std::unique_ptr<ChangeNoticeRing> ring) {
+  ring_ = std::move(ring);
+}
+
+void NoticeInstance::DropRing() {
+  ring_.reset();
+}
+
+void NoticeInstance::Close() {
+  // The ring holds the instance open for its read: it goes first.
+  ring_.reset();
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+ChangeNoticePool::~ChangeNoticePool() = default;
+
+NoticeInstance ChangeNoticePool::Take() {
+  while (!idle_.empty()) {
+    NoticeInstance instance = std::move(idle_.back());
+    idle_.pop_back();
+    if (!Drained(&instance)) continue;  // closed as it goes
+    ReadThroughRing(&instance);
+    return instance;
+  }
+  NoticeInstance instance(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  if (!instance.valid()) return instance;
+  ++instances_made_;
+  ReadThroughRing(&instance);
   return instance;
 }
 
-void ChangeNoticePool::GiveBack(int instance) {
-  if (instance < 0) return;
-  if (idle_.size() < kIdleKept) {
-    idle_.push_back(instance);
-  } else {
-    close(instance);
+void ChangeNoticePool::GiveBack(NoticeInstance instance) {
+  if (!instance.valid()) return;
+  if (idle_.size() < kIdleKept) idle_.push_back(std::move(instance));
+}
+
+void ChangeNoticePool::ReadThroughRing(NoticeInstance* instance) {
+  if (reading_ != NoticeReading::kRingWhereGiven || rings_refused_ || instance->ring()) return;
+  std::unique_ptr<ChangeNoticeRing> ring = ChangeNoticeRing::Start(instance->fd(), ring_shape_);
+  if (!ring) {
+    rings_refused_ = true;
+    return;
   }
+  ++rings_made_;
+  instance->set_ring(std::move(ring));
 }
 
 }  // namespace loftwick

@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <string>
+#include <utility>
+
+#include "platform/change_notice_ring_posix.h"
 
 namespace loftwick {
 namespace {
@@ -39,16 +43,16 @@ ChangeNoticeQueue::~ChangeNoticeQueue() {
 }
 
 int ChangeNoticeQueue::Watch(int fd) {
-  if (instance_ < 0) instance_ = pool_->Take();
-  if (instance_ < 0) return -1;
+  if (!instance_.valid()) instance_ = pool_->Take();
+  if (!instance_.valid()) return -1;
   // The open file itself, through its descriptor's name: not whatever file its path
   // names later. A file watched already gives the same watch.
   const std::string own_name = "/proc/self/fd/" + std::to_string(fd);
-  const int wd = inotify_add_watch(instance_, own_name.c_str(), kChanges);
+  const int wd = inotify_add_watch(instance_.fd(), own_name.c_str(), kChanges);
   std::vector<int> above;
   if (wd < 0 || !WatchDirectoriesAbove(PathOfOpenFile(own_name), &above)) {
     // Without the watches above, no notice proves that the path names the file still.
-    if (wd >= 0 && !WatchInUse(wd)) (void)inotify_rm_watch(instance_, wd);
+    if (wd >= 0 && !WatchInUse(wd)) (void)inotify_rm_watch(instance_.fd(), wd);
     ReleaseInstanceWhenIdle();
     return -1;
   }
@@ -64,10 +68,10 @@ bool ChangeNoticeQueue::WatchDirectoriesAbove(const std::string& path, std::vect
   for (size_t slash = path.rfind('/'); slash != std::string::npos;
        slash = slash == 0 ? std::string::npos : path.rfind('/', slash - 1)) {
     const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
-    const int wd = inotify_add_watch(instance_, directory.c_str(), kDirectoryMoves);
+    const int wd = inotify_add_watch(instance_.fd(), directory.c_str(), kDirectoryMoves);
     if (wd < 0) {
       for (int added : *above) {
-        if (!WatchInUse(added)) (void)inotify_rm_watch(instance_, added);
+        if (!WatchInUse(added)) (void)inotify_rm_watch(instance_.fd(), added);
       }
       above->clear();
       return false;
@@ -86,7 +90,7 @@ void ChangeNoticeQueue::Stop(int watcher) {
   stopped = Watcher{};
   // EINVAL: the kernel had removed the watch already (the file or the directory gone).
   for (int wd : wds) {
-    if (instance_ >= 0 && !WatchInUse(wd) && inotify_rm_watch(instance_, wd) != 0 &&
+    if (instance_.valid() && !WatchInUse(wd) && inotify_rm_watch(instance_.fd(), wd) != 0 &&
         errno != EINVAL) {
       EndAll(false);
     }
@@ -95,31 +99,51 @@ void ChangeNoticeQueue::Stop(int watcher) {
 }
 
 void ChangeNoticeQueue::Read() {
-  if (instance_ < 0) return;
+  if (!instance_.valid()) return;
+  ++looks_;
+  if (ChangeNoticeRing* ring = instance_.ring()) {
+    collected_.clear();
+    const int64_t calls_before = ring->calls();
+    const bool goes_on = ring->Collect(&collected_);
+    ring_calls_ += ring->calls() - calls_before;
+    if (!TakeNotices(collected_.data(), collected_.size()) || goes_on) return;
+    // The ring's read ended: what the kernel still holds is read() from now on.
+    instance_.DropRing();
+  }
+  ReadCalls();
+}
+
+void ChangeNoticeQueue::ReadCalls() {
   alignas(inotify_event) char buffer[4096];
   for (;;) {
-    const ssize_t n = read(instance_, buffer, sizeof buffer);
-    ++reads_;
+    const ssize_t n = read(instance_.fd(), buffer, sizeof buffer);
+    ++read_calls_;
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) return;
     if (n <= 0) {
       EndAll(false);
       return;
     }
-    for (ssize_t at = 0; at < n;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      // Dropped notices name no watch: any of them may have been any file's.
-      if ((event->mask & IN_Q_OVERFLOW) != 0) {
-        EndAll(true);
-        return;
-      }
-      Deliver(event->wd, (event->mask & kWatchEnds) != 0);
-    }
+    if (!TakeNotices(buffer, static_cast<size_t>(n))) return;
     // Room was left for one more notice of a file (it names nothing): the kernel had no
     // more. One that comes now is the next read's.
     if (static_cast<size_t>(n) + sizeof(inotify_event) <= sizeof buffer) return;
   }
+}
+
+bool ChangeNoticeQueue::TakeNotices(const char* bytes, size_t size) {
+  for (size_t at = 0; at + sizeof(inotify_event) <= size;) {
+    inotify_event event;
+    std::memcpy(&event, bytes + at, sizeof event);
+    at += sizeof(inotify_event) + event.len;
+    // Dropped notices name no watch: any of them may have been any file's.
+    if ((event.mask & IN_Q_OVERFLOW) != 0) {
+      EndAll(true);
+      return false;
+    }
+    Deliver(event.wd, (event.mask & kWatchEnds) != 0);
+  }
+  return true;
 }
 
 ChangeNoticeQueue::Told ChangeNoticeQueue::Take(int watcher) {
@@ -144,23 +168,21 @@ void ChangeNoticeQueue::Deliver(int wd, bool watch_removed) {
 }
 
 void ChangeNoticeQueue::EndAll(bool instance_reusable) {
-  if (instance_ < 0) return;
+  if (!instance_.valid()) return;
   bool removed = true;
   for (Watcher& watcher : watchers_) {
     if (!watcher.in_use || watcher.ended) continue;
     watcher.changed = true;
     watcher.ended = true;
-    if (inotify_rm_watch(instance_, watcher.wd) != 0 && errno != EINVAL) removed = false;
+    if (inotify_rm_watch(instance_.fd(), watcher.wd) != 0 && errno != EINVAL) removed = false;
     for (int wd : watcher.above) {
-      if (inotify_rm_watch(instance_, wd) != 0 && errno != EINVAL) removed = false;
+      if (inotify_rm_watch(instance_.fd(), wd) != 0 && errno != EINVAL) removed = false;
     }
   }
   if (instance_reusable && removed) {
-    pool_->GiveBack(instance_);
-  } else {
-    close(instance_);
+    pool_->GiveBack(std::move(instance_));
   }
-  instance_ = -1;
+  instance_.Close();
 }
 
 bool ChangeNoticeQueue::WatchInUse(int wd) const {
@@ -175,12 +197,12 @@ bool ChangeNoticeQueue::WatchInUse(int wd) const {
 }
 
 void ChangeNoticeQueue::ReleaseInstanceWhenIdle() {
-  if (instance_ < 0) return;
+  if (!instance_.valid()) return;
   for (const Watcher& watcher : watchers_) {
     if (watcher.in_use && !watcher.ended) return;
   }
-  pool_->GiveBack(instance_);
-  instance_ = -1;
+  pool_->GiveBack(std::move(instance_));
+  instance_ = NoticeInstance();
 }
 
 }  // namespace loftwick

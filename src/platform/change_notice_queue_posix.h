@@ -11,8 +11,13 @@
 // A queue that overflowed may have dropped any file's notices, and one that cannot be read
 // tells nothing more: every watch is then given up. The instance comes from the pool at
 // the first watch and goes back to it after the last.
+//
+// Where the pool reads the instance through a ring (ChangeNoticeRing), a look at the queue
+// makes no system call unless another process's change waits to be brought in; where the
+// ring's read ends for good, the look reads the instance with read() from then on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,14 +48,18 @@ class ChangeNoticeQueue {
   int Watch(int fd);
   // Ends the watcher's watch; its number may be handed out again.
   void Stop(int watcher);
-  // Takes every notice the kernel queued, for every watcher: one read, unless the kernel
-  // has more than fit in it.
+  // Takes every notice the kernel queued, for every watcher: a look at the ring, or one
+  // read, unless the kernel has more than fit in it.
   void Read();
   // What the reads told `watcher` since it last asked (no read of its own); asking clears
   // it, except that an ended watch stays ended.
   Told Take(int watcher);
-  // How many reads of the kernel's queue were made.
-  int64_t reads() const { return reads_; }
+  // How many times Read looked at the kernel's queue, and how many system calls those
+  // looks made (reads, entries into the ring).
+  int64_t looks() const { return looks_; }
+  int64_t calls() const { return read_calls_ + ring_calls_; }
+  // Whether the instance is read through a ring at the moment.
+  bool read_through_ring() const { return instance_.ring() != nullptr; }
 
  private:
   struct Watcher {
@@ -65,6 +74,10 @@ class ChangeNoticeQueue {
   // the path is not known or one of them cannot be watched.
   bool WatchDirectoriesAbove(const std::string& path, std::vector<int>* above);
 
+  // Reads the instance with read() until the kernel holds no more.
+  void ReadCalls();
+  // Hands the notices in `bytes` to their watchers: false when they ended every watch.
+  bool TakeNotices(const char* bytes, size_t size);
   void Deliver(int wd, bool watch_removed);
   // Gives up every watch: the instance goes back to the pool when it can serve another
   // watch, else it is closed.
@@ -73,9 +86,12 @@ class ChangeNoticeQueue {
   void ReleaseInstanceWhenIdle();
 
   std::shared_ptr<ChangeNoticePool> pool_;
-  int instance_ = -1;
+  NoticeInstance instance_;
   std::vector<Watcher> watchers_;
-  int64_t reads_ = 0;
+  std::vector<char> collected_;  // the notices a look took from the ring
+  int64_t looks_ = 0;
+  int64_t read_calls_ = 0;
+  int64_t ring_calls_ = 0;
 };
 
 }  // namespace loftwick

@@ -16,7 +16,8 @@
 namespace loftwick {
 namespace {
 
-class ChangeNoticeQueueTest : public ::testing::Test {
+// Every case runs with the instance read through a ring and with read().
+class ChangeNoticeQueueTest : public ::testing::TestWithParam<NoticeReading> {
  protected:
   int OpenFile(const std::string& name) {
     tmp_.WriteFile(name, "r");
@@ -31,14 +32,14 @@ class ChangeNoticeQueueTest : public ::testing::Test {
   }
 
   TempDir tmp_;
-  std::shared_ptr<ChangeNoticeQueue> queue_ =
-      std::make_shared<ChangeNoticeQueue>(std::make_shared<ChangeNoticePool>());
+  std::shared_ptr<ChangeNoticePool> pool_ = std::make_shared<ChangeNoticePool>(GetParam());
+  std::shared_ptr<ChangeNoticeQueue> queue_ = std::make_shared<ChangeNoticeQueue>(pool_);
   std::vector<int> fds_;
 };
 
 // One read takes the notices of every file watched through the queue: a look at the .dir
 // file tells what came for the store too, and the store's look right after needs no read.
-TEST_F(ChangeNoticeQueueTest, OneReadTellsEveryFileWatched) {
+TEST_P(ChangeNoticeQueueTest, OneReadTellsEveryFileWatched) {
   ChangeNotices dir(queue_);
   ChangeNotices store(queue_);
   ASSERT_TRUE(dir.Watch(OpenFile("games.dir")));
@@ -46,12 +47,12 @@ TEST_F(ChangeNoticeQueueTest, OneReadTellsEveryFileWatched) {
   EXPECT_FALSE(dir.ChangedSinceLastLook());
   EXPECT_FALSE(store.ChangedAsLastReadTold());
   Append("extended.dat");
-  const int64_t reads = queue_->reads();
+  const int64_t looks = queue_->looks();
   EXPECT_FALSE(dir.ChangedSinceLastLook());
-  EXPECT_EQ(queue_->reads(), reads + 1);
+  EXPECT_EQ(queue_->looks(), looks + 1);
   EXPECT_TRUE(store.ChangedAsLastReadTold());
   EXPECT_FALSE(store.ChangedAsLastReadTold());
-  EXPECT_EQ(queue_->reads(), reads + 1);
+  EXPECT_EQ(queue_->looks(), looks + 1);
   // A change after the last read is the next read's.
   Append("games.dir");
   EXPECT_FALSE(dir.ChangedAsLastReadTold());
@@ -60,7 +61,7 @@ TEST_F(ChangeNoticeQueueTest, OneReadTellsEveryFileWatched) {
 
 // Two open files of one file share the kernel's watch: each gets every notice, and one
 // that stops watching leaves the other's watch as it was.
-TEST_F(ChangeNoticeQueueTest, TwoOpenFilesOfOneFileEachGetItsNotices) {
+TEST_P(ChangeNoticeQueueTest, TwoOpenFilesOfOneFileEachGetItsNotices) {
   const int first_fd = OpenFile("games.dir");
   const int second_fd = open(tmp_.Path("games.dir").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(second_fd, 0);
@@ -80,7 +81,7 @@ TEST_F(ChangeNoticeQueueTest, TwoOpenFilesOfOneFileEachGetItsNotices) {
 
 // A file whose last name is removed tells no more: its watch ends with a change, and the
 // other file's watch goes on.
-TEST_F(ChangeNoticeQueueTest, AWatchThatEndsLeavesTheOthers) {
+TEST_P(ChangeNoticeQueueTest, AWatchThatEndsLeavesTheOthers) {
   ChangeNotices dir(queue_);
   ChangeNotices store(queue_);
   ASSERT_TRUE(dir.Watch(OpenFile("games.dir")));
@@ -100,7 +101,7 @@ TEST_F(ChangeNoticeQueueTest, AWatchThatEndsLeavesTheOthers) {
 // place) leaves the files as they were while their paths may name others: the watch of
 // each file below it ends with a change, and a file elsewhere is watched on. A watcher
 // that stopped before leaves the directory's watch to the others below it.
-TEST_F(ChangeNoticeQueueTest, ADirectoryAboveMovedEndsTheWatchOfEachFileBelowIt) {
+TEST_P(ChangeNoticeQueueTest, ADirectoryAboveMovedEndsTheWatchOfEachFileBelowIt) {
   tmp_.MakeDirectory("data");
   ChangeNotices dir(queue_);
   ChangeNotices store(queue_);
@@ -122,6 +123,13 @@ TEST_F(ChangeNoticeQueueTest, ADirectoryAboveMovedEndsTheWatchOfEachFileBelowIt)
   EXPECT_TRUE(elsewhere.ChangedSinceLastLook());
   EXPECT_TRUE(elsewhere.watching());
 }
+
+INSTANTIATE_TEST_SUITE_P(Readings, ChangeNoticeQueueTest,
+                         ::testing::Values(NoticeReading::kRingWhereGiven,
+                                           NoticeReading::kReadCalls),
+                         [](const ::testing::TestParamInfo<NoticeReading>& info) {
+                           return info.param == NoticeReading::kReadCalls ? "ReadCalls" : "Ring";
+                         });
 
 }  // namespace
 }  // namespace loftwick

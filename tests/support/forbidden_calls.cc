@@ -42,4 +42,17 @@ bool ForbidSystemCalls(std::initializer_list<ForbiddenCall> calls) {
   return loaded;
 }
 
+bool RefuseSystemCalls(std::initializer_list<long> numbers, int error) {
+  scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
+  if (filter == nullptr) return false;
+  bool made = true;
+  for (long number : numbers) {
+    made = made && seccomp_rule_add(filter, SCMP_ACT_ERRNO(static_cast<uint32_t>(error)),
+                                    static_cast<int>(number), 0) == 0;
+  }
+  const bool loaded = made && seccomp_load(filter) == 0;
+  seccomp_release(filter);
+  return loaded;
+}
+
 }  // namespace loftwick

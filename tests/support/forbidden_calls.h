@@ -41,4 +41,8 @@ struct ForbiddenCall {
 // refuses (no seccomp), and then nothing is forbidden.
 bool ForbidSystemCalls(std::initializer_list<ForbiddenCall> calls);
 
+// The same, except that each call of the kinds named fails with `error` and the process
+// goes on, as under a container's filter that refuses them (io_uring_setup with EPERM).
+bool RefuseSystemCalls(std::initializer_list<long> numbers, int error);
+
 }  // namespace loftwick

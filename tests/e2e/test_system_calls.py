@@ -29,6 +29,9 @@ class SystemCalls(unittest.TestCase):
     """An unattended run over a .dir file of 8 records: 8 entries already listed, 8 new with
     a long description, 8 new without, in turn, the last one listed."""
 
+    # What strace does to the run besides tracing it.
+    STRACE_FAULTS = []
+
     @classmethod
     def setUpClass(cls):
         t = cls.tree = Tree()
@@ -47,8 +50,9 @@ class SystemCalls(unittest.TestCase):
         env = dict(t.env)
         env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         proc = subprocess.run(
-            ["strace", "-f", "-qq", "-y", "-e", "trace=lseek,newfstatat,statx,read,pread64,pwritev2",
-             "-o", trace, BINARY, "D:\\FILES\\FILES.BBS", "1", "2"],
+            ["strace", "-f", "-qq", "-y", "-e",
+             "trace=lseek,newfstatat,statx,read,pread64,pwritev2,io_uring_setup,io_uring_enter"]
+            + cls.STRACE_FAULTS + ["-o", trace, BINARY, "D:\\FILES\\FILES.BBS", "1", "2"],
             cwd=t.root, env=env, capture_output=True, timeout=60)
         assert proc.returncode == 0, proc.stderr
         with open(trace, encoding="utf-8", errors="replace") as f:
@@ -106,13 +110,41 @@ class SystemCalls(unittest.TestCase):
             self.assertEqual([m for m in asked if re.search(r"TIME|BASIC_STATS|STATX_ALL", m)],
                              [], path_end)
 
+    def ring_reads_the_notices(self):
+        """Whether the kernel gave the run a ring (io_uring) to read its notices through."""
+        return any(re.search(r"\bio_uring_setup\(.*\) = \d+", c) for c in self.calls)
+
+    def notice_reads(self):
+        return [c for c in self.calls if re.search(r"\bread\(\d+<anon_inode:inotify>", c)]
+
     def test_each_entry_reads_the_notices_as_few_times_as_its_writes_need(self):
         # A listed entry: its check's look. A new one: the check's, the look before its
         # record and the one after; with a long description, the store's look before its
         # text, the one after it serving as the look before the record.
-        reads = [c for c in self.calls if re.search(r"\bread\(\d+<anon_inode:inotify>", c)]
+        if self.ring_reads_the_notices():
+            self.skipTest("the notices are read through a ring: no read at all")
         budget = len(LISTED) * 1 + len(PLAIN) * 3 + len(WITH_TEXT) * 4
-        self.assertLessEqual(len(reads), budget + 2)
+        self.assertLessEqual(len(self.notice_reads()), budget + 2)
+
+    def test_a_look_at_the_notices_makes_no_call_where_a_ring_reads_them(self):
+        # No other program writes: every notice is of the run's own writes, in the ring as
+        # each write returns. The ring is entered to set its read going and to end it.
+        if not self.ring_reads_the_notices():
+            self.skipTest("the kernel gives no ring (before 6.7, or io_uring refused)")
+        self.assertEqual(self.notice_reads(), [])
+        entries = [c for c in self.calls if re.search(r"\bio_uring_enter\(", c)]
+        self.assertLessEqual(len(entries), 2, entries)
+
+
+class SystemCallsWithoutARing(SystemCalls):
+    """The same run where io_uring is refused, as a container's filter refuses it: the
+    notices are read with read()."""
+
+    STRACE_FAULTS = ["-e", "inject=io_uring_setup:error=EPERM"]
+
+    def test_the_ring_was_refused(self):
+        self.assertFalse(self.ring_reads_the_notices())
+        self.assertTrue(any(re.search(r"\bio_uring_setup\(.*= -1 EPERM", c) for c in self.calls))
 
 
 if __name__ == "__main__":

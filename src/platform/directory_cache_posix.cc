@@ -18,14 +18,17 @@ namespace {
 constexpr int64_t kUntrustedChangeNs = 3'000'000'000;
 
 // The names in the directory `key`, without "." and ".."; false when it cannot be read.
+// They are gathered first, so that the table is made once for all of them.
 bool ReadNames(const std::string& key, NameTable* names) {
   DIR* dir = opendir(key.c_str());
   if (dir == nullptr) return false;
+  std::string gathered;  // each name ended by its NUL
   while (const struct dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names->Add(name);
+    if (name != "." && name != "..") gathered.append(name).push_back('\0');
   }
   closedir(dir);
+  names->AddEach(gathered);
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_path.h"
+
 namespace loftwick {
 namespace {
 
@@ -95,6 +97,67 @@ TEST(NameTable, KeepsEveryNameOfALargeDirectory) {
   }
   std::sort(added.begin(), added.end());
   EXPECT_EQ(NamesOf(table), added);
+}
+
+// A name is compared by its first 12 bytes in upper case, eight at a time: every byte
+// has the case DOS gives it, in either word, and names alike in their first 12 bytes
+// are told apart by the rest, or by ending there.
+TEST(NameTable, EveryByteHasItsDosCaseAndLongNamesAreToldByTheirEnds) {
+  NameTable table;
+  for (int byte = 1; byte < 256; ++byte) {
+    table.Add(std::string(1, static_cast<char>(byte)));
+    table.Add(std::string(12, static_cast<char>(byte)));
+  }
+  const std::vector<std::string> alike = {"samefirst.12", "samefirst.12a", "samefirst.12b",
+                                          "samefirst.12ab", std::string("samefirst.12\0", 13)};
+  for (const std::string& name : alike) table.Add(name);
+  EXPECT_EQ(table.size(), 2u * (255 - 26) + alike.size());
+  for (int byte = 1; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    const char kept = byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 32) : c;
+    EXPECT_EQ(table.Find(std::string(1, c)), std::string(1, kept)) << byte;
+    EXPECT_EQ(table.Find(std::string(12, c)), std::string(12, kept)) << byte;
+    EXPECT_EQ(table.Find(std::string(11, c)), "") << byte;
+  }
+  for (const std::string& name : alike) EXPECT_EQ(table.Find(DosUpper(name)), name);
+  EXPECT_EQ(table.Find("SAMEFIRST.12C"), "");
+  EXPECT_EQ(table.Find("SAMEFIRST.1"), "");
+}
+
+// Names added all at once, as a directory is read, are kept as added one by one: the
+// table made for them, a name in two cases, and a last name without its NUL.
+TEST(NameTable, NamesAddedAtOnceAreKeptAsOneByOne) {
+  NameTable table;
+  table.Add("kept.zip");
+  using namespace std::string_view_literals;
+  table.AddEach("b.zip\0B.ZIP\0long name of a file\0kept.ZIP\0last"sv);
+  EXPECT_EQ(table.size(), 4u);
+  EXPECT_EQ(NamesOf(table),
+            (std::vector<std::string>{"B.ZIP", "kept.ZIP", "last", "long name of a file"}));
+  table.AddEach("");
+  EXPECT_EQ(table.size(), 4u);
+}
+
+// A table made for a directory's names goes on growing past that as files are added,
+// and one made for more than it holds finds as well; made room for again, it keeps what
+// it holds.
+TEST(NameTable, GrowsPastTheRoomMadeForIt) {
+  for (const size_t reserved : {size_t{0}, size_t{100}, size_t{12}, size_t{50000}}) {
+    NameTable table;
+    table.Reserve(reserved);
+    std::vector<std::string> added;
+    for (int k = 0; k < 3000; ++k) {
+      added.push_back(k % 10 == 0 ? "a long name of its own " + std::to_string(k)
+                                  : "f" + std::to_string(k) + ".zip");
+      table.Add(added.back());
+      if (k == 1500) table.Reserve(reserved * 2 + 1);
+    }
+    ASSERT_EQ(table.size(), added.size()) << reserved;
+    for (const std::string& name : added) ASSERT_EQ(table.Find(DosUpper(name)), name) << reserved;
+    EXPECT_EQ(table.Find("F3000.ZIP"), "") << reserved;
+    std::sort(added.begin(), added.end());
+    EXPECT_EQ(NamesOf(table), added) << reserved;
+  }
 }
 
 TEST(NameTable, AnEmptyTableFindsNothing) {

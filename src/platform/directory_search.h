@@ -18,6 +18,9 @@ class DirectorySearch {
   virtual ~DirectorySearch() = default;
   // What FileSystem::FindFile gives for the directory's path followed by `name`.
   virtual IoStatus Find(std::string_view name, FoundFile* found) = 0;
+  // `name` is to be searched for after some other work: a search that keeps the
+  // directory's names may start bringing what the search will read into the cache.
+  virtual void Expect(std::string_view name) { (void)name; }
 };
 
 // The search every file system can make: FindFile of the joined path, name after name.

@@ -53,6 +53,10 @@ IoStatus PosixDirectorySearch::Find(std::string_view name, FoundFile* found) {
   return status;
 }
 
+void PosixDirectorySearch::Expect(std::string_view name) {
+  if (fd_ >= 0 && listing_) listing_->names.Prefetch(name);
+}
+
 // A name the listing holds is taken when its file is there, as the full search takes it.
 bool PosixDirectorySearch::FindInOpenDirectory(std::string_view name, FoundFile* found) {
   if (fd_ < 0 || !listing_) return false;

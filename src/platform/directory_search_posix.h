@@ -50,6 +50,7 @@ class PosixDirectorySearch : public DirectorySearch {
   PosixDirectorySearch& operator=(const PosixDirectorySearch&) = delete;
 
   IoStatus Find(std::string_view name, FoundFile* found) override;
+  void Expect(std::string_view name) override;
 
  private:
   bool FindInOpenDirectory(std::string_view name, FoundFile* found);

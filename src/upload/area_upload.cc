@@ -46,6 +46,7 @@ EntryOutcome AreaUpload::Enter(std::string_view entry_line) {
     return EntryOutcome::kNotAFileLine;
   }
   const std::string entry_name = EntryNameOf(entry_line);
+  AreaSearch().Expect(entry_name);  // while the report is told of it
   parts_.report.Found(entry_name);
   FoundFile found;
   if (!NamesAnAreaFile(entry_name) || !AreaSearch().Find(entry_name, &found).ok()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -85,43 +86,43 @@ std::string LogonHeaderText(const DateTime& now) {
   return text;
 }
 
-// Appends a text as the log takes it: its first 255 characters, with caret codes removed when
-// the BBS keeps a colour-free log. A control byte (below 32) becomes a blank: an area
-// name holding a CR LF would otherwise forge a line of the log, and an escape sequence
-// would act on the terminal of whoever reads it.
-void ActivityLog::AppendLogText(std::string_view text, std::string* out) const {
-  text = text.substr(0, kMaxTextLength);
-  const size_t from = out->size();
-  if (settings_.strip_log_colours == 1) {
-    out->append(StripCaretCodes(text));
-  } else {
-    out->append(text);
-  }
-  for (size_t at = from; at < out->size(); ++at) {
-    if (static_cast<unsigned char>((*out)[at]) < 0x20) (*out)[at] = ' ';
-  }
-}
-
 // Writes texts that follow one another in the log, each taken on its own (a caret code is
 // never made of two of them), in one write and with no buffer of our own: they are in the
 // file when this returns, for the BBS to read at once, and never with another program's
 // text between them. A failed write (a full disk) is passed over; the run goes on.
 void ActivityLog::WritePieces(const std::vector<std::string>& pieces, bool line_end) {
   if (!file_) return;
-  const bool stamped = settings_.stamp_clock && line_end;
-  const std::vector<std::string> stamped_pieces =
-      stamped ? StampedLinePieces(pieces, settings_.stamp_clock->Now())
-              : std::vector<std::string>();
-  const std::vector<std::string>& line = stamped ? stamped_pieces : pieces;
-  size_t length = 2;  // the line end
-  for (const std::string& piece : line) length += piece.size();
-  std::string text;
-  text.reserve(length);
-  for (const std::string& piece : line) AppendLogText(piece, &text);
-  if (line_end) text += "\r\n";
-  if (text.empty()) return;
+  StartText(line_end);
+  for (const std::string& piece : pieces) AppendPiece({piece});
+  FinishText(line_end);
+}
+
+void ActivityLog::StartText(bool line_end) {
+  text_.clear();
+  if (settings_.stamp_clock && line_end) AppendPiece({LogStampPiece(settings_.stamp_clock->Now())});
+}
+
+// A piece as the log takes it: its first 255 characters, with caret codes removed when
+// the BBS keeps a colour-free log. A control byte (below 32) becomes a blank: an area
+// name holding a CR LF would otherwise forge a line of the log, and an escape sequence
+// would act on the terminal of whoever reads it.
+void ActivityLog::AppendPiece(std::initializer_list<std::string_view> parts) {
+  const size_t from = text_.size();
+  for (const std::string_view part : parts) text_.append(part);
+  text_.resize(std::min(text_.size(), from + kMaxTextLength));
+  if (settings_.strip_log_colours == 1) EraseCaretCodes(text_, from);
+  char* const bytes = text_.data();
+  for (size_t at = from; at < text_.size(); ++at) {
+    if (static_cast<unsigned char>(bytes[at]) < 0x20) bytes[at] = ' ';
+  }
+}
+
+void ActivityLog::FinishText(bool line_end) {
+  if (settings_.stamp_clock && line_end) AppendPiece({kLogStampEnd});
+  if (line_end) text_ += "\r\n";
+  if (text_.empty()) return;
   size_t written = 0;
-  if (!file_->Write(text.data(), text.size(), &written).ok() || written < text.size()) {
+  if (!file_->Write(text_.data(), text_.size(), &written).ok() || written < text_.size()) {
     ++texts_lost_;
   }
 }
@@ -147,15 +148,17 @@ void ActivityLog::WriteText(std::string_view text, bool line_end) {
 
 void ActivityLog::WriteUploadLine(std::string_view found_name, uint32_t size,
                                   std::string_view area_name) {
-  // Each piece made where it is kept: a line is written for every file added.
-  std::vector<std::string> pieces;
-  pieces.reserve(5);
-  pieces.emplace_back("   ^3Upload ");
-  pieces.emplace_back("\"").append(found_name).push_back('"');
-  pieces.emplace_back(" to ").append(area_name).append(" (");
-  pieces.push_back(std::to_string(size / 1024));
-  pieces.emplace_back("k)");
-  WritePieces(pieces, true);
+  // Made in the log's own text: a line is written for every file added.
+  if (!file_) return;
+  std::array<char, 16> kilobytes{};
+  const auto figure = std::to_chars(kilobytes.begin(), kilobytes.end(), size / 1024);
+  StartText(true);
+  AppendPiece({"   ^3Upload "});
+  AppendPiece({"\"", found_name, "\""});
+  AppendPiece({" to ", area_name, " ("});
+  AppendPiece({std::string_view(kilobytes.data(), figure.ptr - kilobytes.data())});
+  AppendPiece({"k)"});
+  FinishText(true);
 }
 
 void ActivityLog::WriteSummaryLine() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,10 +62,16 @@ class ActivityLog {
 
  private:
   void WritePieces(const std::vector<std::string>& pieces, bool line_end);
-  void AppendLogText(std::string_view text, std::string* out) const;
+  // A text is made in text_ (whose room is kept from line to line) of pieces, each with
+  // its caret codes removed on its own, then written at once.
+  void StartText(bool line_end);
+  // Appends one piece, made of `parts` one after the other.
+  void AppendPiece(std::initializer_list<std::string_view> parts);
+  void FinishText(bool line_end);
 
   const ActivityLogSettings settings_;
   std::unique_ptr<File> file_;
+  std::string text_;
   int64_t texts_lost_ = 0;
 };
 

@@ -170,6 +170,34 @@ TEST_F(ActivityLogTest, ControlBytesOfATextAreWrittenAsBlanks) {
   }
 }
 
+// The third generation's stamp: a piece of its own in front of the line and a colour code
+// behind it, each with its caret codes removed on its own as every piece is.
+TEST_F(ActivityLogTest, AStampedUploadLineIsStrippedPieceByPiece) {
+  const struct {
+    uint8_t strip;
+    const char* found_name;
+    const char* line;
+  } cases[] = {
+      {0, "GAME.ZIP", "^0  [09:05:07 AM]^1    ^3Upload \"GAME.ZIP\" to Games (2k)^0\r\n"},
+      {1, "GAME.ZIP", "  [09:05:07 AM]    Upload \"GAME.ZIP\" to Games (2k)\r\n"},
+      // A caret at the end of the name takes the quote after it, not the next piece.
+      {1, "GAME^", "  [09:05:07 AM]    Upload \"GAME to Games (2k)\r\n"},
+  };
+  settings_.stamp_clock = &clock_;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    settings_.strip_log_colours = c.strip;
+    fs_.AddFile(kLogPath, "");
+    Open();
+    const std::string header = fs_.Contents(kLogPath);
+    clock_.Set(MakeDateTime(1995, 4, 11, 9, 5, 7));
+    log_->WriteUploadLine(c.found_name, 2048, "Games");
+    log_->Close();
+    clock_.Set(kMorning);
+    EXPECT_EQ(fs_.Contents(kLogPath), header + c.line);
+  }
+}
+
 TEST_F(ActivityLogTest, UploadLineShowsWholeKilobytes) {
   const struct {
     uint32_t size;

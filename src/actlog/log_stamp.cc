@@ -11,10 +11,8 @@ std::string LogTimeStamp(const DateTime& time) {
          (time.hour >= 12 ? " PM]" : " AM]");
 }
 
-std::vector<std::string> StampedLinePieces(std::vector<std::string> pieces, const DateTime& time) {
-  pieces.insert(pieces.begin(), "^0  " + LogTimeStamp(time) + "^1 ");
-  pieces.push_back("^0");
-  return pieces;
+std::string LogStampPiece(const DateTime& time) {
+  return "^0  " + LogTimeStamp(time) + "^1 ";
 }
 
 }  // namespace loftwick

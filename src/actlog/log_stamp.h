@@ -5,7 +5,7 @@
 #pragma once
 
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "platform/clock.h"
 
@@ -14,8 +14,9 @@ namespace loftwick {
 // "[09:05:33 AM]".
 std::string LogTimeStamp(const DateTime& time);
 
-// The pieces of one log line, in front of it the stamp's piece and after it the closing
-// colour code's; each piece still has its caret codes removed on its own.
-std::vector<std::string> StampedLinePieces(std::vector<std::string> pieces, const DateTime& time);
+// The piece a stamped line begins with, "^0  [05:43:09 PM]^1 ", and the one it ends with;
+// each has its caret codes removed on its own, as every piece of a line.
+std::string LogStampPiece(const DateTime& time);
+inline constexpr std::string_view kLogStampEnd = "^0";
 
 }  // namespace loftwick

@@ -29,11 +29,10 @@ TEST(LogTimeStamp, TwelveHourClockInTwoDigits) {
   for (const auto& c : cases) EXPECT_EQ(LogTimeStamp(c.time), c.stamp);
 }
 
-TEST(StampedLinePieces, StampInFrontAndColourCodeBehind) {
-  EXPECT_EQ(StampedLinePieces({"   ^3Upload ", "\"A.ZIP\""}, At(17, 43, 9)),
-            (std::vector<std::string>{"^0  [05:43:09 PM]^1 ", "   ^3Upload ", "\"A.ZIP\"", "^0"}));
-  EXPECT_EQ(StampedLinePieces({" "}, At(9, 0, 0)),
-            (std::vector<std::string>{"^0  [09:00:00 AM]^1 ", " ", "^0"}));
+TEST(LogStampPiece, StampInFrontAndColourCodeBehind) {
+  EXPECT_EQ(LogStampPiece(At(17, 43, 9)), "^0  [05:43:09 PM]^1 ");
+  EXPECT_EQ(LogStampPiece(At(9, 0, 0)), "^0  [09:00:00 AM]^1 ");
+  EXPECT_EQ(kLogStampEnd, "^0");
 }
 
 }  // namespace

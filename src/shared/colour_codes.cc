@@ -9,8 +9,8 @@ namespace {
 
 // Deletes each `mark` with the `code_length` - 1 characters after it. Everything before a
 // deleted code holds no mark, so the search goes on where the code stood.
-void EraseCodes(std::string& text, char mark, size_t code_length) {
-  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+void EraseCodes(std::string& text, char mark, size_t code_length, size_t from = 0) {
+  for (size_t at = text.find(mark, from); at != std::string::npos; at = text.find(mark, at)) {
     text.erase(at, code_length);
   }
 }
@@ -26,8 +26,12 @@ std::string StripColourCodes(std::string_view text) {
 
 std::string StripCaretCodes(std::string_view text) {
   std::string copy(text);
-  EraseCodes(copy, '^', 2);
+  EraseCaretCodes(copy, 0);
   return copy;
+}
+
+void EraseCaretCodes(std::string& text, size_t from) {
+  EraseCodes(text, '^', 2, from);
 }
 
 }  // namespace loftwick

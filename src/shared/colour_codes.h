@@ -3,6 +3,7 @@
 // the caret kind.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,7 @@ std::string StripColourCodes(std::string_view text);
 // Removes every caret code: each "^" with the one character after it (the caret alone when
 // it is the last character). Two carets in a row are one code.
 std::string StripCaretCodes(std::string_view text);
+// The same in place, in the text from `from` on.
+void EraseCaretCodes(std::string& text, size_t from);
 
 }  // namespace loftwick

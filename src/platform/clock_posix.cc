@@ -7,12 +7,15 @@
 namespace loftwick {
 
 DateTime SystemClock::Now() {
-  time_t now = time(nullptr);
+  const time_t now = time(nullptr);
+  if (now == second_) return date_;
   struct tm local {};
   localtime_r(&now, &local);
-  return DateTime{
+  second_ = now;
+  date_ = DateTime{
       local.tm_year + 1900, local.tm_mon + 1,          local.tm_mday, local.tm_wday, local.tm_hour,
       local.tm_min,         std::min(local.tm_sec, 59)};
+  return date_;
 }
 
 void SystemClock::Pause(int milliseconds) {

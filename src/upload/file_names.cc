@@ -16,13 +16,17 @@ std::string PaddedFileName(std::string_view plain) {
   return name.substr(0, kPaddedNameLength);
 }
 
+// Every byte is written, and kept unless it is a blank: a loop without a branch per byte,
+// run for the name of every record of the .dir file.
 size_t CompactFileNameTo(std::string_view stored, char* out) {
   size_t kept = 0;
-  for (char c : stored) {
-    if (c != ' ') out[kept++] = c;
+  for (const char c : stored) {
+    out[kept] = c;
+    kept += c != ' ' ? 1 : 0;
   }
-  const void* dot = std::memchr(out, '.', kept);
-  if (dot != nullptr && static_cast<const char*>(dot) + 1 == out + kept) --kept;
+  // A dot with nothing after it goes when it is the name's first; it is looked for only
+  // when the name ends in one.
+  if (kept > 0 && out[kept - 1] == '.' && std::memchr(out, '.', kept - 1) == nullptr) --kept;
   return kept;
 }
 

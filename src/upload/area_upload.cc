@@ -46,7 +46,10 @@ EntryOutcome AreaUpload::Enter(std::string_view entry_line) {
     return EntryOutcome::kNotAFileLine;
   }
   const std::string entry_name = EntryNameOf(entry_line);
-  AreaSearch().Expect(entry_name);  // while the report is told of it
+  // What the search and the check will read is asked for now, while the report is told
+  // of the entry and the search makes its system call.
+  AreaSearch().Expect(entry_name);
+  parts_.duplicates.Expect(entry_name);
   parts_.report.Found(entry_name);
   FoundFile found;
   if (!NamesAnAreaFile(entry_name) || !AreaSearch().Find(entry_name, &found).ok()) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bbsdata/record_file.h"
+#include "platform/dos_path.h"
 #include "upload/file_names.h"
 
 namespace loftwick {
@@ -80,7 +81,6 @@ IoStatus DirIndex::CheckAs(File& dir, std::string_view found_name, FileEntryReco
                            ListedCheck* result, bool may_leave) {
   // The stamp holds the file's length, so one look gives the record count too; without a
   // stamp the count is taken on its own.
-  first_record_.Prefetch(found_name);  // while the look takes its system call
   FileStamp now;
   const bool stamped = dir.Stamp(&now).ok();
   int64_t count = now.size / static_cast<int64_t>(record_size_);
@@ -149,6 +149,13 @@ bool DirIndex::ReadWhatWasLeft(File& dir) {
   if (!ReadRecord(dir, number, left_for_).ok()) return false;
   work_at_start_ = *left_for_;
   return true;
+}
+
+void DirIndex::Expect(std::string_view listed_name) {
+  if (listed_name.size() > FirstRecordTable::kLongestName) return;  // no record carries it
+  std::array<char, FirstRecordTable::kLongestName> upper;
+  std::transform(listed_name.begin(), listed_name.end(), upper.begin(), AsciiUpper);
+  first_record_.Prefetch(std::string_view(upper.data(), listed_name.size()));
 }
 
 void DirIndex::SettleWork(File& dir) {

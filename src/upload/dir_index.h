@@ -80,6 +80,8 @@ class DirIndex : public DuplicateCheck {
   // record that carries it is read into the work record only when the next check finds
   // the file changed, or here.
   void SettleWork(File& dir) override;
+  // Asks for the slot of the name in upper case in the table of first records.
+  void Expect(std::string_view listed_name) override;
   void RestoreWork(const FileEntryRecord& held_before, FileEntryRecord* work) const override;
 
   // Records known, from record 0 on.

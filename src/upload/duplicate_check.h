@@ -44,6 +44,10 @@ class DuplicateCheck {
     return Check(dir, found_name, work, result);
   }
   virtual void SettleWork(File& dir) { (void)dir; }
+  // An entry listed as `listed_name` is to be checked once its file was searched for,
+  // which then gives the found name (the same in upper case, for a DOS name): a check that
+  // keeps its names may start bringing what it will read into the cache.
+  virtual void Expect(std::string_view listed_name) { (void)listed_name; }
   // Puts into `work` the work record as the last check found it: where another file was
   // opened in the place of the one checked, the check is made again from there.
   // `held_before` is what `work` held before that Check.

@@ -61,14 +61,13 @@ size_t RunEnd(std::string_view bytes, std::string_view before, size_t at) {
 }
 
 // Writes at `out` `bytes` as its length, then runs (bytes passed over, bytes changed, the
-// changed bytes) against `before` (cut, or padded with zero bytes, to the length of
-// `bytes`), ended by a run of none; returns the bytes written.
-size_t Encode(std::string_view before, std::string_view bytes, char* out) {
-  std::string padded;
+// changed bytes) against `before` (cut, or padded with zero bytes in `padded`, to the
+// length of `bytes`), ended by a run of none; returns the bytes written.
+size_t Encode(std::string_view before, std::string_view bytes, char* out, std::string* padded) {
   if (before.size() != bytes.size()) {
-    padded.assign(before.substr(0, std::min(before.size(), bytes.size())));
-    padded.resize(bytes.size(), '\0');
-    before = padded;
+    padded->assign(before.substr(0, std::min(before.size(), bytes.size())));
+    padded->resize(bytes.size(), '\0');
+    before = *padded;
   }
   char* const start = out;
   out = PutNumber(bytes.size(), out);
@@ -92,15 +91,15 @@ size_t DeltaChain::Add(std::string_view bytes) {
   const size_t index = starts_.size();
   const bool whole = index % kWholeEvery == 0;
   const size_t most = MostEncodedBytes(bytes.size());
-  if (blocks_.empty() || blocks_.back().size() + most > blocks_.back().capacity()) {
-    blocks_.emplace_back().reserve(std::max(kBlockBytes, most));
+  if (blocks_.empty() || blocks_.back().used + most > blocks_.back().size) {
+    const size_t size = std::max(kBlockBytes, most);
+    blocks_.push_back({std::make_unique_for_overwrite<char[]>(size), size, 0});
   }
-  std::string& block = blocks_.back();
-  const size_t start = block.size();
-  block.resize(start + most);
-  const size_t written =
-      Encode(whole ? std::string_view() : std::string_view(last_), bytes, block.data() + start);
-  block.resize(start + written);
+  Block& block = blocks_.back();
+  const size_t start = block.used;
+  const size_t written = Encode(whole ? std::string_view() : std::string_view(last_), bytes,
+                                block.bytes.get() + start, &padded_);
+  block.used += written;
   starts_.push_back(static_cast<uint64_t>(blocks_.size() - 1) << 32 | start);
   kept_ += written;
   last_.assign(bytes.data(), bytes.size());
@@ -109,7 +108,7 @@ size_t DeltaChain::Add(std::string_view bytes) {
 
 void DeltaChain::Apply(size_t index, std::string* bytes) const {
   const uint64_t start = starts_[index];
-  const char* at = blocks_[start >> 32].data() + (start & 0xffffffff);
+  const char* at = blocks_[start >> 32].bytes.get() + (start & 0xffffffff);
   bytes->resize(TakeNumber(&at), '\0');
   for (size_t offset = 0;;) {
     offset += TakeNumber(&at);

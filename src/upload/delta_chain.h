@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +34,18 @@ class DeltaChain {
   // whole one).
   void Apply(size_t index, std::string* bytes) const;
 
-  std::vector<std::string> blocks_;
+  // A block's bytes are written only as far as `used`: none is filled before it is
+  // written, as a string grown to the most a string could take would be.
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+    size_t used = 0;
+  };
+  std::vector<Block> blocks_;
   std::vector<uint64_t> starts_;  // block << 32 | offset in it, per string
   size_t kept_ = 0;
-  std::string last_;  // the string added last, which the next is kept against
+  std::string last_;    // the string added last, which the next is kept against
+  std::string padded_;  // last_ cut or padded to the length of the string added
   // The string read last, so that reading in order costs one change each.
   mutable size_t read_index_ = SIZE_MAX;
   mutable std::string read_bytes_;

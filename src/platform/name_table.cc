@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/dos_path.h"
+#include "platform/table_slots.h"
 
 namespace loftwick {
 namespace {
@@ -12,12 +13,8 @@ namespace {
 constexpr size_t kFirstSlots = 16;
 constexpr size_t kLengthBytes = 2;
 
-// The fewest slots (a power of two, at least kFirstSlots) that hold `count` names at
-// three quarters full at most.
 size_t SlotsFor(size_t count) {
-  size_t slots = kFirstSlots;
-  while (slots / 4 * 3 < count) slots *= 2;
-  return slots;
+  return SlotsForNames(count, kFirstSlots);
 }
 
 // A name that its slot's head holds whole: 12 bytes at most, none of them NUL.
@@ -89,8 +86,8 @@ bool NameTable::Holds(const Slot& slot, std::string_view name, const Head& upper
 }
 
 size_t NameTable::SlotFor(std::string_view name, const Head& upper_head, uint64_t hash) const {
-  const size_t mask = slots_.size() - 1;
-  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+  const size_t slots = slots_.size();
+  for (size_t at = FirstSlotOf(hash, slots);; at = NextSlot(at, slots)) {
     const Slot& slot = slots_[at];
     if (slot.place == kNoPlace || Holds(slot, name, upper_head)) return at;
   }
@@ -125,7 +122,7 @@ void NameTable::Rebuild(size_t slot_count) {
 
 // The slot a search for `name` begins at.
 size_t NameTable::HomeOf(std::string_view name) const {
-  return HashOf(UpperHead(HeadOf<Head>(name)), name) & (slots_.size() - 1);
+  return FirstSlotOf(HashOf(UpperHead(HeadOf<Head>(name)), name), slots_.size());
 }
 
 void NameTable::Prefetch(std::string_view name) const {
@@ -154,7 +151,7 @@ void NameTable::AddEach(std::string_view names) {
 
 void NameTable::Add(std::string_view name) {
   if (name.empty() || name.size() > 0xFFFF) return;
-  if ((count_ + 1) * 4 > slots_.size() * 3) Rebuild(SlotsFor(count_ + 1));
+  if (TableIsFull(count_, slots_.size())) Rebuild(SlotsFor(count_ * 2));
   const Head upper = UpperHead(HeadOf<Head>(name));
   Slot& slot = slots_[SlotFor(name, upper, HashOf(upper, name))];
   if (slot.place == kNoPlace) {

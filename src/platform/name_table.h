@@ -69,7 +69,7 @@ class NameTable {
   uint32_t Keep(std::string_view name);
   void Rebuild(size_t slot_count);
 
-  std::vector<Slot> slots_;  // a power of two of them, at most three quarters used
+  std::vector<Slot> slots_;  // at most three quarters used (platform/table_slots.h)
   std::string long_names_;
   size_t count_ = 0;
 };

@@ -167,7 +167,9 @@ void DirIndex::RestoreWork(const FileEntryRecord& held_before, FileEntryRecord* 
 }
 
 bool DirIndex::ReadAgain(File& dir, int64_t count, bool* read_any) {
-  first_record_.Reserve(static_cast<size_t>(count));  // the names of a whole file at once
+  // The table is made for the file's names at once, and a quarter more for the run's own
+  // appends.
+  first_record_.Reserve(static_cast<size_t>(count + count / 4));
   std::vector<uint8_t> block;
   int64_t next = 0;
   bool complete = true;

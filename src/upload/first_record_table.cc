@@ -3,17 +3,15 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/table_slots.h"
+
 namespace loftwick {
 namespace {
 
 constexpr size_t kFirstSlots = 1024;
 
-// The fewest slots (a power of two, at least kFirstSlots) that hold `count` names at
-// three quarters full at most.
 size_t SlotsFor(size_t count) {
-  size_t slots = kFirstSlots;
-  while (slots / 4 * 3 < count) slots *= 2;
-  return slots;
+  return SlotsForNames(count, kFirstSlots);
 }
 
 }  // namespace
@@ -48,8 +46,8 @@ uint64_t FirstRecordTable::HashOf(const Key& key) {
 }
 
 size_t FirstRecordTable::SlotOf(const Key& key) const {
-  const size_t mask = slots_.size() - 1;
-  for (size_t at = HashOf(key) & mask;; at = (at + 1) & mask) {
+  const size_t slots = slots_.size();
+  for (size_t at = FirstSlotOf(HashOf(key), slots);; at = NextSlot(at, slots)) {
     const Slot& slot = slots_[at];
     if (slot.number == kEmpty || slot.name == key) return at;
   }
@@ -58,7 +56,7 @@ size_t FirstRecordTable::SlotOf(const Key& key) const {
 void FirstRecordTable::Add(std::string_view name, int64_t number) {
   Key key;
   if (!KeyOf(name, &key)) return;
-  if ((count_ + 1) * 4 > slots_.size() * 3) Rebuild(SlotsFor(count_ + 1));
+  if (TableIsFull(count_, slots_.size())) Rebuild(SlotsFor(count_ * 2));
   Slot& slot = slots_[SlotOf(key)];
   if (slot.number != kEmpty) return;  // an earlier record carries it
   slot = {key, static_cast<uint32_t>(number)};
@@ -75,7 +73,7 @@ int64_t FirstRecordTable::Find(std::string_view name) const {
 void FirstRecordTable::Prefetch(std::string_view name) const {
   Key key;
   if (slots_.empty() || !KeyOf(name, &key)) return;
-  __builtin_prefetch(&slots_[HashOf(key) & (slots_.size() - 1)]);
+  __builtin_prefetch(&slots_[FirstSlotOf(HashOf(key), slots_.size())]);
 }
 
 // `slot_count` slots; each name noted goes where its hash leads in them.

@@ -3,7 +3,7 @@
 // record number, 16 bytes in all: a look reads one slot, or the few after it in the same
 // cache line, and nothing else, where a table of numbers alone would also read the name
 // of every record it met from wherever the caller keeps it. An index of 100,000 records
-// takes 4 MB. Record numbers go up to 4,294,967,294 (a .dir file of 600 GiB).
+// takes 3 MB. Record numbers go up to 4,294,967,294 (a .dir file of 600 GiB).
 #pragma once
 
 #include <array>
@@ -48,7 +48,7 @@ class FirstRecordTable {
   size_t SlotOf(const Key& key) const;
   void Rebuild(size_t slot_count);
 
-  std::vector<Slot> slots_;  // a power of two of them, at most three quarters in use
+  std::vector<Slot> slots_;  // at most three quarters in use (platform/table_slots.h)
   size_t count_ = 0;
 };
 

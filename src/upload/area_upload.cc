@@ -141,16 +141,18 @@ void AreaUpload::Add(std::string_view entry_line, const FoundFile& found) {
   EntryFacts entry{found, clock_.Now(), "", {}};
   // In the log before the records are written.
   parts_.log.WriteUploadLine(found.name, found.size, settings_.area_name);
-  DescriptionLines lines =
-      parts_.descriptions.Describe(entry_line, settings_.area_path + found.name);
-  entry.description = std::move(lines.description);
+  file_path_.assign(settings_.area_path).append(found.name);
+  DescriptionLines& lines = lines_;
+  parts_.descriptions.DescribeInto(entry_line, file_path_, &lines);
+  entry.description = lines.description;
   if (lines.has_extended) {
     entry.long_description = parts_.long_descriptions->Store(lines);
     if (entry.long_description.lost) long_descriptions_lost_.push_back(found.name);
   }
-  const std::string record = parts_.form.Build(entry);
-  const StoredText text =
-      entry.long_description.pointer >= 0 ? parts_.long_descriptions->LastStored() : StoredText{};
+  const std::string_view record = parts_.form.Build(entry);
+  const StoredText& text = entry.long_description.pointer >= 0
+                               ? parts_.long_descriptions->LastStored()
+                               : nothing_stored_;
   DirFile& dir = *parts_.dir;
   int64_t number = 0;
   std::optional<FileStamp> before;

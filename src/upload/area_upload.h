@@ -107,6 +107,11 @@ class AreaUpload {
   int64_t first_record_added_ = -1;
   int64_t last_record_added_ = -1;
   std::vector<std::string> long_descriptions_lost_;
+  // The path and the description lines of the file being added, made in room kept from
+  // file to file.
+  std::string file_path_;
+  DescriptionLines lines_;
+  const StoredText nothing_stored_{};  // the text of an entry without a long description
   OwnRecordWatch watch_;
   std::unique_ptr<DirectorySearch> area_search_;
 };

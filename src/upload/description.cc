@@ -71,15 +71,23 @@ std::string FillLine(std::string& text) {
 }
 
 DescriptionLines SplitDescription(std::string_view entry_line, int fields_before_description) {
+  DescriptionLines lines;
+  SplitDescriptionInto(entry_line, fields_before_description, &lines);
+  return lines;
+}
+
+void SplitDescriptionInto(std::string_view entry_line, int fields_before_description,
+                          DescriptionLines* lines) {
   const std::string_view text =
       AfterLeadingFields(entry_line, fields_before_description).substr(0, kDescriptionTextLimit);
   std::array<char, kDescriptionTextLimit> collapsed;
   std::string_view rest(collapsed.data(), CollapsedInto(text, collapsed.data()));
-  DescriptionLines lines;
-  lines.description.assign(TakeFilledLine(rest));
-  lines.has_extended = rest.size() > 1;
-  for (std::string& line : lines.extended) line.assign(WithoutLeadingBlanks(TakeFilledLine(rest)));
-  return lines;
+  lines->description.assign(TakeFilledLine(rest));
+  lines->has_extended = rest.size() > 1;
+  for (std::string& line : lines->extended) {
+    line.assign(WithoutLeadingBlanks(TakeFilledLine(rest)));
+  }
+  lines->as_written.clear();
 }
 
 }  // namespace loftwick

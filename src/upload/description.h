@@ -40,6 +40,10 @@ std::string FillLine(std::string& text);
 // when it has fewer fields than asked), keeps the first 235
 // characters, collapses every run of blanks to one and fills the five lines.
 DescriptionLines SplitDescription(std::string_view entry_line, int fields_before_description);
+// The same into `lines`, whose strings keep their room: a run splits the text of every file
+// it adds.
+void SplitDescriptionInto(std::string_view entry_line, int fields_before_description,
+                          DescriptionLines* lines);
 
 // Where an entry's description comes from: the text of its listing line, or what else a
 // source knows of the file.
@@ -49,6 +53,11 @@ class DescriptionSource {
   // The description lines of a file that is being added: its entry line, and its path in
   // the area as the directory search found it.
   virtual DescriptionLines Describe(std::string_view entry_line, const std::string& file_path) = 0;
+  // The same into `lines`, for a source that can fill them in the room they have.
+  virtual void DescribeInto(std::string_view entry_line, const std::string& file_path,
+                            DescriptionLines* lines) {
+    *lines = Describe(entry_line, file_path);
+  }
 };
 
 // The listing's own text, after its leading fields.
@@ -58,6 +67,10 @@ class ListingDescription : public DescriptionSource {
       : fields_before_description_(fields_before_description) {}
   DescriptionLines Describe(std::string_view entry_line, const std::string&) override {
     return SplitDescription(entry_line, fields_before_description_);
+  }
+  void DescribeInto(std::string_view entry_line, const std::string&,
+                    DescriptionLines* lines) override {
+    SplitDescriptionInto(entry_line, fields_before_description_, lines);
   }
 
  private:

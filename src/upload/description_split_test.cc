@@ -131,6 +131,25 @@ TEST(SplitDescription, TextBeyondFiveLinesIsDropped) {
   EXPECT_EQ(Lines(d), std::vector<std::string>(5, nine_words));
 }
 
+// Lines split into again hold the new entry's text alone: nothing of a longer one before
+// it, nor lines kept as written, stays behind.
+TEST(SplitDescription, LinesSplitIntoAgainKeepNothingOfTheEntryBefore) {
+  std::string long_text;
+  for (int i = 0; i < 60; ++i) long_text += "abcd ";
+  const std::vector<std::string> entries = {"N " + long_text, "N A game with sound", "N",
+                                            "N " + long_text.substr(0, 60), "N  x  y "};
+  DescriptionLines reused;
+  reused.as_written = {"kept as written", " "};
+  for (const std::string& entry : entries) {
+    SCOPED_TRACE(entry);
+    SplitDescriptionInto(entry, 1, &reused);
+    const DescriptionLines fresh = SplitDescription(entry, 1);
+    EXPECT_EQ(Lines(reused), Lines(fresh));
+    EXPECT_EQ(reused.has_extended, fresh.has_extended);
+    EXPECT_TRUE(reused.as_written.empty());
+  }
+}
+
 TEST(SplitDescription, LeadingFields) {
   struct Case {
     std::string entry_line;

@@ -31,7 +31,7 @@ class ExtFile : public LongDescriptionStore {
   // existing file that cannot be opened is never replaced); a text the disk did not take
   // is told as lost, and the file record then points nowhere, as with extended.dat.
   LongDescriptionRef Store(const DescriptionLines& lines) override;
-  StoredText LastStored() const override { return last_stored_; }
+  const StoredText& LastStored() const override { return last_stored_; }
   bool ReadAt(int64_t offset, size_t count, std::string* out) override;
   // The text's bytes appended again at the end of the file as it stands.
   LongDescriptionRef StoreAgain(StoredText* text) override;

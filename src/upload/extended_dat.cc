@@ -26,7 +26,9 @@ void SetFirstGenerationLines(const DescriptionLines& lines, ExtendedDescRecord* 
 }  // namespace
 
 LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
-  last_stored_ = {};
+  // Emptied with its room kept: a record's bytes are kept for every long description.
+  last_stored_.offset = -1;
+  last_stored_.bytes.clear();
   const std::vector<std::string> later_lines =
       on_zero_bytes_ ? LongDescriptionLines(lines) : std::vector<std::string>{};
   if (on_zero_bytes_ && later_lines.empty()) return {};
@@ -59,8 +61,8 @@ LongDescriptionRef ExtendedDat::Store(const DescriptionLines& lines) {
            .ok()) {
     return LongDescriptionRef{-1, true};
   }
-  last_stored_ = {landed * static_cast<int64_t>(ExtendedDescRecord::kSize),
-                  std::string(reinterpret_cast<const char*>(work_.data()), work_.kSize)};
+  last_stored_.offset = landed * static_cast<int64_t>(ExtendedDescRecord::kSize);
+  last_stored_.bytes.assign(work_.view());
   return LongDescriptionRef{static_cast<int32_t>(landed), false};
 }
 

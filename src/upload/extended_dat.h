@@ -43,7 +43,7 @@ class ExtendedDat : public LongDescriptionStore {
   // record points nowhere (-1): a slot that holds nothing, or a part of the record that the
   // next one covers, would otherwise show another file's lines once that one lands there.
   LongDescriptionRef Store(const DescriptionLines& lines) override;
-  StoredText LastStored() const override { return last_stored_; }
+  const StoredText& LastStored() const override { return last_stored_; }
   bool ReadAt(int64_t offset, size_t count, std::string* out) override;
   // The record's bytes appended again after the last whole record, as Store appends.
   LongDescriptionRef StoreAgain(StoredText* text) override;

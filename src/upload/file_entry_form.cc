@@ -47,7 +47,7 @@ const GenerationAEntryForm::UploadDay& GenerationAEntryForm::UploadDayOf(const D
   return last;
 }
 
-std::string GenerationAEntryForm::Build(const EntryFacts& entry) {
+std::string_view GenerationAEntryForm::Build(const EntryFacts& entry) {
   FileEntryRecord* work = &work_;
   const auto size = static_cast<uint32_t>(entry.found.size);
   work->SetBlocks(BlocksOf(size));
@@ -63,13 +63,14 @@ std::string GenerationAEntryForm::Build(const EntryFacts& entry) {
   work->SetExtendedIndex(entry.long_description.pointer);
   work->SetStatusFlags(0);
   work->SetDescription(entry.description);
-  return std::string(work->view());
+  built_.assign(work->view());
+  return built_;
 }
 
-std::string LaterGenerationEntryForm::Build(const EntryFacts& entry) {
+std::string_view LaterGenerationEntryForm::Build(const EntryFacts& entry) {
   const NewFileEntry facts{entry.found.name,
                            entry.found.size,
-                           entry.description,
+                           std::string(entry.description),
                            uploader_number_,
                            uploader_name_,
                            CalendarDate{entry.now.year, entry.now.month, entry.now.day},
@@ -77,10 +78,10 @@ std::string LaterGenerationEntryForm::Build(const EntryFacts& entry) {
   if (generation_ == HostGeneration::kC) {
     const auto record = BuildEntryC(
         facts, ExtTextPlace{entry.long_description.pointer, entry.long_description.text_size});
-    return std::string(record.bytes.begin(), record.bytes.end());
+    return built_.assign(record.view());
   }
   const auto record = BuildEntryB(facts, entry.long_description.pointer);
-  return std::string(record.bytes.begin(), record.bytes.end());
+  return built_.assign(record.view());
 }
 
 size_t LaterGenerationEntryForm::RecordSize() const {

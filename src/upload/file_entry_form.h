@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "bbsdata/host_generation.h"
@@ -17,9 +18,9 @@ namespace loftwick {
 
 // What a new file record says.
 struct EntryFacts {
-  FoundFile found;  // the name as the directory search reports it, and the size
-  DateTime now;     // when the entry was taken
-  std::string description;
+  FoundFile found;               // the name as the directory search reports it, and the size
+  DateTime now;                  // when the entry was taken
+  std::string_view description;  // the text's owner outlives the record's build
   LongDescriptionRef long_description;
 };
 
@@ -33,8 +34,9 @@ struct PointerField {
 class FileEntryForm {
  public:
   virtual ~FileEntryForm() = default;
-  // The whole bytes of the new record for `entry`, in the generation's layout.
-  virtual std::string Build(const EntryFacts& entry) = 0;
+  // The whole bytes of the new record for `entry`, in the generation's layout. They stay
+  // until the next Build: the form keeps them, so that no string is made for each record.
+  virtual std::string_view Build(const EntryFacts& entry) = 0;
   // The work record new records are built over, which the duplicate check leaves as its
   // scan leaves it; null for a form that builds every record on zero bytes.
   virtual FileEntryRecord* WorkRecord() { return nullptr; }
@@ -60,7 +62,7 @@ class GenerationAEntryForm : public FileEntryForm {
   // Sets every field of the work record from `entry` and gives its bytes. The bytes no
   // field covers keep what the work record held: those of the record the duplicate check
   // read last.
-  std::string Build(const EntryFacts& entry) override;
+  std::string_view Build(const EntryFacts& entry) override;
   FileEntryRecord* WorkRecord() override { return &work_; }
   const FileEntryRecord& work_record() const { return work_; }
 
@@ -81,6 +83,9 @@ class GenerationAEntryForm : public FileEntryForm {
   const std::string uploader_name_;  // UserName of the uploader's users.dat record
   FileEntryRecord work_;
   UploadDay upload_day_;
+  // The bytes of the record built last: the work record goes on changing with the
+  // duplicate check's reads, while the record built stays as it was built.
+  std::string built_;
 };
 
 // The records of the later generations (host_entry.h): the second generation's 148
@@ -93,7 +98,7 @@ class LaterGenerationEntryForm : public FileEntryForm {
         points_(points),
         uploader_number_(uploader_number),
         uploader_name_(std::move(uploader_name)) {}
-  std::string Build(const EntryFacts& entry) override;
+  std::string_view Build(const EntryFacts& entry) override;
   size_t RecordSize() const override;
   PointerField LongDescriptionPointer(const LongDescriptionRef& place) const override;
 
@@ -102,6 +107,7 @@ class LaterGenerationEntryForm : public FileEntryForm {
   const FilePointRules points_;
   const int16_t uploader_number_;
   const std::string uploader_name_;
+  std::string built_;  // the bytes of the record built last
 };
 
 }  // namespace loftwick

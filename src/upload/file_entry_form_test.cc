@@ -27,7 +27,7 @@ TEST(GenerationAEntryForm, EachRecordTakesTheDateOfItsOwnDay) {
     now.month = d.month;
     now.day = d.day;
     now.hour = 23;
-    const std::string bytes = form.Build(EntryFacts{FoundFile{"GAME.ZIP", 10}, now, "", {}});
+    const std::string bytes(form.Build(EntryFacts{FoundFile{"GAME.ZIP", 10}, now, "", {}}));
     FileEntryRecord record;
     std::copy(bytes.begin(), bytes.end(), record.bytes.begin());
     EXPECT_EQ(record.UploadDate(), d.text);

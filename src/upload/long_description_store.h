@@ -37,7 +37,8 @@ class LongDescriptionStore {
   // The work record the store builds its records over, carried to the next run; null for a
   // store that builds on zero bytes or keeps no records of that kind.
   virtual const ExtendedDescRecord* WorkRecord() const { return nullptr; }
-  virtual StoredText LastStored() const { return {}; }
+  // Kept by the store until its next Store: no copy of the text is made for each entry.
+  virtual const StoredText& LastStored() const { return nothing_stored_; }
   // Reads `count` bytes from byte `offset` of the store into `out` (fewer at its end);
   // false when the read failed.
   virtual bool ReadAt(int64_t offset, size_t count, std::string* out) {
@@ -70,6 +71,7 @@ class LongDescriptionStore {
 
  private:
   ReopenListener* reopen_listener_ = &QuietReopenListener();
+  const StoredText nothing_stored_{};
 };
 
 }  // namespace loftwick

@@ -16,7 +16,9 @@ namespace {
 bool Drained(NoticeInstance* instance) {
   if (instance->ring() != nullptr) {
     std::vector<char> dropped;
-    if (instance->ring()->Collect(&dropped)) return true;
+    const ChangeNoticeRing::Reading reading = instance->ring()->Collect(&dropped);
+    if (reading == ChangeNoticeRing::Reading::kGoesOn) return true;
+    if (reading == ChangeNoticeRing::Reading::kFailed) return false;
     instance->DropRing();
   }
   alignas(inotify_event) char buffer[4096];

@@ -104,9 +104,15 @@ void ChangeNoticeQueue::Read() {
   if (ChangeNoticeRing* ring = instance_.ring()) {
     collected_.clear();
     const int64_t calls_before = ring->calls();
-    const bool goes_on = ring->Collect(&collected_);
+    const ChangeNoticeRing::Reading reading = ring->Collect(&collected_);
     ring_calls_ += ring->calls() - calls_before;
-    if (!TakeNotices(collected_.data(), collected_.size()) || goes_on) return;
+    if (!TakeNotices(collected_.data(), collected_.size())) return;
+    if (reading == ChangeNoticeRing::Reading::kGoesOn) return;
+    if (reading == ChangeNoticeRing::Reading::kFailed) {
+      // As a failed read: nothing more can be told.
+      EndAll(false);
+      return;
+    }
     // The ring's read ended: what the kernel still holds is read() from now on.
     instance_.DropRing();
   }

@@ -106,19 +106,13 @@ bool ChangeNoticeRing::RefusedAtOnce() {
   return true;
 }
 
-bool ChangeNoticeRing::Collect(std::vector<char>* notices) {
+ChangeNoticeRing::Reading ChangeNoticeRing::Collect(std::vector<char>* notices) {
   while (reading_) {
-    // Work waiting for this task (another process's change), or completions the ring had
-    // no room for: one entry into the kernel brings them into the ring.
-    const unsigned flags = IO_URING_READ_ONCE(*ring_.sq.kflags);
-    if ((flags & (IORING_SQ_TASKRUN | IORING_SQ_CQ_OVERFLOW)) != 0) {
-      ++calls_;
-      if (io_uring_get_events(&ring_) < 0) {
-        // What waits cannot be told: the read is ended, its notices taken, and read()
-        // takes the rest.
-        Cancel(notices);
-        return false;
-      }
+    if (!BringInWhatWaits()) {
+      // What waits cannot be told: the read is ended, the notices it took meanwhile
+      // appended, and read() takes the rest.
+      Cancel(notices);
+      return reading_ ? Reading::kFailed : Reading::kEnded;
     }
     bool ended = false;
     bool set_again = false;
@@ -130,13 +124,26 @@ bool ChangeNoticeRing::Collect(std::vector<char>* notices) {
       TakeCompletion(*completion, notices, &ended, &set_again);
     }
     io_uring_cq_advance(&ring_, taken);
-    if (!ended) return true;
+    if (!ended) return Reading::kGoesOn;
     reading_ = false;
     // Set again, its first read takes at once what the kernel holds: the next round
     // collects it.
-    if (!set_again || !Arm()) return false;
+    if (!set_again || !Arm()) return Reading::kEnded;
   }
-  return false;
+  return Reading::kEnded;
+}
+
+bool ChangeNoticeRing::BringInWhatWaits() {
+  // Work waiting for this task (another process's change), or completions the ring had
+  // no room for: one entry into the kernel brings them into the ring.
+  const unsigned flags = IO_URING_READ_ONCE(*ring_.sq.kflags);
+  if ((flags & (IORING_SQ_TASKRUN | IORING_SQ_CQ_OVERFLOW)) == 0) return true;
+  int result;
+  do {
+    ++calls_;
+    result = io_uring_get_events(&ring_);
+  } while (result == -EINTR);
+  return result >= 0;
 }
 
 void ChangeNoticeRing::TakeCompletion(const io_uring_cqe& completion, std::vector<char>* notices,
@@ -172,7 +179,11 @@ void ChangeNoticeRing::Cancel(std::vector<char>* notices) {
   if (io_uring_submit(&ring_) != 1) return;
   while (reading_) {
     io_uring_cqe* completion = nullptr;
-    if (io_uring_wait_cqe(&ring_, &completion) != 0) return;
+    int result;
+    do {
+      result = io_uring_wait_cqe(&ring_, &completion);
+    } while (result == -EINTR);
+    if (result != 0) return;
     bool ended = false;
     bool set_again = false;
     TakeCompletion(*completion, notices, &ended, &set_again);

@@ -42,11 +42,16 @@ class ChangeNoticeRing {
   ChangeNoticeRing(const ChangeNoticeRing&) = delete;
   ChangeNoticeRing& operator=(const ChangeNoticeRing&) = delete;
 
+  enum class Reading {
+    kGoesOn,
+    kEnded,   // for good: the instance is to be read with read() from now on, and holds
+              // every notice the ring did not take
+    kFailed,  // the ring could not tell what waits, nor end its read: what it tells
+              // cannot be trusted
+  };
   // Appends to `notices` the kernel's notices the read took since the last look (whole
   // inotify events, in the order the kernel queued them) and hands their buffers back.
-  // False when the read ended for good: the instance is to be read with read() from then
-  // on, and holds every notice not appended here.
-  bool Collect(std::vector<char>* notices);
+  Reading Collect(std::vector<char>* notices);
   // How many system calls the looks made: entering the kernel to run the read's waiting
   // work, setting the read again.
   int64_t calls() const { return calls_; }
@@ -62,6 +67,8 @@ class ChangeNoticeRing {
   bool SetUp();
   // Submits the read; false when the kernel takes no submission.
   bool Arm();
+  // Enters the kernel where work of the read waits for this task: false when it fails.
+  bool BringInWhatWaits();
   // Whether the kernel refused the read as it was submitted.
   bool RefusedAtOnce();
   // Takes one completion: its notices, and whether the read ended and may be set again.

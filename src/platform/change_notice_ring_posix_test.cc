@@ -230,22 +230,40 @@ TEST_F(NoticeRingTest, ARingOutOfBuffersLosesNoNotice) {
   }
 }
 
-// A read the kernel fails (here each buffer is smaller than a notice) ends the ring's
-// read: the notice it could not take is read with read(), and so is every later one.
-TEST_F(NoticeRingTest, AReadTheKernelEndsFallsBackToReadWithoutLosingANotice) {
-  std::shared_ptr<ChangeNoticeQueue> queue = QueueOf({4, 8});
-  ChangeNotices notices(queue);
+// A read the kernel ends for good: the notices it could not take are read with read(),
+// and so is every later one. Each case runs in a child process, which may refuse itself
+// the entry into the ring that would set the read again.
+TEST_F(NoticeRingTest, AReadThatEndsFallsBackToReadWithoutLosingANotice) {
+  struct Case {
+    const char* name;
+    NoticeRingShape shape;
+    bool refuse_entry;  // into the ring, after the watch starts
+    int appends;        // before the look
+  };
+  const Case cases[] = {
+      {"buffers smaller than a notice: the kernel fails the read", {4, 8}, false, 1},
+      {"two buffers taken, the read cannot be set again", {2, 512}, true, 3},
+  };
   const int fd = OpenFile("games.dir");
-  ASSERT_TRUE(notices.Watch(fd));
-  ASSERT_TRUE(queue->read_through_ring());
-  EXPECT_FALSE(notices.ChangedSinceLastLook());
-  ASSERT_TRUE(Append(fd));
-  EXPECT_TRUE(notices.ChangedSinceLastLook());
-  EXPECT_FALSE(queue->read_through_ring());
-  EXPECT_FALSE(notices.ChangedSinceLastLook());
-  ASSERT_TRUE(Append(fd));
-  EXPECT_TRUE(notices.ChangedSinceLastLook());
-  EXPECT_TRUE(notices.watching());
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          std::shared_ptr<ChangeNoticeQueue> queue = QueueOf(c.shape);
+          ChangeNotices notices(queue);
+          if (!notices.Watch(fd) || !queue->read_through_ring()) _exit(1);
+          if (notices.ChangedSinceLastLook()) _exit(2);
+          if (c.refuse_entry && !RefuseSystemCalls({SYS_io_uring_enter}, EPERM)) _exit(3);
+          for (int i = 0; i < c.appends; ++i) {
+            if (!Append(fd)) _exit(4);
+          }
+          if (!notices.ChangedSinceLastLook() || queue->read_through_ring()) _exit(5);
+          if (notices.ChangedSinceLastLook()) _exit(6);
+          if (!Append(fd) || !notices.ChangedSinceLastLook() || !notices.watching()) _exit(7);
+          _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.name;
+  }
 }
 
 // Where the kernel refuses io_uring (a container's filter, kernel.io_uring_disabled,

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/eight_bytes.h"
 
 namespace loftwick {
 namespace {
@@ -26,11 +30,39 @@ std::string_view AfterLeadingFields(std::string_view text, int fields) {
   return text;
 }
 
-// Copies `text` into `out` with every run of blanks as one blank; returns the length.
+// The high bit of each byte of `word` that is a blank (the exact test for a zero byte, on
+// the word's bytes XOR blanks).
+uint64_t BlankBytes(uint64_t word) {
+  constexpr uint64_t kLowBits = 0x7f7f7f7f7f7f7f7f;
+  const uint64_t x = word ^ kEightBlanks;
+  return ~(((x & kLowBits) + kLowBits) | x | kLowBits);
+}
+
+// Where the first pair of blanks of `text` begins; the text's size when it has none. Most
+// descriptions have none: the text is looked at eight bytes at a time, each word for a pair
+// within it and for one across its first byte, and only the word that holds a pair byte by
+// byte.
+size_t FirstBlankPair(std::string_view text) {
+  size_t at = 0;
+  for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
+    const uint64_t blanks = BlankBytes(EightBytesAt(text.data() + at));
+    if ((blanks & (blanks << 8)) != 0) break;
+    if (at > 0 && text[at - 1] == ' ' && text[at] == ' ') break;
+  }
+  for (size_t k = at == 0 ? 0 : at - 1; k + 1 < text.size(); ++k) {
+    if (text[k] == ' ' && text[k + 1] == ' ') return k;
+  }
+  return text.size();
+}
+
+// Copies `text` into `out` with every run of blanks as one blank; returns the length. Up
+// to the first blank of the first pair the text is copied whole.
 size_t CollapsedInto(std::string_view text, char* out) {
-  size_t kept = 0;
-  for (const char c : text) {
-    if (c == ' ' && kept > 0 && out[kept - 1] == ' ') continue;
+  const size_t copied = std::min(FirstBlankPair(text) + 1, text.size());
+  if (copied > 0) std::memcpy(out, text.data(), copied);
+  size_t kept = copied;
+  for (const char c : text.substr(copied)) {
+    if (c == ' ' && out[kept - 1] == ' ') continue;
     out[kept++] = c;
   }
   return kept;

@@ -112,10 +112,24 @@ TEST(SplitDescription, EveryRunOfBlanksBecomesOne) {
     const char* text;
     const char* description;
   } cases[] = {
-      {"a b c", "a b c"},        {"a  b c", "a b c"},
-      {"a b  c", "a b c"},       {"a   b    c", "a b c"},
-      {"a b c  ", "a b c "},     {"a b c   ", "a b c "},
-      {"a  b  c  d", "a b c d"}, {"a\x82  \xb3 b", "a\x82 \xb3 b"},
+      {"a b c", "a b c"},
+      {"a  b c", "a b c"},
+      {"a b  c", "a b c"},
+      {"a   b    c", "a b c"},
+      {"a b c  ", "a b c "},
+      {"a b c   ", "a b c "},
+      {"a  b  c  d", "a b c d"},
+      {"a\x82  \xb3 b", "a\x82 \xb3 b"},
+      // The text is looked at eight bytes at a time: pairs inside a word, across two and
+      // at either end.
+      {"abcdef  gh", "abcdef gh"},
+      {"abcdefg  h", "abcdefg h"},
+      {"abcdefgh  i", "abcdefgh i"},
+      {"abcdefg hijklmn  opqrstuvw", "abcdefg hijklmn opqrstuvw"},
+      {"abcdefg hijklm  nopqrstuvw", "abcdefg hijklm nopqrstuvw"},
+      {"abc def ghi jkl mn", "abc def ghi jkl mn"},
+      {"abc def ghi jkl mno pqr stu  ", "abc def ghi jkl mno pqr stu "},
+      {"abcdefghijklmnop q", "abcdefghijklmnop q"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SplitDescription(std::string("N ") + c.text, 1).description, c.description) << c.text;

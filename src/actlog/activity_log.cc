@@ -103,22 +103,26 @@ void ActivityLog::StartText(bool line_end) {
 }
 
 // A piece as the log takes it: its first 255 characters, with caret codes removed when
-// the BBS keeps a colour-free log. A control byte (below 32) becomes a blank: an area
-// name holding a CR LF would otherwise forge a line of the log, and an escape sequence
-// would act on the terminal of whoever reads it.
+// the BBS keeps a colour-free log. Its control bytes (below 32) become blanks as the text
+// is finished: an area name holding a CR LF would otherwise forge a line of the log, and
+// an escape sequence would act on the terminal of whoever reads it.
 void ActivityLog::AppendPiece(std::initializer_list<std::string_view> parts) {
   const size_t from = text_.size();
   for (const std::string_view part : parts) text_.append(part);
   text_.resize(std::min(text_.size(), from + kMaxTextLength));
   if (settings_.strip_log_colours == 1) EraseCaretCodes(text_, from);
-  char* const bytes = text_.data();
-  for (size_t at = from; at < text_.size(); ++at) {
-    if (static_cast<unsigned char>(bytes[at]) < 0x20) bytes[at] = ' ';
-  }
 }
 
+// The control bytes of every piece become blanks at once, in one loop over the whole text
+// by pointers, whose end no write can move: a loop the compiler runs over many bytes at a
+// time. A piece's caret codes were removed before: a blank in place of a control byte
+// makes and breaks none.
 void ActivityLog::FinishText(bool line_end) {
   if (settings_.stamp_clock && line_end) AppendPiece({kLogStampEnd});
+  char* const end = text_.data() + text_.size();
+  for (char* at = text_.data(); at != end; ++at) {
+    *at = static_cast<unsigned char>(*at) < 0x20 ? ' ' : *at;
+  }
   if (line_end) text_ += "\r\n";
   if (text_.empty()) return;
   size_t written = 0;

@@ -57,6 +57,7 @@ class DirFile {
     return loftwick::WriteAt(*file_, offset, bytes);
   }
   IoStatus Sync() { return file_->Sync(); }
+  void StartWriteBack() { file_->StartWriteBack(); }
   // Closing twice does nothing; the file is not touched again.
   IoStatus Close();
 

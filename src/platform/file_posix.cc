@@ -228,6 +228,10 @@ IoStatus PosixFile::Sync() {
   return FromErrno(errno, ErrnoCall::kWrite);
 }
 
+void PosixFile::StartWriteBack() {
+  if (fd_ >= 0) (void)sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 IoStatus PosixFile::Close() {
   if (fd_ < 0) return IoStatus::Ok();
   int fd = fd_;

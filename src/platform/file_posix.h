@@ -56,6 +56,9 @@ class PosixFile : public File {
   IoStatus Stamp(FileStamp* stamp) override;
   IoStatus StampFromLastLook(FileStamp* stamp) override;
   IoStatus Sync() override;
+  // The kernel starts writing the file's dirty pages (sync_file_range); a failure is left
+  // to the Sync that follows.
+  void StartWriteBack() override;
   IoStatus Close() override;
 
  private:

@@ -112,6 +112,10 @@ class File {
   virtual IoStatus StampFromLastLook(FileStamp* stamp) { return Stamp(stamp); }
   // Puts what was written on disk.
   virtual IoStatus Sync() = 0;
+  // Starts putting what was written on disk and returns at once, ahead of a Sync: the
+  // syncs of the run's files that follow then share the disk's work. Nothing is promised
+  // by it; this default does nothing.
+  virtual void StartWriteBack() {}
   // Closing twice is allowed; the second close does nothing.
   virtual IoStatus Close() = 0;
 };

@@ -40,6 +40,7 @@ class ForwardingFile : public File {
   IoStatus Stamp(FileStamp* stamp) override { return inner_->Stamp(stamp); }
   IoStatus StampFromLastLook(FileStamp* stamp) override { return inner_->StampFromLastLook(stamp); }
   IoStatus Sync() override { return inner_->Sync(); }
+  void StartWriteBack() override { inner_->StartWriteBack(); }
   IoStatus Close() override { return inner_->Close(); }
 
  protected:

@@ -29,6 +29,7 @@ class ReadOnlyFile : public ForwardingFile {
   }
   IoStatus Truncate(int64_t) override { return Refuse("truncate"); }
   IoStatus Sync() override { return Refuse("sync"); }
+  void StartWriteBack() override {}  // nothing of the file goes to disk
 
  private:
   IoStatus Refuse(const std::string& call) {

@@ -182,6 +182,9 @@ ReadBackFindings AreaUpload::Finish() {
   parts_.duplicates.SettleWork(parts_.dir->file());
   watch_.LookAtTheEnd(Watched());
   watch_.CurrentRange(&first_record_added_, &last_record_added_);
+  // The .dir file's pages start for the disk before the store is synced: the store's sync
+  // then takes them along, and the .dir file's own sync waits for less.
+  parts_.dir->StartWriteBack();
   parts_.long_descriptions->Finish();
   DirFile& dir = *parts_.dir;
   Require(dir.Sync(), upload_place::kDirSync, dir.path(), "sync");

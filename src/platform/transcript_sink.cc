@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/eight_bytes.h"
+#include "platform/screen_model.h"
 
 namespace loftwick {
 namespace {
@@ -39,12 +40,16 @@ size_t PrintableRun(std::string_view text) {
   return run;
 }
 
-// Whether every byte of `text` is printable ASCII: a loop with no early exit, which the
-// compiler runs over many bytes at once. Most rows are all of them.
-bool AllPrintable(std::string_view text) {
+// Whether every byte of a whole screen row is printable ASCII (its trailing blanks are):
+// a loop of a fixed count with no early exit, which the compiler runs over many bytes at
+// once. Most rows are all of them.
+bool AllPrintable(std::string_view row_text) {
+  if (row_text.size() != kScreenColumns) return false;
+  const char* const row = row_text.data();
   uint8_t outside = 0;
-  for (const char c : text)
-    outside |= static_cast<uint8_t>(static_cast<uint8_t>(c - ' ') > '~' - ' ');
+  for (size_t k = 0; k < kScreenColumns; ++k) {
+    outside |= static_cast<uint8_t>(static_cast<uint8_t>(row[k] - ' ') > '~' - ' ');
+  }
   return outside == 0;
 }
 
@@ -58,7 +63,7 @@ void TranscriptSink::RowFinished(std::string_view row_text, bool explicit_end) {
   // Printable ASCII is itself in every output, taken a run at a time; the rest as the
   // output's glyph.
   std::string_view text = row_text.substr(0, end);
-  if (AllPrintable(text)) {
+  if (AllPrintable(row_text)) {
     pending_.append(text);
     text = {};
   }
@@ -81,12 +86,15 @@ void TranscriptSink::Show(const ScreenModel&) {
   if (now_ms_() - last_write_ms_ >= kWriteIntervalMs) WritePending();
 }
 
+// The rows go out of a buffer of their own, emptied before the write (a failed write ends
+// the program, and nothing is written twice); both keep their room, so that the gathering
+// never grows a new buffer.
 void TranscriptSink::WritePending() {
   last_write_ms_ = now_ms_();
   if (pending_.empty()) return;
-  std::string lines;
-  lines.swap(pending_);
-  out_.Put(lines);
+  writing_.swap(pending_);
+  pending_.clear();
+  out_.Put(writing_);
 }
 
 }  // namespace loftwick

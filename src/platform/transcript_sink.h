@@ -36,6 +36,7 @@ class TranscriptSink : public ScreenSink, public RowListener {
   bool utf8_;
   std::function<int64_t()> now_ms_;
   std::string pending_;
+  std::string writing_;         // the rows being written
   bool rows_unlooked_ = false;  // rows gathered since Show last read the clock
   int64_t last_write_ms_ = 0;
 };

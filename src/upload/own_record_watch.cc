@@ -371,16 +371,24 @@ void OwnRecordWatch::LookAtSettled(WatchedFiles files, OwnRecord& record,
   }
 }
 
-bool OwnRecordWatch::LookAtText(WatchedFiles files, OwnRecord& record, bool repoint) {
-  if (!HasText(record)) return false;
-  StoredText text{record.text_offset, TextOf(record)};
-  std::string held;
-  if (!text_window_.Read(files.store, text.offset, text.bytes.size(), &held)) return false;
-  if (held == text.bytes) return false;
+// False also when a read failed: the text is then not judged. The text as written is the
+// chain's, and what the store holds is read into a buffer kept for it: a text as written,
+// the look's usual finding, costs no string of its own.
+bool OwnRecordWatch::TextAsWritten(WatchedFiles files, const OwnRecord& record) {
+  const std::string& written = texts_.At(written_[record.written].text);
+  if (!text_window_.Read(files.store, record.text_offset, written.size(), &held_text_)) {
+    return true;
+  }
+  if (held_text_ == written) return true;
   // What the look's span holds may be older than this text's last write: it is read again
   // by itself before it is judged.
-  if (!files.store.ReadAt(text.offset, text.bytes.size(), &held)) return false;
-  if (held == text.bytes) return false;
+  return !files.store.ReadAt(record.text_offset, written.size(), &held_text_) ||
+         held_text_ == written;
+}
+
+bool OwnRecordWatch::LookAtText(WatchedFiles files, OwnRecord& record, bool repoint) {
+  if (!HasText(record) || TextAsWritten(files, record)) return false;
+  StoredText text{record.text_offset, TextOf(record)};
   others_wrote_ = true;
   text_window_.Forget();
   const std::string old_pointer = PointerIn(BytesOf(record));

@@ -216,6 +216,8 @@ class OwnRecordWatch {
   // Its long description stored again if it was covered; with `repoint`, the record on
   // file is made to point there. True when the text was stored again.
   bool LookAtText(WatchedFiles files, OwnRecord& record, bool repoint);
+  // Whether the store holds the record's long description as written, or cannot be read.
+  bool TextAsWritten(WatchedFiles files, const OwnRecord& record);
   // Its text stored again, record `index` is watched anew by a later entry.
   void WatchAnew(size_t index);
   void RepointInPlace(WatchedFiles files, const OwnRecord& record, std::string_view old_pointer);
@@ -244,6 +246,7 @@ class OwnRecordWatch {
   std::vector<WatchEvent> events_;
   // The texts of one look, read many at a time.
   TextWindow text_window_;
+  std::string held_text_;  // a text as the store holds it, read for a look
 };
 
 }  // namespace loftwick

@@ -17,31 +17,15 @@ namespace {
 constexpr size_t kNameFieldSize = FileEntryRecord::kFileNameWidth + 1;
 // Records are read many at a time: the first look at a large .dir file takes a few calls.
 constexpr int64_t kRecordsPerRead = 448;  // 65,408 bytes
-// A record's slot in the table of first records is asked for this many records before it
-// is learnt, so that its fetch from memory overlaps the learning of those before it.
-constexpr size_t kLearnAhead = 8;
 
 // The compact FileName of a record's FileName field (its length byte, then its bytes),
-// made in `room` without a string of its own: every record read is learnt by it.
-std::string_view CompactNameOf(const uint8_t* name_field,
-                               std::array<char, FileEntryRecord::kFileNameWidth>* room) {
+// made without a string of its own: every record read is learnt by it.
+DirIndex::CompactName CompactNameOf(const uint8_t* name_field) {
   const size_t length = std::min<size_t>(name_field[0], FileEntryRecord::kFileNameWidth);
   const std::string_view stored(reinterpret_cast<const char*>(name_field + 1), length);
-  return {room->data(), CompactFileNameTo(stored, room->data())};
-}
-
-// Notes in `table` that record `number` carries the name of `name_field`.
-void AddName(FirstRecordTable& table, const uint8_t* name_field, size_t number) {
-  std::array<char, FileEntryRecord::kFileNameWidth> room;
-  table.Add(CompactNameOf(name_field, &room), static_cast<int64_t>(number));
-}
-
-// Starts bringing into the cache the table slot of `record`'s name, to be learnt after the
-// few records before it: a file read whole is learnt one record after another, each into a
-// slot of its own far from the last.
-void PrefetchSlotOf(const FirstRecordTable& table, const uint8_t* record) {
-  std::array<char, FileEntryRecord::kFileNameWidth> room;
-  table.Prefetch(CompactNameOf(record + FileEntryRecord::kFileName, &room));
+  DirIndex::CompactName name;
+  name.size = static_cast<uint8_t>(CompactFileNameTo(stored, name.bytes.data()));
+  return name;
 }
 
 }  // namespace
@@ -52,10 +36,24 @@ void DirIndex::Forget() {
   first_record_.Clear();
 }
 
-void DirIndex::Learn(const uint8_t* record) {
+void DirIndex::Learn(const uint8_t* record, const CompactName& compact) {
   NameField& name = names_.emplace_back();
   std::copy_n(record + FileEntryRecord::kFileName, kNameFieldSize, name.begin());
-  AddName(first_record_, name.data(), names_.size() - 1);
+  first_record_.Add(compact.view(), static_cast<int64_t>(names_.size()) - 1);
+}
+
+// The compact names of a block's records still to be learnt are made before any is: each
+// asks for its slot in the table as it is made, and the slots have come from memory by
+// the time the records are learnt one after another, each into a slot far from the last.
+void DirIndex::NameBlock(const uint8_t* block, size_t whole, int64_t first) {
+  block_names_.resize(whole);
+  for (size_t r = 0; r < whole; ++r) {
+    CompactName& name = block_names_[r];
+    name.made = static_cast<size_t>(first) + r >= names_.size();
+    if (!name.made) continue;  // known already, unless it was rewritten
+    name = CompactNameOf(block + r * record_size_ + FileEntryRecord::kFileName);
+    first_record_.Prefetch(name.view());
+  }
 }
 
 // Drops every record from `count` on; the first record of each name is found again.
@@ -64,7 +62,9 @@ void DirIndex::KeepFirst(size_t count) {
   names_.resize(count);
   first_record_.Clear();
   first_record_.Reserve(names_.size());
-  for (size_t n = 0; n < names_.size(); ++n) AddName(first_record_, names_[n].data(), n);
+  for (size_t n = 0; n < names_.size(); ++n) {
+    first_record_.Add(CompactNameOf(names_[n].data()).view(), static_cast<int64_t>(n));
+  }
 }
 
 IoStatus DirIndex::Check(File& dir, std::string_view found_name, FileEntryRecord* work,
@@ -153,9 +153,10 @@ bool DirIndex::ReadWhatWasLeft(File& dir) {
 
 void DirIndex::Expect(std::string_view listed_name) {
   if (listed_name.size() > FirstRecordTable::kLongestName) return;  // no record carries it
-  std::array<char, FirstRecordTable::kLongestName> upper;
-  std::transform(listed_name.begin(), listed_name.end(), upper.begin(), AsciiUpper);
-  first_record_.Prefetch(std::string_view(upper.data(), listed_name.size()));
+  CompactName upper;
+  std::transform(listed_name.begin(), listed_name.end(), upper.bytes.begin(), AsciiUpper);
+  upper.size = static_cast<uint8_t>(listed_name.size());
+  first_record_.Prefetch(upper.view());
 }
 
 void DirIndex::SettleWork(File& dir) {
@@ -183,6 +184,7 @@ bool DirIndex::ReadAgain(File& dir, int64_t count, bool* read_any) {
       break;
     }
     const size_t whole = got / record_size_;
+    NameBlock(block.data(), whole, next);
     for (size_t r = 0; r < whole; ++r, ++next) {
       const uint8_t* record = block.data() + r * record_size_;
       const size_t n = static_cast<size_t>(next);
@@ -191,10 +193,8 @@ bool DirIndex::ReadAgain(File& dir, int64_t count, bool* read_any) {
         KeepFirst(n);  // rewritten in place: what follows is learnt anew
       }
       if (n >= names_.size()) {
-        if (r + kLearnAhead < whole) {
-          PrefetchSlotOf(first_record_, record + kLearnAhead * record_size_);
-        }
-        Learn(record);
+        const CompactName& name = block_names_[r];
+        Learn(record, name.made ? name : CompactNameOf(record + FileEntryRecord::kFileName));
       }
     }
     if (whole > 0) {
@@ -237,7 +237,8 @@ void DirIndex::NoteAppended(File&, int64_t number, std::string_view record, cons
     trusted_ = false;
     return;
   }
-  Learn(reinterpret_cast<const uint8_t*>(record.data()));
+  const auto* bytes = reinterpret_cast<const uint8_t*>(record.data());
+  Learn(bytes, CompactNameOf(bytes + FileEntryRecord::kFileName));
   if (keeps_work_) std::copy(record.begin(), record.end(), last_.bytes.begin());
   // The stamp right after the write stands for this run's own append only when the file
   // holds nothing more than it.

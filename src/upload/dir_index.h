@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <deque>
 #include <string_view>
+#include <vector>
 
 #include "bbsdata/records.h"
 #include "platform/file_system.h"
@@ -87,6 +88,14 @@ class DirIndex : public DuplicateCheck {
   // Records known, from record 0 on.
   int64_t known_records() const { return static_cast<int64_t>(names_.size()); }
 
+  // A compact FileName (at most the field's 12 bytes), made without a string of its own.
+  struct CompactName {
+    std::array<char, FileEntryRecord::kFileNameWidth> bytes{};
+    uint8_t size = 0;
+    bool made = true;  // in a block read: made before the block was learnt
+    std::string_view view() const { return {bytes.data(), size}; }
+  };
+
  private:
   using NameField = std::array<uint8_t, FileEntryRecord::kFileNameWidth + 1>;
 
@@ -98,7 +107,9 @@ class DirIndex : public DuplicateCheck {
   bool ReadInto(File& dir, int64_t number, FileEntryRecord* work) const;
   bool Trusts(const FileStamp& now) const { return trusted_ && now.SameState(stamp_); }
   bool TakesIn(int64_t number, const FileStamp* before) const;
-  void Learn(const uint8_t* record);
+  void Learn(const uint8_t* record, const CompactName& compact);
+  // Makes block_names_ for the `whole` records of `block`, record `first` the first.
+  void NameBlock(const uint8_t* block, size_t whole, int64_t first);
   void KeepFirst(size_t count);
   // Reads records 0 to `count` - 1 and brings the index in line with them; false when a
   // read failed or the file was cut meanwhile. `last_` then holds the last record read.
@@ -119,8 +130,9 @@ class DirIndex : public DuplicateCheck {
   // The FileName field of records 0 to known - 1; a deque, which grows by blocks where a
   // vector would copy the 1.3 MB of 100,000 names into room for twice as many.
   std::deque<NameField> names_;
-  FirstRecordTable first_record_;  // by compact FileName
-  FileEntryRecord last_;           // the last record read, when the scan keeps a work record
+  FirstRecordTable first_record_;         // by compact FileName
+  std::vector<CompactName> block_names_;  // of the block being learnt
+  FileEntryRecord last_;                  // the last record read, when the scan keeps a work record
   // The record a check found the name in and left to be read, and the work record it is
   // for; -1: none.
   int64_t left_record_ = -1;

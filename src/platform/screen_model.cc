@@ -49,19 +49,29 @@ void ScreenModel::SetColour(uint8_t attr) {
 }
 
 void ScreenModel::Write(std::string_view bytes) {
-  size_t at = 0;
-  while (at < bytes.size()) {
-    // The bytes that land before the row's last column are set in one pass; the one for
-    // the last column moves the cursor on (and may scroll) as PutChar does.
+  // The bytes that land before the row's last column are set in one pass; the one for the
+  // last column moves the cursor on (and may scroll) as PutChar does. Most texts end
+  // before it: one stretch of cells.
+  for (;;) {
     const size_t room = static_cast<size_t>(kScreenColumns - column_);
-    const std::string_view piece = bytes.substr(at, std::min(room, bytes.size() - at));
-    std::memcpy(&chars_[row_ - 1][column_ - 1], piece.data(), piece.size());
-    std::memset(&attrs_[row_ - 1][column_ - 1], colour_, piece.size());
-    if (!pending_[row_ - 1] && ShowsText(piece)) pending_[row_ - 1] = true;
-    column_ += static_cast<int>(piece.size());
-    at += piece.size();
-    if (at < bytes.size()) PutChar(static_cast<uint8_t>(bytes[at++]));
+    if (bytes.size() <= room) return SetCells(bytes);
+    SetCells(bytes.substr(0, room));
+    PutChar(static_cast<uint8_t>(bytes[room]));
+    bytes.remove_prefix(room + 1);
   }
+}
+
+void ScreenModel::SetCells(std::string_view piece) {
+  const size_t row = static_cast<size_t>(row_ - 1);
+  const size_t column = static_cast<size_t>(column_ - 1);
+  std::memcpy(&chars_[row][column], piece.data(), piece.size());
+  std::memset(&attrs_[row][column], colour_, piece.size());
+  // A text that begins with other than a blank shows at once; one that begins with
+  // blanks is compared whole.
+  if (!pending_[row] && !piece.empty() && (piece.front() != ' ' || ShowsText(piece))) {
+    pending_[row] = true;
+  }
+  column_ += static_cast<int>(piece.size());
 }
 
 void ScreenModel::LineEnd() {

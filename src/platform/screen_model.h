@@ -60,6 +60,9 @@ class ScreenModel {
   void SetRowListener(RowListener* listener) { listener_ = listener; }
 
  private:
+  // Sets the cells from the cursor on to `piece`, which ends before the row's last column,
+  // and moves the cursor past it.
+  void SetCells(std::string_view piece);
   void PutChar(uint8_t ch);
   void NextRow();
   void FinishRow(int row, bool explicit_end);

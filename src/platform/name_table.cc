@@ -11,6 +11,7 @@ namespace loftwick {
 namespace {
 
 constexpr size_t kFirstSlots = 16;
+static_assert(NameTable::kHeadBytes == 12, "heads are compared as 12 bytes");
 constexpr size_t kLengthBytes = 2;
 
 size_t SlotsFor(size_t count) {
@@ -80,7 +81,7 @@ std::string_view NameTable::NameIn(const Slot& slot) const {
 }
 
 bool NameTable::Holds(const Slot& slot, std::string_view name, const Head& upper_head) const {
-  if (UpperHead(slot.head) != upper_head) return false;
+  if (!SameTwelveBytes(UpperHead(slot.head).data(), upper_head.data())) return false;
   if (FitsHead(name)) return slot.place == kInHead;
   return slot.place != kInHead && DosNamesEqual(NameIn(slot), name);
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace loftwick {
 
@@ -31,6 +32,20 @@ inline size_t SlotsForNames(size_t count, size_t fewest) {
 // Whether a table of `slots` holding `count` names must grow before it takes one more.
 inline bool TableIsFull(size_t count, size_t slots) {
   return (count + 1) * 4 > slots * 3;
+}
+
+// Whether the 12 bytes at `a` and at `b` are the same: a slot's key of a name, compared as
+// two words rather than through a call.
+inline bool SameTwelveBytes(const char* a, const char* b) {
+  uint64_t a_head = 0;
+  uint64_t b_head = 0;
+  uint32_t a_tail = 0;
+  uint32_t b_tail = 0;
+  std::memcpy(&a_head, a, sizeof a_head);
+  std::memcpy(&b_head, b, sizeof b_head);
+  std::memcpy(&a_tail, a + sizeof a_head, sizeof a_tail);
+  std::memcpy(&b_tail, b + sizeof b_head, sizeof b_tail);
+  return a_head == b_head && a_tail == b_tail;
 }
 
 }  // namespace loftwick

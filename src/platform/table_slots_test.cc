@@ -42,5 +42,17 @@ TEST(TableSlots, ATableMadeForItsNamesTakesAThirdMoreBeforeItGrows) {
   }
 }
 
+// Twelve bytes are the same only when each is: a difference in any byte, in either word,
+// tells them apart, and what follows them is not looked at.
+TEST(TableSlots, TwelveBytesDifferInAnyOfThem) {
+  const char same[] = "ABCDEFGH.ZIPx";
+  EXPECT_TRUE(SameTwelveBytes(same, "ABCDEFGH.ZIPy"));
+  for (size_t at = 0; at < 12; ++at) {
+    char other[] = "ABCDEFGH.ZIPx";
+    other[at] = static_cast<char>(other[at] ^ 0x01);
+    EXPECT_FALSE(SameTwelveBytes(same, other)) << at;
+  }
+}
+
 }  // namespace
 }  // namespace loftwick

@@ -9,6 +9,7 @@ namespace loftwick {
 namespace {
 
 constexpr size_t kFirstSlots = 1024;
+static_assert(FirstRecordTable::kLongestName == 12, "keys are compared as 12 bytes");
 
 size_t SlotsFor(size_t count) {
   return SlotsForNames(count, kFirstSlots);
@@ -49,7 +50,7 @@ size_t FirstRecordTable::SlotOf(const Key& key) const {
   const size_t slots = slots_.size();
   for (size_t at = FirstSlotOf(HashOf(key), slots);; at = NextSlot(at, slots)) {
     const Slot& slot = slots_[at];
-    if (slot.number == kEmpty || slot.name == key) return at;
+    if (slot.number == kEmpty || SameTwelveBytes(slot.name.data(), key.data())) return at;
   }
 }
 

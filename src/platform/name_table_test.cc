@@ -160,6 +160,23 @@ TEST(NameTable, GrowsPastTheRoomMadeForIt) {
   }
 }
 
+// A table filled up to the most it holds before it grows, and one past that: every name
+// is found, and a search for a name not kept ends, however the searches run on from the
+// last slot to the first.
+TEST(NameTable, AFullTableFindsEveryNameAndEndsEverySearch) {
+  for (const int count : {1, 11, 12, 13, 24, 25}) {
+    NameTable table;
+    for (int k = 0; k < count; ++k) table.Add("n" + std::to_string(k) + ".zip");
+    ASSERT_EQ(table.size(), static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
+      ASSERT_EQ(table.Find("N" + std::to_string(k) + ".ZIP"), "n" + std::to_string(k) + ".zip");
+    }
+    for (int k = count; k < count + 200; ++k) {
+      ASSERT_EQ(table.Find("N" + std::to_string(k) + ".ZIP"), "") << count << ' ' << k;
+    }
+  }
+}
+
 TEST(NameTable, AnEmptyTableFindsNothing) {
   NameTable table;
   EXPECT_EQ(table.Find("GAME.ZIP"), "");

@@ -59,6 +59,21 @@ TEST(FirstRecordTable, ANameNoFileCanHaveIsPassedOver) {
   EXPECT_EQ(table.Find("ABCDEFGHIJKLM"), -1);
 }
 
+// A table filled up to the most it holds before it grows (three quarters of its first
+// 1,024 slots), and one past that: every name is found, and a search for a name not noted
+// ends, however the searches run on from the last slot to the first.
+TEST(FirstRecordTable, AFullTableFindsEveryNameAndEndsEverySearch) {
+  for (const int count : {767, 768, 769}) {
+    FirstRecordTable table;
+    for (int n = 0; n < count; ++n) table.Add("F" + std::to_string(n) + ".ZIP", n);
+    ASSERT_EQ(table.size(), static_cast<size_t>(count));
+    for (int n = 0; n < count; ++n) ASSERT_EQ(table.Find("F" + std::to_string(n) + ".ZIP"), n);
+    for (int n = count; n < count + 2000; ++n) {
+      ASSERT_EQ(table.Find("F" + std::to_string(n) + ".ZIP"), -1) << count << ' ' << n;
+    }
+  }
+}
+
 // A table made for the records of a file goes on growing past that when the run appends
 // more, and a table made for more than it holds finds as well; made room for again, it
 // keeps what it holds.

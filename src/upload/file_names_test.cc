@@ -31,6 +31,24 @@ TEST(FileNames, PaddedFileNameOfNamesThatAreNot83StaysTwelveCharacters) {
   }
 }
 
+// What the records have always held for names no directory search reports: the name
+// part filled to leave 4 for the extension, the whole cut at 12.
+TEST(FileNames, PaddedFileNameOfNamesThatAreNot83) {
+  struct Case {
+    const char* plain;
+    const char* padded;
+  };
+  const Case cases[] = {
+      {"ABCDEFGHI.Z", "ABCDEFGHI.Z "},     {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL"},
+      {"ABCDEFGHIJKL", "ABCDEFGHIJKL"},    {"A.BCDEFGHIJKLM", "A.BCDEFGHIJK"},
+      {"ABCDEFGHIJK", "ABCDEFGHIJK."},     {"ABCDEFGHI", "ABCDEFGHI.  "},
+      {"ABCDEFGHIJ.Z", "ABCDEFGHIJ.Z"},    {".ZIP", "        .ZIP"},
+      {"A.B.C", "A       .B.C"},           {"", "        .   "},
+      {"ABCDEFGHIJ.ZIPX", "ABCDEFGHIJ.Z"}, {"AB.CDEF", "AB     .CDEF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PaddedFileName(c.plain), c.padded) << c.plain;
+}
+
 TEST(FileNames, CompactFileName) {
   struct Case {
     const char* stored;

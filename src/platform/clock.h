@@ -23,6 +23,10 @@ class Clock {
   virtual void Pause(int milliseconds) = 0;
   // Milliseconds on a steady clock, for elapsed times and progress lines.
   virtual int64_t SteadyMilliseconds() = 0;
+  // The same steady clock as it stood at the kernel's last tick (a few milliseconds
+  // behind at most), read for less: for pacing what goes to the screen, which looks at
+  // the clock for every row.
+  virtual int64_t CoarseMilliseconds() { return SteadyMilliseconds(); }
 };
 
 }  // namespace loftwick

@@ -18,6 +18,7 @@ class SystemClock : public Clock {
   // Sleeps; a signal ends the pause early, so that a break is acted on at once.
   void Pause(int milliseconds) override;
   int64_t SteadyMilliseconds() override;
+  int64_t CoarseMilliseconds() override;
 
  private:
   std::time_t second_ = -1;  // the second whose date date_ holds; -1 before the first

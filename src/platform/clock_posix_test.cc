@@ -34,6 +34,16 @@ TEST(SystemClock, PauseWaitsAtLeastItsTime) {
   EXPECT_LT(clock.SteadyMilliseconds() - start, 50);
 }
 
+// The coarse clock is the steady one as of the kernel's last tick: never ahead of it, and
+// moved on by a pause less at most a tick or two.
+TEST(SystemClock, TheCoarseClockIsTheSteadyOneAtItsTick) {
+  SystemClock clock;
+  const int64_t coarse = clock.CoarseMilliseconds();
+  EXPECT_GE(clock.SteadyMilliseconds(), coarse);
+  clock.Pause(60);
+  EXPECT_GE(clock.CoarseMilliseconds() - coarse, 40);
+}
+
 void IgnoreAlarm(int) {}
 
 TEST(SystemClock, ASignalEndsThePauseEarly) {

@@ -44,8 +44,9 @@ ProcessConsole::ProcessConsole(Clock& clock)
               is_terminal_ ? platform_place::kTerminalWrite : platform_place::kTranscriptWrite,
               &signals_),
       keys_(kStandardInput, keys_typed_, utf8_, signals_) {
-  // The screen goes out at most every so many milliseconds, as the clock counts them.
-  auto now_ms = [&clock] { return clock.SteadyMilliseconds(); };
+  // The screen goes out at most every so many milliseconds, as the clock's tick counts
+  // them: the clock is looked at for every row.
+  auto now_ms = [&clock] { return clock.CoarseMilliseconds(); };
   if (is_terminal_) {
     sink_ = std::make_unique<TerminalSink>(output_, utf8_, now_ms, ScreenLosses);
     console_ = std::make_unique<Console>(sink_.get(), &keys_);

@@ -134,6 +134,7 @@ void UploadScreen::DrawProgress() {
 }
 
 void UploadScreen::Found(std::string_view entry_name) {
+  const Console::ShowAfter show(console_);
   ++entries_;
   console_.SetCursor(1, kFoundRow);
   WriteIn(kLightBlue, "Found ");
@@ -144,11 +145,13 @@ void UploadScreen::Found(std::string_view entry_name) {
 }
 
 void UploadScreen::NotAFileLine(std::string_view) {
+  const Console::ShowAfter show(console_);
   ++entries_;
   ShowProgress(false);
 }
 
 void UploadScreen::Missing(std::string_view entry_name) {
+  const Console::ShowAfter show(console_);
   ++missing_;
   BlankDecisionRow();
   WriteIn(kLightRed, entry_name);
@@ -158,6 +161,7 @@ void UploadScreen::Missing(std::string_view entry_name) {
 }
 
 void UploadScreen::AlreadyListed(std::string_view entry_name) {
+  const Console::ShowAfter show(console_);
   ++already_listed_;
   BlankDecisionRow();
   WriteIn(kLightRed, entry_name);
@@ -168,6 +172,7 @@ void UploadScreen::AlreadyListed(std::string_view entry_name) {
 
 // Shown as a missing file is: such a file cannot be entered either.
 void UploadScreen::TooLarge(std::string_view entry_name, std::string_view limit_text) {
+  const Console::ShowAfter show(console_);
   ++missing_;
   BlankDecisionRow();
   WriteIn(kLightRed, entry_name);
@@ -176,6 +181,7 @@ void UploadScreen::TooLarge(std::string_view entry_name, std::string_view limit_
 }
 
 void UploadScreen::AreaFull(std::string_view entry_name, int64_t record_limit) {
+  const Console::ShowAfter show(console_);
   BlankDecisionRow();
   WriteIn(kLightRed, entry_name);
   WriteIn(kLightBlue, " not entered: ");
@@ -185,6 +191,7 @@ void UploadScreen::AreaFull(std::string_view entry_name, int64_t record_limit) {
 }
 
 void UploadScreen::Uploading(std::string_view found_name) {
+  const Console::ShowAfter show(console_);
   ++added_;
   BlankDecisionRow();
   WriteIn(kLightBlue, texts_.dry_run ? "Would upload " : "Uploading ");

@@ -146,7 +146,7 @@ void Console::Break() {
 }
 
 void Console::MaybeShow() {
-  if (sink_ != nullptr) sink_->Show(screen_);
+  if (show_holds_ == 0 && sink_ != nullptr) sink_->Show(screen_);
 }
 
 void Console::ShowNow() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -94,6 +95,29 @@ class Console {
   ScreenModel& screen() { return screen_; }
   const ScreenModel& screen() const { return screen_; }
 
+  // While one lives, writes and cursor moves are not shown one by one: the screen goes to
+  // its sink once, as the last one ends. A screen event of many texts (an entry's line)
+  // reaches the sink as one. Key reads, pauses and Flush show the screen as ever.
+  // The showing may fail as a write does (IoFailureStop), so the end may throw; when a
+  // stop or a break already ends the program, nothing more is shown.
+  class ShowAfter {
+   public:
+    explicit ShowAfter(Console& console)
+        : console_(console), exceptions_(std::uncaught_exceptions()) {
+      ++console_.show_holds_;
+    }
+    ~ShowAfter() noexcept(false) {
+      --console_.show_holds_;
+      if (std::uncaught_exceptions() == exceptions_) console_.MaybeShow();
+    }
+    ShowAfter(const ShowAfter&) = delete;
+    ShowAfter& operator=(const ShowAfter&) = delete;
+
+   private:
+    Console& console_;
+    const int exceptions_;  // those in flight when it began
+  };
+
  private:
   [[noreturn]] void Break();
   void MaybeShow();
@@ -113,6 +137,7 @@ class Console {
   bool finished_ = false;
   bool after_cr_ = false;     // the last key was the CR of an Enter
   bool break_taken_ = false;  // a break has been acted on: the program is ending
+  int show_holds_ = 0;        // the ShowAfter that live
 };
 
 }  // namespace loftwick

@@ -287,5 +287,45 @@ TEST(Console, FinishShowsTheLastScreenOnce) {
   EXPECT_EQ(sink.last_row_at_finish, "tail");
 }
 
+// Tells what the row 1 held at each Show.
+class ShowCountingSink : public ScreenSink {
+ public:
+  void Show(const ScreenModel& screen) override { shown.push_back(screen.RowTextTrimmed(1)); }
+  void Finish(const ScreenModel&) override {}
+  std::vector<std::string> shown;
+};
+
+// An event of many texts reaches the sink once, whole, as its last hold ends; a stop that
+// ends the program in the middle of one shows nothing more.
+TEST(ConsoleShowAfter, TextsWrittenWhileHeldAreShownOnceAtTheEnd) {
+  ShowCountingSink sink;
+  Console console(&sink, nullptr);
+  {
+    const Console::ShowAfter outer(console);
+    console.SetCursor(1, 1);
+    console.Write("Found ");
+    {
+      const Console::ShowAfter inner(console);
+      console.Write("GAME.ZIP");
+    }
+    console.Write(" in C:\\FILES\\");
+    EXPECT_TRUE(sink.shown.empty());
+  }
+  EXPECT_EQ(sink.shown, (std::vector<std::string>{"Found GAME.ZIP in C:\\FILES\\"}));
+  console.Write(".");
+  EXPECT_EQ(sink.shown.size(), 2u);
+
+  sink.shown.clear();
+  try {
+    const Console::ShowAfter held(console);
+    console.Write("x");
+    throw KeyboardBreak{kBreakExitCode};
+  } catch (const KeyboardBreak&) {
+  }
+  EXPECT_TRUE(sink.shown.empty());
+  console.Write("y");
+  EXPECT_EQ(sink.shown.size(), 1u);
+}
+
 }  // namespace
 }  // namespace loftwick

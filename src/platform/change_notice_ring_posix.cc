@@ -2,6 +2,7 @@
 
 #include <sys/inotify.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -49,6 +50,21 @@ ChangeNoticeRing::~ChangeNoticeRing() {
   // A read that could not be seen to end may still write to its buffers: they are left
   // mapped.
   if (buffer_ring_ != nullptr && !reading_) munmap(buffer_ring_, MappedBytes());
+  if (own_process_mark_ != nullptr) munmap(own_process_mark_, MarkBytes());
+}
+
+size_t ChangeNoticeRing::MarkBytes() {
+  return static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+bool ChangeNoticeRing::MarkOwnProcess() {
+  void* page =
+      mmap(nullptr, MarkBytes(), PROT_READ | PROT_WRITE, MAP_ANONYMOUS | MAP_PRIVATE, -1, 0);
+  if (page == MAP_FAILED) return false;
+  own_process_mark_ = static_cast<char*>(page);
+  if (madvise(page, MarkBytes(), MADV_WIPEONFORK) != 0) return false;
+  *own_process_mark_ = 1;
+  return true;
 }
 
 size_t ChangeNoticeRing::RingBytes() const {
@@ -60,6 +76,7 @@ size_t ChangeNoticeRing::MappedBytes() const {
 }
 
 bool ChangeNoticeRing::SetUp() {
+  if (!MarkOwnProcess()) return false;
   io_uring_params params{};
   // The work a completion needs waits for the ring's task to leave or enter the kernel,
   // and a flag in the ring tells that it waits; only this task submits.
@@ -107,6 +124,9 @@ bool ChangeNoticeRing::RefusedAtOnce() {
 }
 
 ChangeNoticeRing::Reading ChangeNoticeRing::Collect(std::vector<char>* notices) {
+  // In a forked child the read's completions come only as the parent runs, and what the
+  // child took from the ring's queues the parent would miss: the ring is left alone.
+  if (!InItsOwnProcess()) return Reading::kFailed;
   while (reading_) {
     if (!BringInWhatWaits()) {
       // What waits cannot be told: the read is ended, the notices it took meanwhile
@@ -170,7 +190,7 @@ void ChangeNoticeRing::HandBack(unsigned buffer) {
 }
 
 void ChangeNoticeRing::Cancel(std::vector<char>* notices) {
-  if (!reading_) return;
+  if (!reading_ || !InItsOwnProcess()) return;
   io_uring_sqe* entry = io_uring_get_sqe(&ring_);
   if (entry == nullptr) return;
   io_uring_prep_cancel64(entry, kReadTag, 0);

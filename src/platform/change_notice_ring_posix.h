@@ -11,7 +11,9 @@
 // the instance would.
 //
 // The work runs on the ring's own task only: the program's one thread. A child process
-// that inherits the ring gets no completions of its own writes and makes its own.
+// that inherits the ring gets no completions of its own writes: its looks tell it that
+// the ring cannot be trusted there (a page of the ring's own reads as zeros in a forked
+// child), and leave the ring, its queues and its read to the parent.
 //
 // The read ends when its buffers run out (it is set again once they are handed back), or
 // when the kernel refuses it (before 6.7 the kernel does not know it) or fails it: the
@@ -64,6 +66,9 @@ class ChangeNoticeRing {
   size_t RingBytes() const;
   size_t MappedBytes() const;
 
+  // The page that tells the process that set the ring up from a child forked since.
+  static size_t MarkBytes();
+  bool MarkOwnProcess();
   bool SetUp();
   // Submits the read; false when the kernel takes no submission.
   bool Arm();
@@ -79,6 +84,8 @@ class ChangeNoticeRing {
   // notices that came meanwhile to `notices`: after that the kernel writes to no buffer
   // of the ring's.
   void Cancel(std::vector<char>* notices);
+  // Whether this is the process that set the ring up, not a child forked since.
+  bool InItsOwnProcess() const { return own_process_mark_ != nullptr && *own_process_mark_ != 0; }
 
   int instance_;
   NoticeRingShape shape_;
@@ -87,6 +94,8 @@ class ChangeNoticeRing {
   io_uring ring_{};
   io_uring_buf_ring* buffer_ring_ = nullptr;
   char* buffers_ = nullptr;  // in the mapping, after buffer_ring_
+  // A page of its own, set at setup, that the kernel gives a forked child as zeros.
+  char* own_process_mark_ = nullptr;
   int64_t calls_ = 0;
 };
 

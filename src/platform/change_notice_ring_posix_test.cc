@@ -266,6 +266,36 @@ TEST_F(NoticeRingTest, AReadThatEndsFallsBackToReadWithoutLosingANotice) {
   }
 }
 
+// A child process forked after the watch started shares the instance, but the ring's read
+// is its parent's: the kernel brings the read's completions into the ring only as the
+// parent runs. A look in the child gives the watch up, which tells its own append, and
+// leaves the ring to the parent: a watch the child starts anew reads through a ring of its
+// own, and the parent is told of the child's change.
+TEST_F(NoticeRingTest, AForkedChildsLookGivesTheWatchUpAndLeavesTheRingToItsParent) {
+  std::shared_ptr<ChangeNoticeQueue> queue = QueueOf();
+  ChangeNotices notices(queue);
+  const int fd = OpenFile("games.dir");
+  ASSERT_TRUE(notices.Watch(fd));
+  ASSERT_TRUE(queue->read_through_ring());
+  EXPECT_FALSE(notices.ChangedSinceLastLook());
+  EXPECT_EXIT(
+      {
+        if (!Append(fd)) _exit(1);
+        if (!notices.ChangedSinceLastLook() || notices.watching()) _exit(2);
+        if (!notices.Watch(fd) || !queue->read_through_ring()) _exit(3);
+        if (notices.ChangedSinceLastLook()) _exit(4);
+        if (!Append(fd) || !notices.ChangedSinceLastLook()) _exit(5);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(notices.ChangedSinceLastLook());
+  ASSERT_TRUE(notices.Watch(fd));
+  EXPECT_FALSE(notices.ChangedSinceLastLook());
+  ASSERT_TRUE(Append(fd));
+  EXPECT_TRUE(notices.ChangedSinceLastLook());
+  EXPECT_TRUE(queue->read_through_ring());
+}
+
 // Where the kernel refuses io_uring (a container's filter, kernel.io_uring_disabled,
 // no io_uring at all), the instance is read with read(), and the pool tries no ring again.
 TEST_F(NoticeRingTest, ARefusedRingFallsBackToRead) {

@@ -1,12 +1,13 @@
 #include "platform/dos_path.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace loftwick {
 namespace {
 
-bool IsAsciiLetter(char c) {
+constexpr bool IsAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
@@ -118,11 +119,22 @@ std::string BelowDriveRoot(std::string_view rest) {
   return below;
 }
 
+// The bytes a DOS name may hold, made once as a table: the name of every entry is looked at
+// byte by byte.
+constexpr std::array<bool, 256> kNameCharacters = [] {
+  std::array<bool, 256> table{};
+  for (size_t byte = 0; byte < table.size(); ++byte) {
+    const char c = static_cast<char>(byte);
+    table[byte] = byte >= 128 || IsAsciiLetter(c) || (c >= '0' && c <= '9');
+  }
+  for (const char c : std::string_view("!#$%&'()-@^_`{}~")) {
+    table[static_cast<unsigned char>(c)] = true;
+  }
+  return table;
+}();
+
 bool IsNameCharacter(char c) {
-  auto byte = static_cast<unsigned char>(c);
-  if (byte >= 128) return true;
-  if (IsAsciiLetter(c) || (c >= '0' && c <= '9')) return true;
-  return std::strchr("!#$%&'()-@^_`{}~", c) != nullptr && c != '\0';
+  return kNameCharacters[static_cast<unsigned char>(c)];
 }
 
 bool IsNamePart(std::string_view part, size_t max_length) {
@@ -239,6 +251,8 @@ bool IsDosFileName(std::string_view name) {
 
 bool IsDosDeviceName(std::string_view name) {
   const std::string_view base = name.substr(0, name.find('.'));
+  // The device names have 3, 4 or 6 characters: most names are told by their length.
+  if (base.size() != 3 && base.size() != 4 && base.size() != 6) return false;
   for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CLOCK$"}) {
     if (DosNamesEqual(base, device)) return true;
   }

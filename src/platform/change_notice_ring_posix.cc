@@ -1,6 +1,8 @@
 #include "platform/change_notice_ring_posix.h"
 
-#include <sys/inotify.h>
+#if __has_include(<liburing/io_uring_version.h>)
+#include <liburing/io_uring_version.h>
+#endif
 #include <sys/mman.h>
 #include <unistd.h>
 

@@ -21,9 +21,6 @@
 #pragma once
 
 #include <liburing.h>
-#if __has_include(<liburing/io_uring_version.h>)
-#include <liburing/io_uring_version.h>
-#endif
 
 #include <cstddef>
 #include <cstdint>

@@ -4,9 +4,9 @@
 // Every write, cut, change of its times or permissions, rename and removal of the file,
 // by any process of this machine, leaves a notice, whatever the fineness of the file's
 // time stamps. A look that finds no notice since the last one thus proves that the file
-// is as that look left it, at the cost of one read that returns at once; the file's own
-// stamp need not be taken. Writers on other machines (a network share) leave none: such
-// files are not watched.
+// is as that look left it, at the cost of one read that returns at once (none where a
+// ring reads the queue); the file's own stamp need not be taken. Writers on other
+// machines (a network share) leave none: such files are not watched.
 //
 // The watch goes through a queue that the other open files of the same file system watch
 // through as well (ChangeNoticeQueue): a look reads it for all of them, and a look at

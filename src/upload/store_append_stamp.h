@@ -15,7 +15,7 @@ class StoreAppendStamp {
  public:
   // Whether the kernel's notices prove that nothing touched `file` (null when it is not
   // open yet) since the stamp of this run's last append to it: no write, no rename over
-  // it, no removal. The look is one read of the notices, and `*look` the file's stamp then.
+  // it, no removal. The look is one look at the notices, and `*look` the file's stamp then.
   // Without such a stamp (a file not watched so), nothing is looked at, and the store
   // looks at the path and the length as always.
   bool Untouched(File* file, FileStamp* look) const;

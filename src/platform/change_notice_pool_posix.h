@@ -11,44 +11,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "platform/change_notice_instance_posix.h"
 #include "platform/change_notice_ring_shape.h"
 
 namespace loftwick {
-
-class ChangeNoticeRing;
 
 // How the notices of an instance are read.
 enum class NoticeReading {
   kRingWhereGiven,  // through a ring of io_uring's (ChangeNoticeRing) where the kernel
                     // gives one, else with read()
   kReadCalls,       // with read() at each look
-};
-
-// One inotify instance, and the ring that reads it (none: read() does). Closed when
-// destroyed.
-class NoticeInstance {
- public:
-  NoticeInstance();
-  explicit NoticeInstance(int fd);
-  ~NoticeInstance();
-  NoticeInstance(NoticeInstance&& other) noexcept;
-  NoticeInstance& operator=(NoticeInstance&& other) noexcept;
-
-  int fd() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  ChangeNoticeRing* ring() const { return ring_.get(); }
-  void set_ring(std::unique_ptr<ChangeNoticeRing> ring);
-  // Ends the ring's read: read() reads the instance from now on.
-  void DropRing();
-  // Closes the instance; it is not valid from then on.
-  void Close();
-
- private:
-  int fd_ = -1;
-  std::unique_ptr<ChangeNoticeRing> ring_;
 };
 
 class ChangeNoticePool {

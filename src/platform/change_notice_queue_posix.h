@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/change_notice_instance_posix.h"
 #include "platform/change_notice_pool_posix.h"
 
 namespace loftwick {

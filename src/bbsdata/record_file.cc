@@ -44,8 +44,11 @@ IoStatus ReadRecord(File& file, size_t record_size, int64_t number, uint8_t* out
   return IoStatus::Ok();
 }
 
+// The room for the bytes is taken as the string has it: a buffer read into again and
+// again is not filled first each time, since the bytes read overwrite it and what is left
+// past them is cut.
 IoStatus ReadSpan(File& file, int64_t offset, size_t count, std::string* out) {
-  out->assign(count, '\0');
+  out->resize(count);
   size_t got = 0;
   IoStatus status = file.Seek(offset);
   if (status.ok()) status = file.Read(out->data(), count, &got);

@@ -77,6 +77,32 @@ TEST_F(RecordFileTest, ReadsWholeRecordsByNumber) {
   }
 }
 
+// A buffer read into again holds the bytes of the last read alone, whatever it held before:
+// more, fewer, or as many other bytes.
+TEST_F(RecordFileTest, ASpanReadIntoABufferAgainHoldsItsOwnBytesAlone) {
+  fs_.AddFile(kDir, "abcdefghij");
+  auto file = OpenDir();
+  const struct {
+    const char* what;
+    std::string before;
+    int64_t offset;
+    size_t count;
+    std::string after;
+  } cases[] = {
+      {"longer before", Repeat(40, 'x'), 2, 4, "cdef"},
+      {"as long before", "wxyz", 6, 4, "ghij"},
+      {"empty before", "", 0, 3, "abc"},
+      {"a read past the end", Repeat(20, 'x'), 8, 6, "ij"},
+      {"at the end", "xyz", 10, 4, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string buffer = c.before;
+    ASSERT_TRUE(ReadSpan(*file, c.offset, c.count, &buffer).ok());
+    EXPECT_EQ(buffer, c.after);
+  }
+}
+
 TEST_F(RecordFileTest, AppendWritesAtCountTimesSizeOverAPartialRecord) {
   const struct {
     const char* what;

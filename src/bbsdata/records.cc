@@ -1,6 +1,7 @@
 #include "bbsdata/records.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace loftwick::field {
 
@@ -51,10 +52,12 @@ std::string GetHostString(const uint8_t* record, size_t record_size, size_t offs
   return GetString(record, record_size, offset, 255);
 }
 
+// The characters in one copy of their bytes: every field of every record added is set
+// this way.
 void SetString(uint8_t* record, size_t offset, size_t width, std::string_view text) {
   size_t length = std::min(text.size(), width);
   record[offset] = static_cast<uint8_t>(length);
-  std::copy_n(text.data(), length, record + offset + 1);
+  if (length > 0) std::memcpy(record + offset + 1, text.data(), length);
 }
 
 }  // namespace loftwick::field

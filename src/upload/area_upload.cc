@@ -21,10 +21,10 @@ bool NamesAnAreaFile(std::string_view entry_name) {
 
 }  // namespace
 
-std::string EntryNameOf(std::string_view entry_line) {
+std::string_view EntryNameOf(std::string_view entry_line) {
   // The name is ended by a blank or by the end of the line: a listing names a file without
   // a description by its name alone. A line that begins with a blank names no file.
-  return std::string(entry_line.substr(0, entry_line.find(' ')));
+  return entry_line.substr(0, entry_line.find(' '));
 }
 
 AreaUpload::AreaUpload(const AreaUploadSettings& settings, AreaUploadParts parts, FileSystem& fs,
@@ -45,7 +45,7 @@ EntryOutcome AreaUpload::Enter(std::string_view entry_line) {
     parts_.report.NotAFileLine(entry_line);
     return EntryOutcome::kNotAFileLine;
   }
-  const std::string entry_name = EntryNameOf(entry_line);
+  const std::string_view entry_name = EntryNameOf(entry_line);
   // What the search and the check will read is asked for now, while the report is told
   // of the entry and the search makes its system call.
   AreaSearch().Expect(entry_name);

@@ -118,7 +118,7 @@ class AreaUpload {
 
 // The listed name: the text of the entry line before its first blank (the whole line when
 // it holds none), of any length; empty when the line begins with a blank (such a line
-// names no file).
-std::string EntryNameOf(std::string_view entry_line);
+// names no file). A view of the line: no string is made for an entry's name.
+std::string_view EntryNameOf(std::string_view entry_line);
 
 }  // namespace loftwick

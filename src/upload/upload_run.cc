@@ -11,7 +11,7 @@ void Count(EntryOutcome outcome, std::string_view entry_line, UploadTally* tally
     case EntryOutcome::kTooLarge:
       ++tally->files_missing;
       ++tally->too_large;
-      tally->too_large_files.push_back(EntryNameOf(entry_line));
+      tally->too_large_files.emplace_back(EntryNameOf(entry_line));
       break;
     case EntryOutcome::kAreaFull:
       ++tally->area_full;

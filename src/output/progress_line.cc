@@ -12,11 +12,12 @@ std::string ProgressText(const UploadTally& t) {
          " missing, " + std::to_string(t.already_listed) + " already listed";
 }
 
+// The clock at its tick: it is looked at after every entry, for a line put out once a second.
 ProgressLine::ProgressLine(Clock& clock, std::ostream& out, const UploadTally& earlier)
-    : clock_(clock), out_(out), earlier_(earlier), last_ms_(clock.SteadyMilliseconds()) {}
+    : clock_(clock), out_(out), earlier_(earlier), last_ms_(clock.CoarseMilliseconds()) {}
 
 void ProgressLine::EntryDone(const UploadTally& run) {
-  int64_t now = clock_.SteadyMilliseconds();
+  int64_t now = clock_.CoarseMilliseconds();
   if (now - last_ms_ < kIntervalMs) return;
   last_ms_ = now;
   UploadTally so_far = earlier_;

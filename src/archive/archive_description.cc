@@ -9,7 +9,9 @@
 #include "archive/archive_input.h"
 #include "archive/description_cleaning.h"
 #include "archive/description_entry.h"
+#include "archive/library_reach.h"
 #include "archive/other_formats.h"
+#include "archive/program_image.h"
 #include "archive/unread_formats.h"
 #include "archive/zip_description.h"
 #include "archive/zip_directory.h"
@@ -43,29 +45,18 @@ ArchiveDescription BestDescription(DescriptionTexts& texts) {
   return description;
 }
 
+// Nothing is found, and nothing read, where `formats` is empty.
 bool FindWithLibrary(ArchiveBytes& bytes, LibraryFormats formats, const ArchiveLimits& limits,
                      DescriptionTexts* found) {
   *found = {};
+  if (formats.empty()) return true;
   ArchiveInput input(bytes, formats, limits);
   return input.Open() && FindDescriptionTexts(input, limits, found);
 }
 
-// True for a file that starts as a tar: its last member may be a ZIP, whose directory
-// then ends the file.
-bool TarAroundZip(ArchiveBytes& bytes) {
-  return StartsAsTar(FirstBytes(bytes, kTarHeaderSize));
-}
-
 // False when the archive turned out broken.
-bool FindTexts(ArchiveBytes& bytes, std::string_view head, const ArchiveLimits& limits,
+bool FindInZip(ArchiveBytes& bytes, const ZipEnd& end, const ArchiveLimits& limits,
                DescriptionTexts* found) {
-  ZipEnd end;
-  const bool starts_as_zip = head.substr(0, 2) == "PK";
-  const int64_t farthest = starts_as_zip ? kZipEndFarthest : kPrefixedZipEndFarthest;
-  if (StartsAsOtherLibraryFormat(head) || !FindZipEnd(bytes, farthest, &end) ||
-      (!starts_as_zip && TarAroundZip(bytes))) {
-    return FindWithLibrary(bytes, LibraryFormats::kOthers, limits, found);
-  }
   switch (FindZipDescriptionTexts(bytes, end, limits, found)) {
     case ZipLook::kDone:
       return true;
@@ -75,7 +66,39 @@ bool FindTexts(ArchiveBytes& bytes, std::string_view head, const ArchiveLimits& 
       break;
   }
   // A description packed by bzip2, LZMA, xz, zstd or the like: libarchive unpacks it.
-  return FindWithLibrary(bytes, LibraryFormats::kZip, limits, found);
+  return FindWithLibrary(bytes, LibraryFormats::Only(LibraryFormats::kZip), limits, found);
+}
+
+// A file that does not start as a ZIP: a ZIP may end it only where bytes were appended
+// to the program it starts as, if it starts as one (a self-extracting program); and a tar
+// whose last member is a ZIP is read as the tar.
+bool FindPastStart(ArchiveBytes& bytes, const ArchiveLimits& limits, DescriptionTexts* found) {
+  const std::string head(FirstBytes(bytes, kTarHeaderSize));
+  const ProgramImage program = ReadProgramImage(bytes, head);
+  const bool nothing_appended =
+      program.kind == ProgramImage::Kind::kDos && program.appended_from >= bytes.file_size();
+  ZipEnd end;
+  if (nothing_appended || !FindZipEnd(bytes, kPrefixedZipEndFarthest, &end)) {
+    return FindWithLibrary(bytes, FormatsThatCanFind(head, program, bytes.file_size()), limits,
+                           found);
+  }
+  if (StartsAsTar(head)) return FindWithLibrary(bytes, LibraryFormats::AllButZip(), limits, found);
+  return FindInZip(bytes, end, limits, found);
+}
+
+// False when the archive turned out broken.
+bool FindTexts(ArchiveBytes& bytes, std::string_view head, const ArchiveLimits& limits,
+               DescriptionTexts* found) {
+  if (StartsAsOtherLibraryFormat(head)) {
+    return FindWithLibrary(bytes, LibraryFormats::AllButZip(), limits, found);
+  }
+  if (head.substr(0, 2) != "PK") return FindPastStart(bytes, limits, found);
+  ZipEnd end;
+  if (!FindZipEnd(bytes, kZipEndFarthest, &end)) {
+    const std::string start(FirstBytes(bytes, kTarHeaderSize));
+    return FindWithLibrary(bytes, FormatsThatCanFind(start, {}, bytes.file_size()), limits, found);
+  }
+  return FindInZip(bytes, end, limits, found);
 }
 
 }  // namespace

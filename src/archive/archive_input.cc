@@ -21,15 +21,23 @@ constexpr size_t kLargestBlockSize = size_t{64} << 10;
 
 using SupportCall = int (*)(struct archive*);
 
-// The formats of the archives a BBS's files come in, but ZIP. Not mtree (its entries name
-// files of this machine), nor raw or empty (no entries), nor ISO 9660, whose recognition
-// alone reads 48 KiB of every file.
-constexpr std::array<SupportCall, 7> kOtherFormats = {
-    archive_read_support_format_7zip, archive_read_support_format_rar,
-    archive_read_support_format_rar5, archive_read_support_format_lha,
-    archive_read_support_format_cab,  archive_read_support_format_tar,
-    archive_read_support_format_cpio,
+// The formats of the archives a BBS's files come in. Not mtree (its entries name files of
+// this machine), nor raw or empty (no entries), nor ISO 9660, whose recognition alone reads
+// 48 KiB of every file.
+struct FormatSupport {
+  LibraryFormats::Format format;
+  SupportCall support;
 };
+constexpr std::array<FormatSupport, 8> kFormats = {{
+    {LibraryFormats::kZip, archive_read_support_format_zip_seekable},
+    {LibraryFormats::kSevenZip, archive_read_support_format_7zip},
+    {LibraryFormats::kRar, archive_read_support_format_rar},
+    {LibraryFormats::kRar5, archive_read_support_format_rar5},
+    {LibraryFormats::kLha, archive_read_support_format_lha},
+    {LibraryFormats::kCab, archive_read_support_format_cab},
+    {LibraryFormats::kTar, archive_read_support_format_tar},
+    {LibraryFormats::kCpio, archive_read_support_format_cpio},
+}};
 
 // Compressions around a whole archive (tar.gz and kin). Each is enabled only where
 // libarchive unpacks it itself: where it would run an outside program instead, its
@@ -120,11 +128,11 @@ ArchiveInput::~ArchiveInput() {
 }
 
 bool ArchiveInput::EnableFormatsAndFilters() {
-  if (formats_ == LibraryFormats::kZip) {
-    return archive_read_support_format_zip_seekable(archive_) == ARCHIVE_OK;
+  for (const FormatSupport& format : kFormats) {
+    if (formats_.Has(format.format) && format.support(archive_) != ARCHIVE_OK) return false;
   }
-  for (SupportCall format : kOtherFormats) {
-    if (format(archive_) != ARCHIVE_OK) return false;
+  if (formats_.empty() || formats_ == LibraryFormats::Only(LibraryFormats::kZip)) {
+    return !formats_.empty();
   }
   for (SupportCall filter : kFilters) {
     if (UnpacksItself(filter) && filter(archive_) != ARCHIVE_OK) return false;

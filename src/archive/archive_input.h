@@ -22,8 +22,27 @@ namespace loftwick {
 
 class ArchiveBytes;
 
-// The formats libarchive is to read: ZIP alone, or every other one.
-enum class LibraryFormats { kZip, kOthers };
+// The formats libarchive is to read, a set of them. Compressions around a whole archive
+// are unpacked whenever a format but ZIP is read.
+class LibraryFormats {
+ public:
+  enum Format : uint8_t { kZip, kSevenZip, kRar, kRar5, kLha, kCab, kTar, kCpio };
+
+  static LibraryFormats Only(Format format) { return LibraryFormats(Bit(format)); }
+  // Every format but ZIP, which has a reader of its own.
+  static LibraryFormats AllButZip() { return LibraryFormats(Bit(kCpio + 1) - 1 - Bit(kZip)); }
+  LibraryFormats With(Format format) const { return LibraryFormats(bits_ | Bit(format)); }
+  bool Has(Format format) const { return (bits_ & Bit(format)) != 0; }
+  bool empty() const { return bits_ == 0; }
+  bool operator==(const LibraryFormats&) const = default;
+
+  LibraryFormats() = default;
+
+ private:
+  explicit LibraryFormats(uint32_t bits) : bits_(bits) {}
+  static uint32_t Bit(unsigned format) { return uint32_t{1} << format; }
+  uint32_t bits_ = 0;
+};
 
 class ArchiveInput {
  public:

@@ -1,6 +1,7 @@
 #include "archive/other_formats.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace loftwick {
@@ -19,6 +20,19 @@ constexpr std::array kSignatures = {
     "\x1F\x9D"sv,                  // compress
     "\x28\xB5\x2F\xFD"sv,          // zstd
     "\x04\x22\x4D\x18"sv,          // lz4
+};
+
+// The starts of the formats and compressions that rank below a ZIP's end record, or have
+// a start wider than one signature, for MayStartAsLibraryArchive.
+constexpr std::array kOtherStarts = {
+    "Rar!\x1A\x07"sv,      // RAR and RAR 5
+    "MSCF"sv,              // CAB
+    "070727"sv,            // cpio, afio's large form
+    "\xC7\x71"sv,          // cpio, binary, little-endian
+    "\x71\xC7"sv,          // cpio, binary, big-endian
+    "\x1F\x8B"sv,          // gzip
+    "BZh"sv,               // bzip2
+    "\x02\x21\x4C\x18"sv,  // lz4, the legacy frame
 };
 
 bool StartsWith(std::string_view head, std::string_view signature) {
@@ -51,6 +65,26 @@ int64_t TarChecksumField(std::string_view field) {
   return value;
 }
 
+// LHA: a header's method "-lh?-" or "-lz?-" after its size and checksum.
+bool MayBeLha(std::string_view head) {
+  return head.size() >= 7 && head[2] == '-' && head[3] == 'l' && head[6] == '-';
+}
+
+// A raw LZMA stream: its properties byte at most 224, then a dictionary size of 2^n or
+// 2^n + 2^(n-1).
+bool MayBeLzma(std::string_view head) {
+  if (head.size() < 5 || static_cast<uint8_t>(head[0]) > 224) return false;
+  uint32_t dictionary = 0;
+  for (int i = 4; i >= 1; --i) dictionary = (dictionary << 8) | static_cast<uint8_t>(head[i]);
+  return std::popcount(dictionary) <= 2;
+}
+
+// lz4 and zstd skippable frames: 0x184D2A50 to 0x184D2A5F, little-endian.
+bool MayBeSkippableFrame(std::string_view head) {
+  return head.size() >= 4 && (static_cast<uint8_t>(head[0]) & 0xF0) == 0x50 &&
+         head.substr(1, 3) == "\x2A\x4D\x18"sv;
+}
+
 }  // namespace
 
 bool StartsAsTar(std::string_view head) {
@@ -76,6 +110,17 @@ bool StartsAsOtherLibraryFormat(std::string_view head) {
     if (StartsWith(head, signature)) return true;
   }
   return IsGzip(head) || IsBzip2(head);
+}
+
+bool MayStartAsLibraryArchive(std::string_view head) {
+  if (StartsAsOtherLibraryFormat(head) || StartsAsTar(head) || MayBeLha(head) || MayBeLzma(head) ||
+      MayBeSkippableFrame(head)) {
+    return true;
+  }
+  for (std::string_view start : kOtherStarts) {
+    if (StartsWith(head, start)) return true;
+  }
+  return false;
 }
 
 }  // namespace loftwick

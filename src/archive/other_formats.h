@@ -25,4 +25,9 @@ inline constexpr size_t kTarHeaderSize = 512;
 // unsigned or signed, with the checksum's own field taken as blanks).
 bool StartsAsTar(std::string_view head);
 
+// True when `head`, the first bytes of a file (a tar header's worth, or all of a smaller
+// file), may be the start of an archive that libarchive reads, or of a compression it
+// unpacks: of every start its readers take, and of a few more (the test is the wider).
+bool MayStartAsLibraryArchive(std::string_view head);
+
 }  // namespace loftwick

@@ -19,12 +19,10 @@ constexpr int64_t kWindowStep = 4096;
 // The offset of the last end record signature in [from, last], or -1.
 int64_t LastEndSignature(std::string_view window, int64_t window_offset, int64_t from,
                          int64_t last) {
-  for (int64_t at = last; at >= from; --at) {
-    if (window.substr(static_cast<size_t>(at - window_offset), 4) == zip::kEndSignature) {
-      return at;
-    }
-  }
-  return -1;
+  const size_t at = window.rfind(zip::kEndSignature, static_cast<size_t>(last - window_offset));
+  if (at == std::string_view::npos) return -1;
+  const int64_t found = window_offset + static_cast<int64_t>(at);
+  return found >= from ? found : -1;
 }
 
 // The offset of the end record, or -1.

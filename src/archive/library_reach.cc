@@ -1,0 +1,61 @@
+#include "archive/library_reach.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "archive/other_formats.h"
+
+namespace loftwick {
+namespace {
+
+// Where a format's reader looks for a self-extracting archive's start in a DOS or
+// Windows program: at an offset in [from, to).
+struct SelfExtractingRange {
+  LibraryFormats::Format format;
+  int64_t from;
+  int64_t to;
+};
+
+constexpr int64_t kKiB = 1024;
+
+constexpr std::array<SelfExtractingRange, 5> kRanges = {{
+    {LibraryFormats::kLha, 0, 24 * kKiB},
+    {LibraryFormats::kCab, 0, 128 * kKiB},
+    {LibraryFormats::kRar, 64 * kKiB, 128 * kKiB},
+    {LibraryFormats::kRar5, 64 * kKiB, 512 * kKiB},
+    {LibraryFormats::kSevenZip, 156 * kKiB, 384 * kKiB},
+}};
+
+// The formats whose range holds bytes appended to the program, or for CAB, the resources
+// of a Windows program (where an installer keeps its cabinet).
+LibraryFormats FormatsAfterProgram(const ProgramImage& program, int64_t file_size) {
+  LibraryFormats formats;
+  for (const SelfExtractingRange& range : kRanges) {
+    const int64_t looked_from = range.format == LibraryFormats::kCab
+                                    ? std::min(program.appended_from, program.resources_from)
+                                    : program.appended_from;
+    const int64_t first = std::max(range.from, looked_from);
+    if (first < range.to && first < file_size) formats = formats.With(range.format);
+  }
+  return formats;
+}
+
+}  // namespace
+
+LibraryFormats FormatsThatCanFind(std::string_view head, const ProgramImage& program,
+                                  int64_t file_size) {
+  if (MayStartAsLibraryArchive(head)) return LibraryFormats::AllButZip();
+  switch (program.kind) {
+    case ProgramImage::Kind::kDos:
+      return FormatsAfterProgram(program, file_size);
+    case ProgramImage::Kind::kElf:
+      return LibraryFormats::AllButZip();
+    case ProgramImage::Kind::kNone:
+      break;
+  }
+  return {};
+}
+
+}  // namespace loftwick

@@ -1,0 +1,350 @@
+// What the description reader reads of files that are no archive, of programs, and of
+// archives appended to programs, counted through the file system's log; and where a
+// program's header says its own bytes end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/archive_bytes.h"
+#include "archive/archive_description.h"
+#include "archive/archive_input.h"
+#include "archive/library_reach.h"
+#include "archive/program_image.h"
+#include "archive/test_archives.h"
+#include "platform/file_system.h"
+#include "support/memory_file_system.h"
+
+namespace loftwick {
+namespace {
+
+using Kind = ArchiveDescription::Kind;
+
+constexpr char kPath[] = "C:\\CD\\SETUP.EXE";
+const std::string kDiz = "Cool Game v1.0\r\n  Shoot them all!\r\n";
+const std::string kDizText = "Cool Game v1.0 Shoot them all!";
+constexpr size_t kKiB = 1024;
+
+// Bytes that hold no signature by chance, the same each time.
+std::string Noise(size_t size, uint32_t seed = 7) {
+  std::string noise(size, '\0');
+  for (char& c : noise) {
+    seed = seed * 1103515245 + 12345;
+    c = static_cast<char>(seed >> 24);
+  }
+  return noise;
+}
+
+void PutLe(std::string& bytes, size_t at, uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A DOS program whose header gives an image of `image` bytes, followed by `appended`.
+std::string DosProgram(size_t image, const std::string& appended = "") {
+  std::string program = "MZ" + Noise(image - 2);
+  PutLe(program, 2, image % 512, 2);          // bytes in the last page
+  PutLe(program, 4, (image + 511) / 512, 2);  // pages
+  PutLe(program, 0x18, 0x1C, 2);              // the relocations' offset: no second header
+  PutLe(program, 0x3C, 0, 4);
+  return program + appended;
+}
+
+// A Windows program of `image` bytes, its sections' bytes filling it after the headers,
+// followed by `appended`.
+std::string WindowsProgram(size_t image, const std::string& appended = "") {
+  std::string program = "MZ" + Noise(image - 2);
+  PutLe(program, 2, 0x90, 2);
+  PutLe(program, 4, 3, 2);
+  PutLe(program, 0x18, 0x40, 2);
+  PutLe(program, 0x3C, 0x80, 4);
+  program.replace(0x80, 4, std::string("PE\0\0", 4));
+  PutLe(program, 0x80 + 6, 2, 2);      // sections
+  PutLe(program, 0x80 + 20, 0xE0, 2);  // size of the optional header
+  const size_t table = 0x80 + 24 + 0xE0;
+  const size_t first = 0x400;
+  const size_t half = (image - first) / 2;
+  for (size_t i = 0; i < 2; ++i) {
+    program.replace(table + i * 40, 8, std::string(i == 0 ? ".text\0\0\0" : ".data\0\0\0", 8));
+    PutLe(program, table + i * 40 + 16, static_cast<uint32_t>(i == 0 ? half : image - first - half),
+          4);
+    PutLe(program, table + i * 40 + 20, static_cast<uint32_t>(first + i * half), 4);
+  }
+  return program + appended;
+}
+
+std::string Zip() {
+  return MakeArchive(TestArchiveFormat::kZip,
+                     {{"GAME.EXE", Noise(3000, 3)}, {"FILE_ID.DIZ", kDiz}});
+}
+
+std::string SevenZip() {
+  return MakeArchive(TestArchiveFormat::kSevenZip,
+                     {{"GAME.EXE", Noise(3000, 3)}, {"FILE_ID.DIZ", kDiz}});
+}
+
+std::string Lha() {
+  return MakeArchive(TestArchiveFormat::kLha,
+                     {{"GAME.EXE", Noise(3000, 3)}, {"FILE_ID.DIZ", kDiz}});
+}
+
+struct FileCase {
+  const char* what;
+  std::function<std::string()> make;
+  Kind kind;
+  size_t most_read;  // bytes read, at most
+};
+
+void PrintTo(const FileCase& file, std::ostream* out) {
+  *out << file.what;
+}
+
+class ProgramReadsTest : public testing::TestWithParam<FileCase> {
+ protected:
+  ArchiveDescription ReadFile(const std::string& bytes) {
+    disk_.AddFile(kPath, bytes);
+    disk_.ClearLog();
+    ArchiveDescriptionReader reader(disk_);
+    return reader.Read(kPath);
+  }
+  size_t BytesRead() const {
+    size_t read = 0;
+    for (const std::string& one : disk_.ReadSpans()) {
+      read += std::stoul(one.substr(0, one.find('@')));
+    }
+    return read;
+  }
+
+  MemoryFileSystem disk_;
+};
+
+TEST_P(ProgramReadsTest, ReadsNoMoreThanTellingItNeeds) {
+  const ArchiveDescription description = ReadFile(GetParam().make());
+  EXPECT_EQ(description.kind, GetParam().kind);
+  EXPECT_EQ(description.text, GetParam().kind == Kind::kFound ? kDizText : "");
+  EXPECT_LE(BytesRead(), GetParam().most_read);
+}
+
+// The first bytes for the start of every format; in a file that does not start as a
+// program with nothing appended, the last 16 KiB for a ZIP's end record after them.
+constexpr size_t kStart = 512;
+constexpr size_t kEndLook = 16 * kKiB;
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ProgramReadsTest,
+    testing::Values(
+        // Where nothing can be found: the headers, and the end of a file that may end as a
+        // ZIP, no more.
+        FileCase{"DosProgramWithNothingAppended", [] { return DosProgram(2048 * kKiB); },
+                 Kind::kNone, kStart},
+        FileCase{"SmallDosProgramWithNothingAppended", [] { return DosProgram(40 * kKiB); },
+                 Kind::kNone, kStart},
+        FileCase{"WindowsProgramWithNothingAppended", [] { return WindowsProgram(1024 * kKiB); },
+                 Kind::kNone, kStart},
+        FileCase{"DosProgramWithDataAppendedPastEveryRange",
+                 [] { return DosProgram(600 * kKiB, Noise(100 * kKiB, 9)); }, Kind::kNone,
+                 kStart + kEndLook},
+        FileCase{"WindowsProgramWithDataAppendedPastEveryRange",
+                 [] { return WindowsProgram(700 * kKiB, Noise(100 * kKiB, 9)); }, Kind::kNone,
+                 kStart + kEndLook},
+        FileCase{"Picture", [] { return "GIF89a" + Noise(300 * kKiB); }, Kind::kNone,
+                 kStart + kEndLook},
+        FileCase{"Text",
+                 [] {
+                   std::string text;
+                   while (text.size() < 120 * kKiB) text += "A text file of the disc.\r\n";
+                   return text;
+                 },
+                 Kind::kNone, kStart + kEndLook},
+        FileCase{"WordDocument",
+                 [] { return "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + Noise(1024 * kKiB); },
+                 Kind::kNone, kStart + kEndLook},
+        // Archives appended to programs: each is found as before.
+        FileCase{"ZipAfterADosProgram", [] { return DosProgram(30 * kKiB, Zip()); }, Kind::kFound,
+                 kStart + 4 * kKiB},
+        FileCase{"ZipAfterAWindowsProgram", [] { return WindowsProgram(90 * kKiB, Zip()); },
+                 Kind::kFound, kStart + 4 * kKiB},
+        FileCase{"LhaAfterADosProgram", [] { return DosProgram(1536, Lha()); }, Kind::kFound,
+                 64 * kKiB},
+        FileCase{"SevenZipAfterAWindowsProgram",
+                 [] { return WindowsProgram(160 * kKiB, SevenZip()); }, Kind::kFound, 1024 * kKiB},
+        FileCase{"SevenZipAfterAnElfProgram",
+                 [] {
+                   return "\x7F"
+                          "ELF" +
+                          Noise(200 * kKiB) + SevenZip();
+                 },
+                 Kind::kFound, 1024 * kKiB},
+        // Archives whose first member's name makes them look like something else.
+        FileCase{"TarWhoseFirstNameStartsAsADosProgram",
+                 [] {
+                   return MakeArchive(TestArchiveFormat::kTar,
+                                      {{"MZTOOL.EXE", Noise(600, 5)}, {"FILE_ID.DIZ", kDiz}});
+                 },
+                 Kind::kFound, 64 * kKiB},
+        FileCase{"TarWhoseFirstNameStartsAsAZip",
+                 [] {
+                   return MakeArchive(TestArchiveFormat::kTar,
+                                      {{"PKZ204G.EXE", Noise(600, 5)}, {"FILE_ID.DIZ", kDiz}});
+                 },
+                 Kind::kFound, 64 * kKiB}),
+    [](const testing::TestParamInfo<FileCase>& info) { return info.param.what; });
+
+struct ImageCase {
+  const char* what;
+  std::function<std::string()> make;
+  ProgramImage::Kind kind;
+  int64_t appended_from;
+  int64_t resources_from = ProgramImage::kNoResources;
+};
+
+class ProgramImageTest : public testing::TestWithParam<ImageCase> {};
+
+TEST_P(ProgramImageTest, TellsWhereTheProgramsOwnBytesEnd) {
+  MemoryFileSystem disk;
+  disk.AddFile(kPath, GetParam().make());
+  std::unique_ptr<File> file;
+  ASSERT_TRUE(disk.Open(kPath, OpenMode::kReadOnly, &file).ok());
+  int64_t size = 0;
+  ASSERT_TRUE(file->Size(&size).ok());
+  ArchiveBytes bytes(*file, size, int64_t{1} << 30);
+  std::string_view head;
+  ASSERT_TRUE(bytes.View(0, std::min<size_t>(size, 4), &head));
+  const ProgramImage image = ReadProgramImage(bytes, std::string(head));
+  EXPECT_EQ(image.kind, GetParam().kind);
+  EXPECT_EQ(image.appended_from, GetParam().appended_from);
+  EXPECT_EQ(image.resources_from, GetParam().resources_from);
+}
+
+std::string WithSecondHeader(std::string program, const std::string& kind) {
+  PutLe(program, 0x3C, 0x80, 4);
+  program.replace(0x80, kind.size(), kind);
+  return program;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, ProgramImageTest,
+    testing::Values(
+        ImageCase{"DosImageOfWholePages", [] { return DosProgram(4096, "appended"); },
+                  ProgramImage::Kind::kDos, 4096},
+        ImageCase{"DosImageEndingInAPage", [] { return DosProgram(4000, "appended"); },
+                  ProgramImage::Kind::kDos, 4000},
+        ImageCase{"DosImageClaimingMoreThanTheFile",
+                  [] { return DosProgram(4096).substr(0, 3000); }, ProgramImage::Kind::kDos, 3000},
+        ImageCase{"DosHeaderOfNoPages",
+                  [] {
+                    std::string program = DosProgram(4096, "appended");
+                    PutLe(program, 4, 0, 2);
+                    return program;
+                  },
+                  ProgramImage::Kind::kDos, 0},
+        ImageCase{"DosHeaderCutShort", [] { return std::string("MZ\x10\x00\x02", 5); },
+                  ProgramImage::Kind::kDos, 0},
+        ImageCase{"WindowsSectionsEnd", [] { return WindowsProgram(8192, "appended"); },
+                  ProgramImage::Kind::kDos, 8192},
+        ImageCase{"WindowsResources",
+                  [] {
+                    std::string program = WindowsProgram(8192, "appended");
+                    program.replace(0x80 + 24 + 0xE0 + 40, 8, std::string(".rsrc\0\0\0", 8));
+                    return program;
+                  },
+                  ProgramImage::Kind::kDos, 8192, 0x400 + (8192 - 0x400) / 2},
+        ImageCase{"WindowsSectionTableCutShort",
+                  [] { return WindowsProgram(8192).substr(0, 0x190); }, ProgramImage::Kind::kDos,
+                  0},
+        ImageCase{"Windows3Program",
+                  [] { return WithSecondHeader(DosProgram(4096, "appended"), "NE"); },
+                  ProgramImage::Kind::kDos, 0},
+        ImageCase{"Os2Program", [] { return WithSecondHeader(DosProgram(4096, "appended"), "LX"); },
+                  ProgramImage::Kind::kDos, 0},
+        ImageCase{"ElfProgram",
+                  [] {
+                    return "\x7F"
+                           "ELF" +
+                           Noise(5000);
+                  },
+                  ProgramImage::Kind::kElf, 0},
+        ImageCase{"NoProgram", [] { return "GIF89a" + Noise(5000); }, ProgramImage::Kind::kNone,
+                  0}),
+    [](const testing::TestParamInfo<ImageCase>& info) { return info.param.what; });
+
+struct ReachCase {
+  const char* what;
+  ProgramImage program;
+  int64_t file_size;
+  std::vector<LibraryFormats::Format> formats;
+};
+
+class LibraryReachTest : public testing::TestWithParam<ReachCase> {};
+
+TEST_P(LibraryReachTest, AsksForTheFormatsWhoseRangeHoldsAppendedBytes) {
+  LibraryFormats expected;
+  for (LibraryFormats::Format format : GetParam().formats) expected = expected.With(format);
+  const std::string head = "MZ" + Noise(510);
+  EXPECT_EQ(FormatsThatCanFind(head, GetParam().program, GetParam().file_size), expected);
+}
+
+constexpr int64_t kMiB = 1024 * 1024;
+using Program = ProgramImage::Kind;
+using F = LibraryFormats;
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, LibraryReachTest,
+    testing::Values(
+        ReachCase{"NothingAppended", {Program::kDos, 2 * kMiB}, 2 * kMiB, {}},
+        ReachCase{"AppendedToASmallStub",
+                  {Program::kDos, 1536},
+                  2 * kMiB,
+                  {F::kLha, F::kCab, F::kRar, F::kRar5, F::kSevenZip}},
+        ReachCase{"AppendedAt30KiB",
+                  {Program::kDos, 30 * 1024},
+                  2 * kMiB,
+                  {F::kCab, F::kRar, F::kRar5, F::kSevenZip}},
+        ReachCase{
+            "AppendedAt200KiB", {Program::kDos, 200 * 1024}, 2 * kMiB, {F::kRar5, F::kSevenZip}},
+        ReachCase{"AppendedAt400KiB", {Program::kDos, 400 * 1024}, 2 * kMiB, {F::kRar5}},
+        ReachCase{"AppendedPastEveryRange", {Program::kDos, 512 * 1024}, 2 * kMiB, {}},
+        ReachCase{"SmallFileEndsBeforeTheRangesOfRar",
+                  {Program::kDos, 1536},
+                  60 * 1024,
+                  {F::kLha, F::kCab}},
+        ReachCase{"HeaderTellsNothing",
+                  {Program::kDos, 0},
+                  2 * kMiB,
+                  {F::kLha, F::kCab, F::kRar, F::kRar5, F::kSevenZip}},
+        ReachCase{"ResourcesEarlyInAWindowsProgram",
+                  {Program::kDos, 2 * kMiB, 50 * 1024},
+                  2 * kMiB,
+                  {F::kCab}},
+        ReachCase{
+            "ResourcesPastTheRangeOfCab", {Program::kDos, 2 * kMiB, 200 * 1024}, 2 * kMiB, {}}),
+    [](const testing::TestParamInfo<ReachCase>& info) { return info.param.what; });
+
+TEST(LibraryStartTest, FilesThatAreNoProgramAreAskedForByTheirStart) {
+  const std::string tar =
+      MakeArchive(TestArchiveFormat::kTar, {{"MZTOOL.EXE", "tool"}}).substr(0, 512);
+  EXPECT_EQ(FormatsThatCanFind(tar, {Program::kDos, 4096}, 4096), LibraryFormats::AllButZip());
+  EXPECT_EQ(FormatsThatCanFind("\x7F"
+                               "ELF" +
+                                   Noise(508),
+                               {Program::kElf, 0}, kMiB),
+            LibraryFormats::AllButZip());
+  for (const std::string& start :
+       {std::string("Rar!\x1A\x07\x00", 7), std::string("Rar!\x1A\x07\x01\x00", 8),
+        std::string("MSCF\0\0\0\0", 8), std::string("\x5D\x00\x00\x80\x00", 5),
+        std::string("\x1F\x8B\x08\x00", 4), std::string("070707"),
+        std::string("\x21\x00-lh5-", 7)}) {
+    EXPECT_EQ(FormatsThatCanFind(start + Noise(400), {}, kMiB), LibraryFormats::AllButZip())
+        << start;
+  }
+  EXPECT_TRUE(FormatsThatCanFind("GIF89a" + Noise(506), {}, kMiB).empty());
+  EXPECT_TRUE(FormatsThatCanFind(std::string(512, 'A'), {}, kMiB).empty());
+}
+
+}  // namespace
+}  // namespace loftwick

@@ -32,6 +32,7 @@ import shutil
 import signal
 import struct
 import subprocess
+import tempfile
 import sys
 import threading
 import time
@@ -261,6 +262,56 @@ def piped(data, *command):
     return subprocess.run(command, input=data, capture_output=True, check=True).stdout
 
 
+def dos_program(image, appended=b""):
+    """A DOS program whose header gives an image of `image` bytes, then `appended`."""
+    import random
+    body = bytearray(random.Random(image).randbytes(image))
+    body[0:2] = b"MZ"
+    body[2:6] = struct.pack("<HH", image % 512, (image + 511) // 512)
+    body[0x18:0x1A] = struct.pack("<H", 0x1C)
+    body[0x3C:0x40] = bytes(4)
+    return bytes(body) + appended
+
+
+def seven_zip_of(members):
+    with tempfile.TemporaryDirectory() as staging:
+        for name, data in members:
+            with open(os.path.join(staging, name), "wb") as f:
+                f.write(data if isinstance(data, bytes) else data.encode("cp437"))
+        out = os.path.join(staging, "out.7z")
+        subprocess.run(["bsdtar", "-C", staging, "--format", "7zip", "-cf", out]
+                       + [name for name, _ in members], check=True)
+        with open(out, "rb") as f:
+            return f.read()
+
+
+def lha_of(name, data):
+    """An LHA archive of one stored member with a level-0 header."""
+    crc = 0
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    header = (b"-lh0-" + struct.pack("<IIHHBBB", len(data), len(data), 0, 0x1C2C, 0x20, 0,
+                                     len(name)) + name + struct.pack("<H", crc))
+    return bytes([len(header), sum(header) & 0xFF]) + header + data + b"\x00"
+
+
+def program_set():
+    """Programs, self-extracting archives and files of no archive, as a disc holds them."""
+    diz = DIZ.encode("cp437") if isinstance(DIZ, str) else DIZ
+    seven = seven_zip_of([("GAME.EXE", bytes(range(256)) * 20), ("FILE_ID.DIZ", diz)])
+    return [
+        ("BIG.EXE", dos_program(2 << 20)),
+        ("OVERLAY.EXE", dos_program(100 << 10, bytes(range(256)) * 1600)),
+        ("SFXLHA.EXE", dos_program(1536, lha_of(b"FILE_ID.DIZ", diz))),
+        ("SFX7Z.EXE", dos_program(160 << 10, seven)),
+        ("PIC.GIF", b"GIF89a" + bytes(range(256)) * 1200),
+        ("README.TXT", b"A text file of the disc.\r\n" * 4000),
+        ("MZTOOL.TAR", tar_of([("MZTOOL.EXE", "MZ tool\r\n"), ("FILE_ID.DIZ", DIZ)], "w")),
+    ]
+
+
 def odd_archive_set():
     program = ("PROGRAM.EXE", bytes(range(256)) * 40)
     diz = ("FILE_ID.DIZ", DIZ)
@@ -325,7 +376,7 @@ def odd_archive_set():
         ("NULS.ZIP", zip_of([("FILE_ID.DIZ", b"with\0nul\0bytes\r\nand \xb0\xb1\xdb high\r\n")])),
         ("EXACT50.ZIP", zip_of([("FILE_ID.DIZ", ("e" * 50 + "\r\n") + ("f" * 51 + "\r\n") * 3)])),
         ("SAUCEONL.ZIP", zip_of([("FILE_ID.DIZ", "SAUCE00" + " " * 121)])),
-    ]
+    ] + program_set()
 
 
 def odd_archives(directory):

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/change_notices_posix.h"
+#include "support/notice_readings.h"
 #include "support/temp_dir.h"
 
 namespace loftwick {
@@ -124,12 +125,7 @@ TEST_P(ChangeNoticeQueueTest, ADirectoryAboveMovedEndsTheWatchOfEachFileBelowIt)
   EXPECT_TRUE(elsewhere.watching());
 }
 
-INSTANTIATE_TEST_SUITE_P(Readings, ChangeNoticeQueueTest,
-                         ::testing::Values(NoticeReading::kRingWhereGiven,
-                                           NoticeReading::kReadCalls),
-                         [](const ::testing::TestParamInfo<NoticeReading>& info) {
-                           return info.param == NoticeReading::kReadCalls ? "ReadCalls" : "Ring";
-                         });
+INSTANTIATE_TEST_SUITE_P(Readings, ChangeNoticeQueueTest, kEveryNoticeReading, NoticeReadingName);
 
 }  // namespace
 }  // namespace loftwick

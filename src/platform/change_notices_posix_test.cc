@@ -12,6 +12,7 @@
 
 #include "platform/change_notice_pool_posix.h"
 #include "platform/change_notice_queue_posix.h"
+#include "support/notice_readings.h"
 #include "support/temp_dir.h"
 
 namespace loftwick {
@@ -82,12 +83,7 @@ TEST_P(ReusedInstanceTest, AnOverflowOfTheQueueCountsAsAChange) {
   EXPECT_FALSE(notices.watching());
 }
 
-INSTANTIATE_TEST_SUITE_P(Readings, ReusedInstanceTest,
-                         ::testing::Values(NoticeReading::kRingWhereGiven,
-                                           NoticeReading::kReadCalls),
-                         [](const ::testing::TestParamInfo<NoticeReading>& info) {
-                           return info.param == NoticeReading::kReadCalls ? "ReadCalls" : "Ring";
-                         });
+INSTANTIATE_TEST_SUITE_P(Readings, ReusedInstanceTest, kEveryNoticeReading, NoticeReadingName);
 
 }  // namespace
 }  // namespace loftwick

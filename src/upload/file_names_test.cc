@@ -25,14 +25,9 @@ TEST(FileNames, PaddedFileName) {
   }
 }
 
-TEST(FileNames, PaddedFileNameOfNamesThatAreNot83StaysTwelveCharacters) {
-  for (const char* name : {"ABCDEFGHI.Z", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKL", "A.BCDEFGHIJKLM"}) {
-    EXPECT_EQ(PaddedFileName(name).size(), 12u) << name;
-  }
-}
-
 // What the records have always held for names no directory search reports: the name
-// part filled to leave 4 for the extension, the whole cut at 12.
+// part filled to leave 4 for the extension, the whole cut at 12, so that it stays the
+// field's twelve characters.
 TEST(FileNames, PaddedFileNameOfNamesThatAreNot83) {
   struct Case {
     const char* plain;
@@ -46,7 +41,10 @@ TEST(FileNames, PaddedFileNameOfNamesThatAreNot83) {
       {"A.B.C", "A       .B.C"},           {"", "        .   "},
       {"ABCDEFGHIJ.ZIPX", "ABCDEFGHIJ.Z"}, {"AB.CDEF", "AB     .CDEF"},
   };
-  for (const Case& c : cases) EXPECT_EQ(PaddedFileName(c.plain), c.padded) << c.plain;
+  for (const Case& c : cases) {
+    EXPECT_EQ(PaddedFileName(c.plain), c.padded) << c.plain;
+    EXPECT_EQ(PaddedFileName(c.plain).size(), 12u) << c.plain;
+  }
 }
 
 TEST(FileNames, CompactFileName) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bbsdata/record_file.h"
 #include "platform/file_system_posix.h"
@@ -57,17 +58,17 @@ ListedCheck ScanEveryRecord(File& dir, std::string_view name) {
   return ListedCheck::kNotListed;
 }
 
-// Right after the run appends OURS.ZIP (as the entry upload does: the look after the write
-// handed to the index), another program appends, covers OURS.ZIP, rewrites record 0 with
-// the same length, or renames another file over the path; each shows in the next check.
-TEST(DirIndexOnThisMachine, AChangeRightAfterTheRunsOwnAppendIsSeen) {
-  const std::string old_bytes = BytesOf(RecordNamed("OLD.ZIP", 1));
-  struct Case {
-    const char* name;
-    std::function<void(const std::string& path, TempDir& tmp)> change;
-    const char* now_listed;  // a name only the change wrote
-  };
-  const Case cases[] = {
+struct Change {
+  const char* name;
+  std::function<void(const std::string& path, TempDir& tmp)> make;
+  const char* now_listed;  // a name only the change wrote
+};
+
+// What another program may do to a .dir file holding OLD.ZIP and then OURS.ZIP: append,
+// cover OURS.ZIP, rewrite record 0 with the same length, or rename another file over the
+// path.
+std::vector<Change> ChangesOfAnotherProgram(const std::string& old_bytes) {
+  return {
       {"another program's append",
        [](const std::string& path, TempDir&) {
          WriteAt(path, BytesOf(RecordNamed("BBS.ZIP", 3)), 0, true);
@@ -84,13 +85,20 @@ TEST(DirIndexOnThisMachine, AChangeRightAfterTheRunsOwnAppendIsSeen) {
        },
        "NEW.ZIP"},
       {"another file renamed over it",
-       [&](const std::string& path, TempDir& tmp) {
+       [old_bytes](const std::string& path, TempDir& tmp) {
          tmp.WriteFile("data/other.dir", old_bytes + BytesOf(RecordNamed("OURS.ZIP", 2)));
          stdfs::rename(tmp.Path("data/other.dir"), path);
        },
        nullptr},
   };
-  for (const Case& c : cases) {
+}
+
+// Right after the run appends OURS.ZIP (as the entry upload does: the look after the write
+// handed to the index), another program changes the file; each change shows in the next
+// check.
+TEST(DirIndexOnThisMachine, AChangeRightAfterTheRunsOwnAppendIsSeen) {
+  const std::string old_bytes = BytesOf(RecordNamed("OLD.ZIP", 1));
+  for (const Change& c : ChangesOfAnotherProgram(old_bytes)) {
     TempDir tmp;
     tmp.WriteFile("data/games.dir", old_bytes);
     DriveMap drives;
@@ -113,7 +121,7 @@ TEST(DirIndexOnThisMachine, AChangeRightAfterTheRunsOwnAppendIsSeen) {
     ASSERT_TRUE(after.has_value()) << c.name;
     EXPECT_FALSE(after->times_taken) << c.name;
     index.NoteAppended(*dir, number, ours.view(), before ? &*before : nullptr, &*after);
-    c.change(tmp.Path("data/games.dir"), tmp);
+    c.make(tmp.Path("data/games.dir"), tmp);
 
     for (const char* name : {"OURS.ZIP", "OLD.ZIP", "BBS.ZIP", "NEW.ZIP"}) {
       ASSERT_TRUE(index.Check(*dir, name, &work, &result).ok()) << c.name;

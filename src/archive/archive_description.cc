@@ -69,6 +69,15 @@ bool FindInZip(ArchiveBytes& bytes, const ZipEnd& end, const ArchiveLimits& limi
   return FindWithLibrary(bytes, LibraryFormats::Only(LibraryFormats::kZip), limits, found);
 }
 
+// The first bytes past a DOS or Windows program's own, where an appended archive starts;
+// empty where none is looked for.
+std::string AppendedStart(ArchiveBytes& bytes, const ProgramImage& program) {
+  const size_t size = AppendedStartWanted(program, bytes.file_size());
+  std::string_view start;
+  if (size == 0 || !bytes.View(program.appended_from, size, &start)) return {};
+  return std::string(start);
+}
+
 // A file that does not start as a ZIP: a ZIP may end it only where bytes were appended
 // to the program it starts as, if it starts as one (a self-extracting program); and a tar
 // whose last member is a ZIP is read as the tar.
@@ -79,8 +88,9 @@ bool FindPastStart(ArchiveBytes& bytes, const ArchiveLimits& limits, Description
       program.kind == ProgramImage::Kind::kDos && program.appended_from >= bytes.file_size();
   ZipEnd end;
   if (nothing_appended || !FindZipEnd(bytes, kPrefixedZipEndFarthest, &end)) {
-    return FindWithLibrary(bytes, FormatsThatCanFind(head, program, bytes.file_size()), limits,
-                           found);
+    const LibraryFormats formats =
+        FormatsThatCanFind(head, program, bytes.file_size(), AppendedStart(bytes, program));
+    return FindWithLibrary(bytes, formats, limits, found);
   }
   if (StartsAsTar(head)) return FindWithLibrary(bytes, LibraryFormats::AllButZip(), limits, found);
   return FindInZip(bytes, end, limits, found);
@@ -96,7 +106,8 @@ bool FindTexts(ArchiveBytes& bytes, std::string_view head, const ArchiveLimits& 
   ZipEnd end;
   if (!FindZipEnd(bytes, kZipEndFarthest, &end)) {
     const std::string start(FirstBytes(bytes, kTarHeaderSize));
-    return FindWithLibrary(bytes, FormatsThatCanFind(start, {}, bytes.file_size()), limits, found);
+    return FindWithLibrary(bytes, FormatsThatCanFind(start, {}, bytes.file_size(), {}), limits,
+                           found);
   }
   return FindInZip(bytes, end, limits, found);
 }

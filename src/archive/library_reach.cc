@@ -28,14 +28,19 @@ constexpr std::array<SelfExtractingRange, 5> kRanges = {{
     {LibraryFormats::kSevenZip, 156 * kKiB, 384 * kKiB},
 }};
 
-// The formats whose range holds bytes appended to the program, or for CAB, the resources
-// of a Windows program (where an installer keeps its cabinet).
-LibraryFormats FormatsAfterProgram(const ProgramImage& program, int64_t file_size) {
+// The formats whose range holds bytes appended to the program where an archive starts
+// among their first ones, or for CAB, the resources of a Windows program (where an
+// installer keeps its cabinet). Where the header tells nothing, anything may be appended.
+LibraryFormats FormatsAfterProgram(const ProgramImage& program, int64_t file_size,
+                                   std::string_view appended_start) {
+  const bool archive_appended =
+      program.appended_from == 0 || HoldsAppendedArchiveStart(appended_start);
   LibraryFormats formats;
   for (const SelfExtractingRange& range : kRanges) {
-    const int64_t looked_from = range.format == LibraryFormats::kCab
-                                    ? std::min(program.appended_from, program.resources_from)
-                                    : program.appended_from;
+    int64_t looked_from = archive_appended ? program.appended_from : ProgramImage::kNoResources;
+    if (range.format == LibraryFormats::kCab) {
+      looked_from = std::min(looked_from, program.resources_from);
+    }
     const int64_t first = std::max(range.from, looked_from);
     if (first < range.to && first < file_size) formats = formats.With(range.format);
   }
@@ -44,12 +49,23 @@ LibraryFormats FormatsAfterProgram(const ProgramImage& program, int64_t file_siz
 
 }  // namespace
 
+size_t AppendedStartWanted(const ProgramImage& program, int64_t file_size) {
+  const int64_t from = program.appended_from;
+  int64_t ranges_end = 0;
+  for (const SelfExtractingRange& range : kRanges) ranges_end = std::max(ranges_end, range.to);
+  if (program.kind != ProgramImage::Kind::kDos || from <= 0 || from >= file_size ||
+      from >= ranges_end) {
+    return 0;
+  }
+  return static_cast<size_t>(std::min(file_size - from, static_cast<int64_t>(kAppendedStartSize)));
+}
+
 LibraryFormats FormatsThatCanFind(std::string_view head, const ProgramImage& program,
-                                  int64_t file_size) {
+                                  int64_t file_size, std::string_view appended_start) {
   if (MayStartAsLibraryArchive(head)) return LibraryFormats::AllButZip();
   switch (program.kind) {
     case ProgramImage::Kind::kDos:
-      return FormatsAfterProgram(program, file_size);
+      return FormatsAfterProgram(program, file_size, appended_start);
     case ProgramImage::Kind::kElf:
       return LibraryFormats::AllButZip();
     case ProgramImage::Kind::kNone:

@@ -7,11 +7,15 @@
 // of its own (RAR from 64 KiB to 128 KiB, RAR 5 from 64 KiB to 512 KiB, 7z from 156 KiB to
 // 384 KiB, CAB and LHA from the start to 128 KiB and 20 KiB), reading the file up to that
 // range's end. Such an archive is appended to the program (a Windows installer's cabinet
-// may also be among its resources), so a format is asked for only where bytes past the
-// program's own (program_image.h) lie in its range: a program with nothing appended costs
-// its headers alone. An ELF program is looked through as before.
+// may also be among its resources), right past the program's own bytes
+// (program_image.h), or after a few of its own (the settings of a 7z installer): a format
+// is asked for only where the first appended bytes hold the start of one of these
+// archives and lie in its range. A program with nothing appended costs its headers
+// alone, one with data of its own appended those and the data's first bytes. An ELF
+// program, or one whose header tells nothing, is looked through whole.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -20,10 +24,19 @@
 
 namespace loftwick {
 
+// Bytes past a program's own in which an appended archive's start is looked for.
+inline constexpr size_t kAppendedStartSize = size_t{16} << 10;
+
+// How many bytes past the program's own are worth reading for FormatsThatCanFind: none
+// where nothing is appended, the header does not tell where, or the appended bytes lie
+// past every format's range.
+size_t AppendedStartWanted(const ProgramImage& program, int64_t file_size);
+
 // The formats that can find an archive in a file of `file_size` bytes that starts with
-// `head` (a tar header's worth, or all of a smaller file) and as `program`; empty when
-// none can.
+// `head` (a tar header's worth, or all of a smaller file) and as `program`, with
+// `appended_start` the first kAppendedStartSize bytes past the program's own (fewer at
+// the end of the file); empty when none can.
 LibraryFormats FormatsThatCanFind(std::string_view head, const ProgramImage& program,
-                                  int64_t file_size);
+                                  int64_t file_size, std::string_view appended_start);
 
 }  // namespace loftwick

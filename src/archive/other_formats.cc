@@ -123,4 +123,15 @@ bool MayStartAsLibraryArchive(std::string_view head) {
   return false;
 }
 
+bool HoldsAppendedArchiveStart(std::string_view bytes) {
+  for (std::string_view start : {"7z\xBC\xAF\x27\x1C"sv, "Rar!\x1A\x07"sv, "MSCF\0\0\0\0"sv}) {
+    if (bytes.find(start) != std::string_view::npos) return true;
+  }
+  // LHA's method, "-lh?-" or "-lz?-", two bytes into its first header.
+  for (size_t at = bytes.find("-l"); at != std::string_view::npos; at = bytes.find("-l", at + 1)) {
+    if (at >= 2 && MayBeLha(bytes.substr(at - 2))) return true;
+  }
+  return false;
+}
+
 }  // namespace loftwick

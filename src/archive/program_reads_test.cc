@@ -146,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Kind::kNone, kStart},
         FileCase{"WindowsProgramWithNothingAppended", [] { return WindowsProgram(1024 * kKiB); },
                  Kind::kNone, kStart},
+        FileCase{"DosProgramWithDataAppendedInTheRanges",
+                 [] { return DosProgram(100 * kKiB, Noise(400 * kKiB, 9)); }, Kind::kNone,
+                 kStart + kEndLook + 16 * kKiB},
         FileCase{"DosProgramWithDataAppendedPastEveryRange",
                  [] { return DosProgram(600 * kKiB, Noise(100 * kKiB, 9)); }, Kind::kNone,
                  kStart + kEndLook},
@@ -278,6 +281,7 @@ struct ReachCase {
   ProgramImage program;
   int64_t file_size;
   std::vector<LibraryFormats::Format> formats;
+  std::string appended_start = Noise(100) + "Rar!\x1A\x07" + Noise(100);
 };
 
 class LibraryReachTest : public testing::TestWithParam<ReachCase> {};
@@ -286,7 +290,9 @@ TEST_P(LibraryReachTest, AsksForTheFormatsWhoseRangeHoldsAppendedBytes) {
   LibraryFormats expected;
   for (LibraryFormats::Format format : GetParam().formats) expected = expected.With(format);
   const std::string head = "MZ" + Noise(510);
-  EXPECT_EQ(FormatsThatCanFind(head, GetParam().program, GetParam().file_size), expected);
+  EXPECT_EQ(
+      FormatsThatCanFind(head, GetParam().program, GetParam().file_size, GetParam().appended_start),
+      expected);
 }
 
 constexpr int64_t kMiB = 1024 * 1024;
@@ -317,6 +323,31 @@ INSTANTIATE_TEST_SUITE_P(
                   {Program::kDos, 0},
                   2 * kMiB,
                   {F::kLha, F::kCab, F::kRar, F::kRar5, F::kSevenZip}},
+        ReachCase{"AppendedDataOfTheProgramsOwn",
+                  {Program::kDos, 1536},
+                  2 * kMiB,
+                  {},
+                  Noise(kAppendedStartSize)},
+        ReachCase{"AppendedSevenZip",
+                  {Program::kDos, 200 * 1024},
+                  2 * kMiB,
+                  {F::kRar5, F::kSevenZip},
+                  "7z\xBC\xAF\x27\x1C" + Noise(500)},
+        ReachCase{"AppendedCab",
+                  {Program::kDos, 30 * 1024},
+                  2 * kMiB,
+                  {F::kCab, F::kRar, F::kRar5, F::kSevenZip},
+                  Noise(300) + std::string("MSCF\0\0\0\0", 8)},
+        ReachCase{"AppendedLha",
+                  {Program::kDos, 1536},
+                  2 * kMiB,
+                  {F::kLha, F::kCab, F::kRar, F::kRar5, F::kSevenZip},
+                  std::string("\x21\x00-lh5-", 7) + Noise(50)},
+        ReachCase{"AppendedDataWithResourcesEarly",
+                  {Program::kDos, 1536, 50 * 1024},
+                  2 * kMiB,
+                  {F::kCab},
+                  Noise(kAppendedStartSize)},
         ReachCase{"ResourcesEarlyInAWindowsProgram",
                   {Program::kDos, 2 * kMiB, 50 * 1024},
                   2 * kMiB,
@@ -328,22 +359,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LibraryStartTest, FilesThatAreNoProgramAreAskedForByTheirStart) {
   const std::string tar =
       MakeArchive(TestArchiveFormat::kTar, {{"MZTOOL.EXE", "tool"}}).substr(0, 512);
-  EXPECT_EQ(FormatsThatCanFind(tar, {Program::kDos, 4096}, 4096), LibraryFormats::AllButZip());
+  EXPECT_EQ(FormatsThatCanFind(tar, {Program::kDos, 4096}, 4096, {}), LibraryFormats::AllButZip());
   EXPECT_EQ(FormatsThatCanFind("\x7F"
                                "ELF" +
                                    Noise(508),
-                               {Program::kElf, 0}, kMiB),
+                               {Program::kElf, 0}, kMiB, {}),
             LibraryFormats::AllButZip());
   for (const std::string& start :
        {std::string("Rar!\x1A\x07\x00", 7), std::string("Rar!\x1A\x07\x01\x00", 8),
         std::string("MSCF\0\0\0\0", 8), std::string("\x5D\x00\x00\x80\x00", 5),
         std::string("\x1F\x8B\x08\x00", 4), std::string("070707"),
         std::string("\x21\x00-lh5-", 7)}) {
-    EXPECT_EQ(FormatsThatCanFind(start + Noise(400), {}, kMiB), LibraryFormats::AllButZip())
+    EXPECT_EQ(FormatsThatCanFind(start + Noise(400), {}, kMiB, {}), LibraryFormats::AllButZip())
         << start;
   }
-  EXPECT_TRUE(FormatsThatCanFind("GIF89a" + Noise(506), {}, kMiB).empty());
-  EXPECT_TRUE(FormatsThatCanFind(std::string(512, 'A'), {}, kMiB).empty());
+  EXPECT_TRUE(FormatsThatCanFind("GIF89a" + Noise(506), {}, kMiB, {}).empty());
+  EXPECT_TRUE(FormatsThatCanFind(std::string(512, 'A'), {}, kMiB, {}).empty());
 }
 
 }  // namespace

@@ -60,9 +60,7 @@ template <typename HeadArray>
 uint64_t HashOf(const HeadArray& upper_head, std::string_view name) {
   uint64_t words[2] = {};
   std::memcpy(words, upper_head.data(), upper_head.size());
-  uint64_t hash = (words[0] ^ (words[1] << 29) ^ name.size()) * 0x9E3779B97F4A7C15ULL;
-  hash ^= hash >> 29;
-  hash = (hash ^ words[1]) * 0xBF58476D1CE4E5B9ULL;
+  uint64_t hash = MixedTwelveBytes(words[0], words[1], name.size());
   for (size_t at = upper_head.size(); at < name.size(); ++at) {
     hash = (hash ^ static_cast<unsigned char>(AsciiUpper(name[at]))) * 1099511628211ULL;
   }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/eight_bytes.h"
+
 namespace loftwick {
 
 // The slot of `slots` a search for a name of hash `hash` begins at: the hash scaled to
@@ -34,18 +36,26 @@ inline bool TableIsFull(size_t count, size_t slots) {
   return (count + 1) * 4 > slots * 3;
 }
 
+// The last four of a name's 12 bytes at `key`, as one word.
+inline uint32_t TailOfTwelveBytes(const char* key) {
+  uint32_t tail = 0;
+  std::memcpy(&tail, key + sizeof(uint64_t), sizeof tail);
+  return tail;
+}
+
 // Whether the 12 bytes at `a` and at `b` are the same: a slot's key of a name, compared as
 // two words rather than through a call.
 inline bool SameTwelveBytes(const char* a, const char* b) {
-  uint64_t a_head = 0;
-  uint64_t b_head = 0;
-  uint32_t a_tail = 0;
-  uint32_t b_tail = 0;
-  std::memcpy(&a_head, a, sizeof a_head);
-  std::memcpy(&b_head, b, sizeof b_head);
-  std::memcpy(&a_tail, a + sizeof a_head, sizeof a_tail);
-  std::memcpy(&b_tail, b + sizeof b_head, sizeof b_tail);
-  return a_head == b_head && a_tail == b_tail;
+  return EightBytesAt(a) == EightBytesAt(b) && TailOfTwelveBytes(a) == TailOfTwelveBytes(b);
+}
+
+// A hash of a name's 12 bytes, as their first eight and their last four (`head`, `tail`),
+// and of `seed`: the two words mixed, so that names alike but for a letter land far apart.
+// A table folds its high half into its low one once it has mixed in all it hashes.
+inline uint64_t MixedTwelveBytes(uint64_t head, uint64_t tail, uint64_t seed) {
+  uint64_t hash = (head ^ (tail << 29) ^ seed) * 0x9E3779B97F4A7C15ULL;
+  hash ^= hash >> 29;
+  return (hash ^ tail) * 0xBF58476D1CE4E5B9ULL;
 }
 
 }  // namespace loftwick

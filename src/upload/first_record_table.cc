@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/eight_bytes.h"
 #include "platform/table_slots.h"
 
 namespace loftwick {
@@ -36,13 +37,8 @@ bool FirstRecordTable::KeyOf(std::string_view name, Key* key) {
 
 // The key's two words mixed, so that names alike but for a letter land far apart.
 uint64_t FirstRecordTable::HashOf(const Key& key) {
-  uint64_t head = 0;
-  uint32_t tail = 0;
-  std::memcpy(&head, key.data(), sizeof head);
-  std::memcpy(&tail, key.data() + sizeof head, sizeof tail);
-  uint64_t hash = (head ^ (uint64_t{tail} << 29)) * 0x9E3779B97F4A7C15ULL;
-  hash ^= hash >> 29;
-  hash = (hash ^ tail) * 0xBF58476D1CE4E5B9ULL;
+  const uint64_t hash =
+      MixedTwelveBytes(EightBytesAt(key.data()), TailOfTwelveBytes(key.data()), 0);
   return hash ^ (hash >> 32);
 }
 

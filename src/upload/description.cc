@@ -16,6 +16,11 @@ size_t FirstBlank(std::string_view text) {
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  return text;
+}
+
 // The text after `fields` fields: each repetition passes over the text up to and
 // including its first blank, then the blanks after it. A text without a blank is the last
 // field itself, with nothing after it: it goes too, so that a date or a size is never
@@ -25,7 +30,7 @@ std::string_view AfterLeadingFields(std::string_view text, int fields) {
     const size_t blank = text.find(' ');
     if (blank == std::string_view::npos) return {};
     text.remove_prefix(blank + 1);
-    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    text = WithoutLeadingBlanks(text);
   }
   return text;
 }
@@ -86,11 +91,6 @@ std::string_view TakeFilledLine(std::string_view& rest) {
   const std::string_view line = rest.substr(0, taken);
   rest.remove_prefix(taken);
   return line;
-}
-
-std::string_view WithoutLeadingBlanks(std::string_view text) {
-  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-  return text;
 }
 
 }  // namespace

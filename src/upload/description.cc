@@ -60,15 +60,17 @@ size_t FirstBlankPair(std::string_view text) {
   return text.size();
 }
 
-// Copies `text` into `out` with every run of blanks as one blank; returns the length. Up
-// to the first blank of the first pair the text is copied whole.
+// Copies `text` into `out` with every run of blanks as one blank; returns the length. Each
+// stretch up to the first blank of the next pair is copied whole, and the blanks after
+// that one passed over.
 size_t CollapsedInto(std::string_view text, char* out) {
-  const size_t copied = std::min(FirstBlankPair(text) + 1, text.size());
-  if (copied > 0) std::memcpy(out, text.data(), copied);
-  size_t kept = copied;
-  for (const char c : text.substr(copied)) {
-    if (c == ' ' && out[kept - 1] == ' ') continue;
-    out[kept++] = c;
+  size_t kept = 0;
+  while (!text.empty()) {
+    const size_t stretch = std::min(FirstBlankPair(text) + 1, text.size());
+    std::memcpy(out + kept, text.data(), stretch);
+    kept += stretch;
+    text.remove_prefix(stretch);
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
   }
   return kept;
 }

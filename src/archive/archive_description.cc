@@ -45,13 +45,23 @@ ArchiveDescription BestDescription(DescriptionTexts& texts) {
   return description;
 }
 
-// Nothing is found, and nothing read, where `formats` is empty.
+enum class LibraryLook { kNoArchive, kBroken, kRead };
+
+// Nothing is found, and nothing read, where `formats` is empty. `origin`: where the
+// archive begins in the file.
+LibraryLook LookWithLibrary(ArchiveBytes& bytes, LibraryFormats formats,
+                            const ArchiveLimits& limits, int64_t origin, DescriptionTexts* found) {
+  *found = {};
+  if (formats.empty()) return LibraryLook::kNoArchive;
+  ArchiveInput input(bytes, formats, limits, origin);
+  if (!input.Open()) return LibraryLook::kNoArchive;
+  return FindDescriptionTexts(input, limits, found) ? LibraryLook::kRead : LibraryLook::kBroken;
+}
+
+// False when the archive turned out broken.
 bool FindWithLibrary(ArchiveBytes& bytes, LibraryFormats formats, const ArchiveLimits& limits,
                      DescriptionTexts* found) {
-  *found = {};
-  if (formats.empty()) return true;
-  ArchiveInput input(bytes, formats, limits);
-  return input.Open() && FindDescriptionTexts(input, limits, found);
+  return LookWithLibrary(bytes, formats, limits, 0, found) != LibraryLook::kBroken;
 }
 
 // False when the archive turned out broken.
@@ -78,6 +88,23 @@ std::string AppendedStart(ArchiveBytes& bytes, const ProgramImage& program) {
   return std::string(start);
 }
 
+// A program's appended bytes: where an archive starts among their first ones, it is read
+// from there on as an archive of its own; else (or where that start was none) with the
+// formats whose search for one can find it.
+bool FindAfterProgram(ArchiveBytes& bytes, std::string_view head, const ProgramImage& program,
+                      const ArchiveLimits& limits, DescriptionTexts* found) {
+  const std::string appended = AppendedStart(bytes, program);
+  const size_t start = AppendedArchiveStart(appended);
+  if (start != std::string_view::npos) {
+    const LibraryLook look =
+        LookWithLibrary(bytes, LibraryFormats::AllButZip(), limits,
+                        program.appended_from + static_cast<int64_t>(start), found);
+    if (look != LibraryLook::kNoArchive) return look == LibraryLook::kRead;
+  }
+  return FindWithLibrary(bytes, FormatsThatCanFind(head, program, bytes.file_size(), appended),
+                         limits, found);
+}
+
 // A file that does not start as a ZIP: a ZIP may end it only where bytes were appended
 // to the program it starts as, if it starts as one (a self-extracting program); and a tar
 // whose last member is a ZIP is read as the tar.
@@ -88,9 +115,10 @@ bool FindPastStart(ArchiveBytes& bytes, const ArchiveLimits& limits, Description
       program.kind == ProgramImage::Kind::kDos && program.appended_from >= bytes.file_size();
   ZipEnd end;
   if (nothing_appended || !FindZipEnd(bytes, kPrefixedZipEndFarthest, &end)) {
-    const LibraryFormats formats =
-        FormatsThatCanFind(head, program, bytes.file_size(), AppendedStart(bytes, program));
-    return FindWithLibrary(bytes, formats, limits, found);
+    if (MayStartAsLibraryArchive(head)) {
+      return FindWithLibrary(bytes, LibraryFormats::AllButZip(), limits, found);
+    }
+    return FindAfterProgram(bytes, head, program, limits, found);
   }
   if (StartsAsTar(head)) return FindWithLibrary(bytes, LibraryFormats::AllButZip(), limits, found);
   return FindInZip(bytes, end, limits, found);

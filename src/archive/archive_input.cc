@@ -95,13 +95,14 @@ struct ArchiveInput::Callbacks {
 
   static la_int64_t Seek(struct archive*, void* data, la_int64_t offset, int whence) {
     auto* self = static_cast<ArchiveInput*>(data);
+    // Offsets as libarchive sees them, from the archive's start.
+    const int64_t size = self->bytes_.file_size() - self->origin_;
     int64_t base = 0;
-    const int64_t file_size = self->bytes_.file_size();
-    if (whence == SEEK_CUR) base = self->position_;
-    if (whence == SEEK_END) base = file_size;
-    if (offset < -base || offset > file_size - base) return ARCHIVE_FATAL;
+    if (whence == SEEK_CUR) base = self->position_ - self->origin_;
+    if (whence == SEEK_END) base = size;
+    if (offset < -base || offset > size - base) return ARCHIVE_FATAL;
     const int64_t target = base + offset;
-    self->position_ = target;
+    self->position_ = self->origin_ + target;
     self->next_block_size_ = kFirstBlockSize;
     return target;
   }
@@ -116,10 +117,12 @@ struct ArchiveInput::Callbacks {
   }
 };
 
-ArchiveInput::ArchiveInput(ArchiveBytes& bytes, LibraryFormats formats, const ArchiveLimits& limits)
+ArchiveInput::ArchiveInput(ArchiveBytes& bytes, LibraryFormats formats, const ArchiveLimits& limits,
+                           int64_t origin)
     : bytes_(bytes),
       formats_(formats),
       limits_(limits),
+      origin_(origin),
       next_block_size_(kFirstBlockSize),
       archive_(archive_read_new()) {}
 
@@ -142,7 +145,7 @@ bool ArchiveInput::EnableFormatsAndFilters() {
 
 bool ArchiveInput::Open() {
   if (archive_ == nullptr || !EnableFormatsAndFilters()) return false;
-  position_ = 0;
+  position_ = origin_;
   whole_ = bytes_.whole();
   archive_read_set_callback_data(archive_, this);
   archive_read_set_read_callback(archive_, Callbacks::Read);

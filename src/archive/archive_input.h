@@ -46,7 +46,10 @@ class LibraryFormats {
 
 class ArchiveInput {
  public:
-  ArchiveInput(ArchiveBytes& bytes, LibraryFormats formats, const ArchiveLimits& limits);
+  // `origin`: where the archive begins in the file; an archive appended to a program is
+  // read from there as an archive of its own, found without libarchive's search for it.
+  ArchiveInput(ArchiveBytes& bytes, LibraryFormats formats, const ArchiveLimits& limits,
+               int64_t origin = 0);
   ~ArchiveInput();
   ArchiveInput(const ArchiveInput&) = delete;
   ArchiveInput& operator=(const ArchiveInput&) = delete;
@@ -72,7 +75,8 @@ class ArchiveInput {
   ArchiveBytes& bytes_;
   const LibraryFormats formats_;
   const ArchiveLimits limits_;
-  int64_t position_ = 0;
+  const int64_t origin_;
+  int64_t position_ = 0;  // in the file
   size_t next_block_size_;
   std::string block_;
   bool whole_ = false;  // bytes_ holds the whole file

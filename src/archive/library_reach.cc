@@ -34,7 +34,7 @@ constexpr std::array<SelfExtractingRange, 5> kRanges = {{
 LibraryFormats FormatsAfterProgram(const ProgramImage& program, int64_t file_size,
                                    std::string_view appended_start) {
   const bool archive_appended =
-      program.appended_from == 0 || HoldsAppendedArchiveStart(appended_start);
+      program.appended_from == 0 || AppendedArchiveStart(appended_start) != std::string_view::npos;
   LibraryFormats formats;
   for (const SelfExtractingRange& range : kRanges) {
     int64_t looked_from = archive_appended ? program.appended_from : ProgramImage::kNoResources;

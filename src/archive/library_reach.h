@@ -12,7 +12,9 @@
 // is asked for only where the first appended bytes hold the start of one of these
 // archives and lie in its range. A program with nothing appended costs its headers
 // alone, one with data of its own appended those and the data's first bytes. An ELF
-// program, or one whose header tells nothing, is looked through whole.
+// program, or one whose header tells nothing, is looked through whole. (The description
+// reader first reads an archive that starts among the first appended bytes from that
+// start on, with no search at all; the ranges serve where that start was none.)
 #pragma once
 
 #include <cstddef>

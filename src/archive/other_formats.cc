@@ -1,5 +1,6 @@
 #include "archive/other_formats.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -123,15 +124,17 @@ bool MayStartAsLibraryArchive(std::string_view head) {
   return false;
 }
 
-bool HoldsAppendedArchiveStart(std::string_view bytes) {
+size_t AppendedArchiveStart(std::string_view bytes) {
+  size_t first = std::string_view::npos;
   for (std::string_view start : {"7z\xBC\xAF\x27\x1C"sv, "Rar!\x1A\x07"sv, "MSCF\0\0\0\0"sv}) {
-    if (bytes.find(start) != std::string_view::npos) return true;
+    first = std::min(first, bytes.find(start));
   }
   // LHA's method, "-lh?-" or "-lz?-", two bytes into its first header.
-  for (size_t at = bytes.find("-l"); at != std::string_view::npos; at = bytes.find("-l", at + 1)) {
-    if (at >= 2 && MayBeLha(bytes.substr(at - 2))) return true;
+  for (size_t at = bytes.find("-l"); at != std::string_view::npos && at < first;
+       at = bytes.find("-l", at + 1)) {
+    if (at >= 2 && MayBeLha(bytes.substr(at - 2))) return at - 2;
   }
-  return false;
+  return first;
 }
 
 }  // namespace loftwick

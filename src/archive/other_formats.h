@@ -30,8 +30,8 @@ bool StartsAsTar(std::string_view head);
 // unpacks: of every start its readers take, and of a few more (the test is the wider).
 bool MayStartAsLibraryArchive(std::string_view head);
 
-// True when the start of a 7z, RAR, RAR 5, CAB or LHA archive (those libarchive finds
-// appended to a program) lies anywhere in `bytes`.
-bool HoldsAppendedArchiveStart(std::string_view bytes);
+// Where in `bytes` the first start of a 7z, RAR, RAR 5, CAB or LHA archive (those
+// libarchive finds appended to a program) lies; npos where none does.
+size_t AppendedArchiveStart(std::string_view bytes);
 
 }  // namespace loftwick

@@ -167,15 +167,22 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"WordDocument",
                  [] { return "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + Noise(1024 * kKiB); },
                  Kind::kNone, kStart + kEndLook},
-        // Archives appended to programs: each is found as before.
+        // Archives appended to programs: each is found as before, and read from its own
+        // start on, not through libarchive's search for it (which finds a 7z only from
+        // 156 KiB on, an LHA only in the first 20 KiB).
         FileCase{"ZipAfterADosProgram", [] { return DosProgram(30 * kKiB, Zip()); }, Kind::kFound,
                  kStart + 4 * kKiB},
         FileCase{"ZipAfterAWindowsProgram", [] { return WindowsProgram(90 * kKiB, Zip()); },
                  Kind::kFound, kStart + 4 * kKiB},
         FileCase{"LhaAfterADosProgram", [] { return DosProgram(1536, Lha()); }, Kind::kFound,
                  64 * kKiB},
+        FileCase{"SevenZipAfterASmallDosProgram", [] { return DosProgram(2048, SevenZip()); },
+                 Kind::kFound, 64 * kKiB},
+        FileCase{"LhaAfterADosProgramPastLhasOwnSearch",
+                 [] { return DosProgram(30 * kKiB, Lha()); }, Kind::kFound, 64 * kKiB},
         FileCase{"SevenZipAfterAWindowsProgram",
-                 [] { return WindowsProgram(160 * kKiB, SevenZip()); }, Kind::kFound, 1024 * kKiB},
+                 [] { return WindowsProgram(160 * kKiB, SevenZip()); }, Kind::kFound,
+                 kStart + kAppendedStartSize + 4 * kKiB},
         FileCase{"SevenZipAfterAnElfProgram",
                  [] {
                    return "\x7F"

@@ -101,8 +101,7 @@ bool FindAfterProgram(ArchiveBytes& bytes, std::string_view head, const ProgramI
                         program.appended_from + static_cast<int64_t>(start), found);
     if (look != LibraryLook::kNoArchive) return look == LibraryLook::kRead;
   }
-  return FindWithLibrary(bytes, FormatsThatCanFind(head, program, bytes.file_size(), appended),
-                         limits, found);
+  return FindWithLibrary(bytes, FormatsThatCanFind(head, program, appended), limits, found);
 }
 
 // A file that does not start as a ZIP: a ZIP may end it only where bytes were appended
@@ -134,8 +133,7 @@ bool FindTexts(ArchiveBytes& bytes, std::string_view head, const ArchiveLimits& 
   ZipEnd end;
   if (!FindZipEnd(bytes, kZipEndFarthest, &end)) {
     const std::string start(FirstBytes(bytes, kTarHeaderSize));
-    return FindWithLibrary(bytes, FormatsThatCanFind(start, {}, bytes.file_size(), {}), limits,
-                           found);
+    return FindWithLibrary(bytes, FormatsThatCanFind(start, {}, {}), limits, found);
   }
   return FindInZip(bytes, end, limits, found);
 }

@@ -286,102 +286,77 @@ INSTANTIATE_TEST_SUITE_P(
 struct ReachCase {
   const char* what;
   ProgramImage program;
-  int64_t file_size;
-  std::vector<LibraryFormats::Format> formats;
-  std::string appended_start = Noise(100) + "Rar!\x1A\x07" + Noise(100);
+  std::string appended_start;
+  LibraryFormats formats;
 };
+
+void PrintTo(const ReachCase& reach, std::ostream* out) {
+  *out << reach.what;
+}
 
 class LibraryReachTest : public testing::TestWithParam<ReachCase> {};
 
-TEST_P(LibraryReachTest, AsksForTheFormatsWhoseRangeHoldsAppendedBytes) {
-  LibraryFormats expected;
-  for (LibraryFormats::Format format : GetParam().formats) expected = expected.With(format);
+TEST_P(LibraryReachTest, AsksForTheSearchWhereAnArchiveStartsPastTheProgram) {
   const std::string head = "MZ" + Noise(510);
-  EXPECT_EQ(
-      FormatsThatCanFind(head, GetParam().program, GetParam().file_size, GetParam().appended_start),
-      expected);
+  EXPECT_EQ(FormatsThatCanFind(head, GetParam().program, GetParam().appended_start),
+            GetParam().formats);
 }
 
-constexpr int64_t kMiB = 1024 * 1024;
 using Program = ProgramImage::Kind;
-using F = LibraryFormats;
+const LibraryFormats kAll = LibraryFormats::AllButZip();
+const LibraryFormats kCabOnly = LibraryFormats::Only(LibraryFormats::kCab);
+const std::string kOwnData = Noise(kAppendedStartSize, 11);
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, LibraryReachTest,
     testing::Values(
-        ReachCase{"NothingAppended", {Program::kDos, 2 * kMiB}, 2 * kMiB, {}},
-        ReachCase{"AppendedToASmallStub",
+        ReachCase{"NothingAppended", {Program::kDos, 2048 * kKiB}, "", {}},
+        ReachCase{"DataOfItsOwnAppended", {Program::kDos, 1536}, kOwnData, {}},
+        ReachCase{"RarAppended", {Program::kDos, 1536}, "Rar!\x1A\x07" + kOwnData, kAll},
+        ReachCase{"SevenZipAfterSettings",
+                  {Program::kDos, 200 * kKiB},
+                  Noise(900) + "7z\xBC\xAF\x27\x1C" + Noise(500),
+                  kAll},
+        ReachCase{"CabAppended",
+                  {Program::kDos, 30 * kKiB},
+                  Noise(300) + std::string("MSCF\0\0\0\0", 8),
+                  kAll},
+        ReachCase{"LhaAppended",
                   {Program::kDos, 1536},
-                  2 * kMiB,
-                  {F::kLha, F::kCab, F::kRar, F::kRar5, F::kSevenZip}},
-        ReachCase{"AppendedAt30KiB",
-                  {Program::kDos, 30 * 1024},
-                  2 * kMiB,
-                  {F::kCab, F::kRar, F::kRar5, F::kSevenZip}},
+                  std::string("\x21\x00-lh5-", 7) + Noise(50),
+                  kAll},
+        ReachCase{"ArchiveAppendedPastTheSearches",
+                  {Program::kDos, 512 * kKiB},
+                  "Rar!\x1A\x07" + kOwnData,
+                  {}},
+        ReachCase{"HeaderTellsNothing", {Program::kDos, 0}, "", kAll},
         ReachCase{
-            "AppendedAt200KiB", {Program::kDos, 200 * 1024}, 2 * kMiB, {F::kRar5, F::kSevenZip}},
-        ReachCase{"AppendedAt400KiB", {Program::kDos, 400 * 1024}, 2 * kMiB, {F::kRar5}},
-        ReachCase{"AppendedPastEveryRange", {Program::kDos, 512 * 1024}, 2 * kMiB, {}},
-        ReachCase{"SmallFileEndsBeforeTheRangesOfRar",
-                  {Program::kDos, 1536},
-                  60 * 1024,
-                  {F::kLha, F::kCab}},
-        ReachCase{"HeaderTellsNothing",
-                  {Program::kDos, 0},
-                  2 * kMiB,
-                  {F::kLha, F::kCab, F::kRar, F::kRar5, F::kSevenZip}},
-        ReachCase{"AppendedDataOfTheProgramsOwn",
-                  {Program::kDos, 1536},
-                  2 * kMiB,
-                  {},
-                  Noise(kAppendedStartSize)},
-        ReachCase{"AppendedSevenZip",
-                  {Program::kDos, 200 * 1024},
-                  2 * kMiB,
-                  {F::kRar5, F::kSevenZip},
-                  "7z\xBC\xAF\x27\x1C" + Noise(500)},
-        ReachCase{"AppendedCab",
-                  {Program::kDos, 30 * 1024},
-                  2 * kMiB,
-                  {F::kCab, F::kRar, F::kRar5, F::kSevenZip},
-                  Noise(300) + std::string("MSCF\0\0\0\0", 8)},
-        ReachCase{"AppendedLha",
-                  {Program::kDos, 1536},
-                  2 * kMiB,
-                  {F::kLha, F::kCab, F::kRar, F::kRar5, F::kSevenZip},
-                  std::string("\x21\x00-lh5-", 7) + Noise(50)},
-        ReachCase{"AppendedDataWithResourcesEarly",
-                  {Program::kDos, 1536, 50 * 1024},
-                  2 * kMiB,
-                  {F::kCab},
-                  Noise(kAppendedStartSize)},
-        ReachCase{"ResourcesEarlyInAWindowsProgram",
-                  {Program::kDos, 2 * kMiB, 50 * 1024},
-                  2 * kMiB,
-                  {F::kCab}},
-        ReachCase{
-            "ResourcesPastTheRangeOfCab", {Program::kDos, 2 * kMiB, 200 * 1024}, 2 * kMiB, {}}),
+            "ResourcesWithinTheSearchOfCab", {Program::kDos, 2048 * kKiB, 50 * kKiB}, "", kCabOnly},
+        ReachCase{"DataAppendedAndResourcesWithinTheSearchOfCab",
+                  {Program::kDos, 1536, 50 * kKiB},
+                  kOwnData,
+                  kCabOnly},
+        ReachCase{"ResourcesPastTheSearchOfCab", {Program::kDos, 2048 * kKiB, 200 * kKiB}, "", {}}),
     [](const testing::TestParamInfo<ReachCase>& info) { return info.param.what; });
 
 TEST(LibraryStartTest, FilesThatAreNoProgramAreAskedForByTheirStart) {
   const std::string tar =
       MakeArchive(TestArchiveFormat::kTar, {{"MZTOOL.EXE", "tool"}}).substr(0, 512);
-  EXPECT_EQ(FormatsThatCanFind(tar, {Program::kDos, 4096}, 4096, {}), LibraryFormats::AllButZip());
+  EXPECT_EQ(FormatsThatCanFind(tar, {Program::kDos, 4096}, {}), LibraryFormats::AllButZip());
   EXPECT_EQ(FormatsThatCanFind("\x7F"
                                "ELF" +
                                    Noise(508),
-                               {Program::kElf, 0}, kMiB, {}),
+                               {Program::kElf, 0}, {}),
             LibraryFormats::AllButZip());
   for (const std::string& start :
        {std::string("Rar!\x1A\x07\x00", 7), std::string("Rar!\x1A\x07\x01\x00", 8),
         std::string("MSCF\0\0\0\0", 8), std::string("\x5D\x00\x00\x80\x00", 5),
         std::string("\x1F\x8B\x08\x00", 4), std::string("070707"),
         std::string("\x21\x00-lh5-", 7)}) {
-    EXPECT_EQ(FormatsThatCanFind(start + Noise(400), {}, kMiB, {}), LibraryFormats::AllButZip())
-        << start;
+    EXPECT_EQ(FormatsThatCanFind(start + Noise(400), {}, {}), LibraryFormats::AllButZip()) << start;
   }
-  EXPECT_TRUE(FormatsThatCanFind("GIF89a" + Noise(506), {}, kMiB, {}).empty());
-  EXPECT_TRUE(FormatsThatCanFind(std::string(512, 'A'), {}, kMiB, {}).empty());
+  EXPECT_TRUE(FormatsThatCanFind("GIF89a" + Noise(506), {}, {}).empty());
+  EXPECT_TRUE(FormatsThatCanFind(std::string(512, 'A'), {}, {}).empty());
 }
 
 }  // namespace

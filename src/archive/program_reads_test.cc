@@ -213,6 +213,10 @@ struct ImageCase {
   int64_t resources_from = ProgramImage::kNoResources;
 };
 
+void PrintTo(const ImageCase& image, std::ostream* out) {
+  *out << image.what;
+}
+
 class ProgramImageTest : public testing::TestWithParam<ImageCase> {};
 
 TEST_P(ProgramImageTest, TellsWhereTheProgramsOwnBytesEnd) {

@@ -297,6 +297,21 @@ def lha_of(name, data):
     return bytes([len(header), sum(header) & 0xFF]) + header + data + b"\x00"
 
 
+def rar_of(name, data):
+    """A RAR (version 4) archive of one stored member, block by block: CRC, type, flags,
+    size, fields."""
+    import zlib
+
+    def block(kind, flags, fields):
+        rest = struct.pack("<BHH", kind, flags, 7 + len(fields)) + fields
+        return struct.pack("<H", zlib.crc32(rest) & 0xFFFF) + rest
+
+    member = struct.pack("<IIBIIBBHI", len(data), len(data), 0, zlib.crc32(data), 0x1C2C0000,
+                         20, 0x30, len(name), 0x20) + name
+    return (b"Rar!\x1a\x07\x00" + block(0x73, 0, bytes(6)) + block(0x74, 0x8000, member) + data
+            + block(0x7B, 0x4000, b""))
+
+
 def program_set():
     """Programs, self-extracting archives and files of no archive, as a disc holds them."""
     diz = DIZ.encode("cp437") if isinstance(DIZ, str) else DIZ
@@ -306,6 +321,7 @@ def program_set():
         ("OVERLAY.EXE", dos_program(100 << 10, bytes(range(256)) * 1600)),
         ("SFXLHA.EXE", dos_program(1536, lha_of(b"FILE_ID.DIZ", diz))),
         ("SFX7Z.EXE", dos_program(160 << 10, seven)),
+        ("SFXRAR.EXE", dos_program(70 << 10, rar_of(b"FILE_ID.DIZ", diz))),
         ("PIC.GIF", b"GIF89a" + bytes(range(256)) * 1200),
         ("README.TXT", b"A text file of the disc.\r\n" * 4000),
         ("MZTOOL.TAR", tar_of([("MZTOOL.EXE", "MZ tool\r\n"), ("FILE_ID.DIZ", DIZ)], "w")),

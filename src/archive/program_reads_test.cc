@@ -2,6 +2,7 @@
 // archives appended to programs, counted through the file system's log; and where a
 // program's header says its own bytes end.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -39,6 +40,11 @@ std::string Noise(size_t size, uint32_t seed = 7) {
     c = static_cast<char>(seed >> 24);
   }
   return noise;
+}
+
+uint32_t Crc32(const std::string& bytes) {
+  return static_cast<uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 void PutLe(std::string& bytes, size_t at, uint32_t value, int size) {
@@ -91,6 +97,35 @@ std::string SevenZip() {
 std::string Lha() {
   return MakeArchive(TestArchiveFormat::kLha,
                      {{"GAME.EXE", Noise(3000, 3)}, {"FILE_ID.DIZ", kDiz}});
+}
+
+// A RAR (version 4) archive of one stored member, built byte by byte, since no tool here
+// writes RAR. Each block: CRC (the low 16 bits of the CRC-32 of the rest), type, flags,
+// size, its fields; the marker first, then the archive's block (6 reserved bytes), the
+// member's block (packed and unpacked size, system, CRC-32, time, version, method 0x30
+// stored, name length, attributes, name; flag 0x8000: its data follow), the end block.
+std::string RarBlock(uint8_t type, uint16_t flags, const std::string& fields) {
+  std::string rest(5, '\0');
+  rest[0] = static_cast<char>(type);
+  PutLe(rest, 1, flags, 2);
+  PutLe(rest, 3, static_cast<uint32_t>(7 + fields.size()), 2);
+  rest += fields;
+  std::string block(2, '\0');
+  PutLe(block, 0, Crc32(rest) & 0xFFFF, 2);
+  return block + rest;
+}
+
+std::string Rar() {
+  std::string member(25, '\0');
+  PutLe(member, 0, static_cast<uint32_t>(kDiz.size()), 4);
+  PutLe(member, 4, static_cast<uint32_t>(kDiz.size()), 4);
+  PutLe(member, 9, Crc32(kDiz), 4);
+  member[17] = 20;
+  member[18] = 0x30;
+  PutLe(member, 19, 11, 2);
+  PutLe(member, 21, 0x20, 4);
+  return std::string("Rar!\x1A\x07\x00", 7) + RarBlock(0x73, 0, std::string(6, '\0')) +
+         RarBlock(0x74, 0x8000, member + "FILE_ID.DIZ") + kDiz + RarBlock(0x7B, 0x4000, "");
 }
 
 struct FileCase {
@@ -178,6 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
                  64 * kKiB},
         FileCase{"SevenZipAfterASmallDosProgram", [] { return DosProgram(2048, SevenZip()); },
                  Kind::kFound, 64 * kKiB},
+        FileCase{"RarAfterASmallDosProgram", [] { return DosProgram(30 * kKiB, Rar()); },
+                 Kind::kFound, kStart + kAppendedStartSize},
+        FileCase{"RarAfterADosProgramWithinRarsOwnSearch",
+                 [] { return DosProgram(70 * kKiB, Rar()); }, Kind::kFound,
+                 kStart + kAppendedStartSize},
         FileCase{"LhaAfterADosProgramPastLhasOwnSearch",
                  [] { return DosProgram(30 * kKiB, Lha()); }, Kind::kFound, 64 * kKiB},
         FileCase{"SevenZipAfterAWindowsProgram",

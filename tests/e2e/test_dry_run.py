@@ -2,12 +2,12 @@
 shows are the records the real run then appends, and no file is ever opened for writing."""
 import os
 import re
-import shutil
 import subprocess
 import unittest
 
 import report_schema
 from bbstree import BINARY, Tree
+from traced_run import strace_works, traced_run
 
 VIEW = os.path.join(os.path.dirname(BINARY), "..", "view", "loftwick-view")
 
@@ -24,13 +24,6 @@ def snapshot(tree):
             with open(full, "rb") as f:
                 files[os.path.relpath(full, tree.root)] = (f.read(), os.stat(full).st_mtime_ns)
     return files
-
-
-def strace_works():
-    if shutil.which("strace") is None:
-        return False
-    return subprocess.run(["strace", "-o", "/dev/null", "true"],
-                          capture_output=True).returncode == 0
 
 
 class DryRun(unittest.TestCase):
@@ -134,20 +127,12 @@ class DryRun(unittest.TestCase):
     @unittest.skipUnless(strace_works(), "strace is missing or cannot trace here")
     def test_no_file_is_opened_for_writing(self):
         """Root may write any file whatever its permissions: the proof is the system calls."""
-        trace = self.tree.path("trace.log")
-        # A sanitizer build's leak check cannot run under a tracer.
-        env = dict(self.tree.env)
-        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+        calls_traced = ("open,openat,openat2,creat,truncate,ftruncate,rename,renameat,renameat2,"
+                        "unlink,unlinkat,mkdir,mkdirat,link,symlink")
         for args in (("D:\\FILES\\FILES.BBS", "1", "2"), ("--cd", "D:\\", "2")):
             with self.subTest(args):
-                proc = subprocess.run(
-                    ["strace", "-f", "-qq", "-e", "trace=open,openat,openat2,creat,truncate,"
-                     "ftruncate,rename,renameat,renameat2,unlink,unlinkat,mkdir,mkdirat,link,"
-                     "symlink", "-o", trace, BINARY, "--dry-run", *args],
-                    cwd=self.tree.root, env=env, capture_output=True, timeout=60)
+                proc, calls = traced_run(self.tree, calls_traced, ["--dry-run", *args])
                 self.assertIn(proc.returncode, (0, 42), proc.stderr)
-                with open(trace, encoding="utf-8", errors="replace") as f:
-                    calls = f.read().splitlines()
                 opens = [c for c in calls if re.search(r"\bopen(at2?)?\(", c)]
                 self.assertTrue(any("FILES.BBS" in c for c in opens), calls[:20])
                 writing = [c for c in calls

@@ -7,12 +7,12 @@ import random
 import re
 import shutil
 import struct
-import subprocess
 import tempfile
 import unittest
 
-from bbstree import BINARY, Tree
+from bbstree import Tree
 from test_archive_descriptions import bsdtar, lha_level0
+from traced_run import strace_works, traced_run
 
 DIZ = b"A tool of the disc, version 2\r\n  with its second line\r\n"
 
@@ -40,13 +40,6 @@ def seven_zip(members):
         shutil.rmtree(staging)
 
 
-def strace_works():
-    if shutil.which("strace") is None:
-        return False
-    return subprocess.run(["strace", "-o", "/dev/null", "true"],
-                          capture_output=True).returncode == 0
-
-
 # Each file, whether its description comes from it, and the most of it read.
 FILES = {
     "SFXLHA.EXE": (dos_program(1536, lha_level0(b"FILE_ID.DIZ", DIZ)), True, None),
@@ -68,16 +61,9 @@ class ProgramsUnderDiz(unittest.TestCase):
         for name, (data, _, _) in FILES.items():
             t.write("cdrom/FILES/" + name, data)
         t.listing(["%s 01/01/95" % name for name in FILES])
-        trace = t.path("trace.log")
-        env = dict(t.env)
-        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
-        proc = subprocess.run(
-            ["strace", "-f", "-qq", "-y", "-e", "trace=read,pread64", "-o", trace, BINARY,
-             "--diz", "D:\\FILES\\FILES.BBS", "1", "2"],
-            cwd=t.root, env=env, capture_output=True, timeout=60)
+        proc, cls.calls = traced_run(t, "read,pread64", ["--diz", "D:\\FILES\\FILES.BBS", "1", "2"],
+                                     ["-y"])
         assert proc.returncode == 0, proc.stderr
-        with open(trace, encoding="utf-8", errors="replace") as f:
-            cls.calls = f.read().splitlines()
         cls.dir = t.read("c/RG/DATA/GAMES.DIR")
 
     @classmethod

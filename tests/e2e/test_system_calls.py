@@ -2,26 +2,17 @@
 kind of entry makes, and a call the program does without must not come back. Counts of
 calls the program alone decides, never times."""
 
-import os
 import re
-import shutil
-import subprocess
 import unittest
 
 from bbs_records import ENTRY_SIZE, entry, extended, padded
-from bbstree import BINARY, Tree
+from bbstree import Tree
+from traced_run import strace_works, traced_run
 
 LONG = "A description that runs past the record's one line of forty-five characters"
 LISTED = ["OLD%02d.ZIP" % i for i in range(8)]
 WITH_TEXT = ["TXT%02d.ZIP" % i for i in range(8)]
 PLAIN = ["NEW%02d.ZIP" % i for i in range(8)]
-
-
-def strace_works():
-    if shutil.which("strace") is None:
-        return False
-    return subprocess.run(["strace", "-o", "/dev/null", "true"],
-                          capture_output=True).returncode == 0
 
 
 @unittest.skipUnless(strace_works(), "strace is missing or cannot trace here")
@@ -46,17 +37,10 @@ class SystemCalls(unittest.TestCase):
         for name in LISTED + WITH_TEXT + PLAIN:
             t.cd_file(name, 100)
         t.listing(lines)
-        trace = t.path("trace.log")
-        env = dict(t.env)
-        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
-        proc = subprocess.run(
-            ["strace", "-f", "-qq", "-y", "-e",
-             "trace=lseek,newfstatat,statx,read,pread64,pwritev2,io_uring_setup,io_uring_enter"]
-            + cls.STRACE_FAULTS + ["-o", trace, BINARY, "D:\\FILES\\FILES.BBS", "1", "2"],
-            cwd=t.root, env=env, capture_output=True, timeout=60)
+        proc, cls.calls = traced_run(
+            t, "lseek,newfstatat,statx,read,pread64,pwritev2,io_uring_setup,io_uring_enter",
+            ["D:\\FILES\\FILES.BBS", "1", "2"], ["-y", *cls.STRACE_FAULTS])
         assert proc.returncode == 0, proc.stderr
-        with open(trace, encoding="utf-8", errors="replace") as f:
-            cls.calls = f.read().splitlines()
         cls.dir_after = t.read("c/RG/DATA/GAMES.DIR")
 
     @classmethod

@@ -32,16 +32,6 @@ const std::string kDiz = "Cool Game v1.0\r\n  Shoot them all!\r\n";
 const std::string kDizText = "Cool Game v1.0 Shoot them all!";
 constexpr size_t kKiB = 1024;
 
-// Bytes that hold no signature by chance, the same each time.
-std::string Noise(size_t size, uint32_t seed = 7) {
-  std::string noise(size, '\0');
-  for (char& c : noise) {
-    seed = seed * 1103515245 + 12345;
-    c = static_cast<char>(seed >> 24);
-  }
-  return noise;
-}
-
 uint32_t Crc32(const std::string& bytes) {
   return static_cast<uint32_t>(
       crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
@@ -53,7 +43,7 @@ void PutLe(std::string& bytes, size_t at, uint32_t value, int size) {
 
 // A DOS program whose header gives an image of `image` bytes, followed by `appended`.
 std::string DosProgram(size_t image, const std::string& appended = "") {
-  std::string program = "MZ" + Noise(image - 2);
+  std::string program = "MZ" + Noise(image - 2, 7);
   PutLe(program, 2, image % 512, 2);          // bytes in the last page
   PutLe(program, 4, (image + 511) / 512, 2);  // pages
   PutLe(program, 0x18, 0x1C, 2);              // the relocations' offset: no second header
@@ -64,7 +54,7 @@ std::string DosProgram(size_t image, const std::string& appended = "") {
 // A Windows program of `image` bytes, its sections' bytes filling it after the headers,
 // followed by `appended`.
 std::string WindowsProgram(size_t image, const std::string& appended = "") {
-  std::string program = "MZ" + Noise(image - 2);
+  std::string program = "MZ" + Noise(image - 2, 7);
   PutLe(program, 2, 0x90, 2);
   PutLe(program, 4, 3, 2);
   PutLe(program, 0x18, 0x40, 2);
@@ -190,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"WindowsProgramWithDataAppendedPastEveryRange",
                  [] { return WindowsProgram(700 * kKiB, Noise(100 * kKiB, 9)); }, Kind::kNone,
                  kStart + kEndLook},
-        FileCase{"Picture", [] { return "GIF89a" + Noise(300 * kKiB); }, Kind::kNone,
+        FileCase{"Picture", [] { return "GIF89a" + Noise(300 * kKiB, 7); }, Kind::kNone,
                  kStart + kEndLook},
         FileCase{"Text",
                  [] {
@@ -200,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  Kind::kNone, kStart + kEndLook},
         FileCase{"WordDocument",
-                 [] { return "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + Noise(1024 * kKiB); },
+                 [] { return "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + Noise(1024 * kKiB, 7); },
                  Kind::kNone, kStart + kEndLook},
         // Archives appended to programs: each is found as before, and read from its own
         // start on, not through libarchive's search for it (which finds a 7z only from
@@ -227,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                    return "\x7F"
                           "ELF" +
-                          Noise(200 * kKiB) + SevenZip();
+                          Noise(200 * kKiB, 7) + SevenZip();
                  },
                  Kind::kFound, 1024 * kKiB},
         // Archives whose first member's name makes them look like something else.
@@ -320,10 +310,10 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                     return "\x7F"
                            "ELF" +
-                           Noise(5000);
+                           Noise(5000, 7);
                   },
                   ProgramImage::Kind::kElf, 0},
-        ImageCase{"NoProgram", [] { return "GIF89a" + Noise(5000); }, ProgramImage::Kind::kNone,
+        ImageCase{"NoProgram", [] { return "GIF89a" + Noise(5000, 7); }, ProgramImage::Kind::kNone,
                   0}),
     [](const testing::TestParamInfo<ImageCase>& info) { return info.param.what; });
 
@@ -341,7 +331,7 @@ void PrintTo(const ReachCase& reach, std::ostream* out) {
 class LibraryReachTest : public testing::TestWithParam<ReachCase> {};
 
 TEST_P(LibraryReachTest, AsksForTheSearchWhereAnArchiveStartsPastTheProgram) {
-  const std::string head = "MZ" + Noise(510);
+  const std::string head = "MZ" + Noise(510, 7);
   EXPECT_EQ(FormatsThatCanFind(head, GetParam().program, GetParam().appended_start),
             GetParam().formats);
 }
@@ -359,15 +349,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReachCase{"RarAppended", {Program::kDos, 1536}, "Rar!\x1A\x07" + kOwnData, kAll},
         ReachCase{"SevenZipAfterSettings",
                   {Program::kDos, 200 * kKiB},
-                  Noise(900) + "7z\xBC\xAF\x27\x1C" + Noise(500),
+                  Noise(900, 7) + "7z\xBC\xAF\x27\x1C" + Noise(500, 7),
                   kAll},
         ReachCase{"CabAppended",
                   {Program::kDos, 30 * kKiB},
-                  Noise(300) + std::string("MSCF\0\0\0\0", 8),
+                  Noise(300, 7) + std::string("MSCF\0\0\0\0", 8),
                   kAll},
         ReachCase{"LhaAppended",
                   {Program::kDos, 1536},
-                  std::string("\x21\x00-lh5-", 7) + Noise(50),
+                  std::string("\x21\x00-lh5-", 7) + Noise(50, 7),
                   kAll},
         ReachCase{"ArchiveAppendedPastTheSearches",
                   {Program::kDos, 512 * kKiB},
@@ -389,7 +379,7 @@ TEST(LibraryStartTest, FilesThatAreNoProgramAreAskedForByTheirStart) {
   EXPECT_EQ(FormatsThatCanFind(tar, {Program::kDos, 4096}, {}), LibraryFormats::AllButZip());
   EXPECT_EQ(FormatsThatCanFind("\x7F"
                                "ELF" +
-                                   Noise(508),
+                                   Noise(508, 7),
                                {Program::kElf, 0}, {}),
             LibraryFormats::AllButZip());
   for (const std::string& start :
@@ -397,9 +387,10 @@ TEST(LibraryStartTest, FilesThatAreNoProgramAreAskedForByTheirStart) {
         std::string("MSCF\0\0\0\0", 8), std::string("\x5D\x00\x00\x80\x00", 5),
         std::string("\x1F\x8B\x08\x00", 4), std::string("070707"),
         std::string("\x21\x00-lh5-", 7)}) {
-    EXPECT_EQ(FormatsThatCanFind(start + Noise(400), {}, {}), LibraryFormats::AllButZip()) << start;
+    EXPECT_EQ(FormatsThatCanFind(start + Noise(400, 7), {}, {}), LibraryFormats::AllButZip())
+        << start;
   }
-  EXPECT_TRUE(FormatsThatCanFind("GIF89a" + Noise(506), {}, {}).empty());
+  EXPECT_TRUE(FormatsThatCanFind("GIF89a" + Noise(506, 7), {}, {}).empty());
   EXPECT_TRUE(FormatsThatCanFind(std::string(512, 'A'), {}, {}).empty());
 }
 

@@ -146,4 +146,13 @@ const char* FormatName(TestArchiveFormat format) {
   return "?";
 }
 
+std::string Noise(size_t size, uint32_t seed) {
+  std::string noise(size, '\0');
+  for (char& c : noise) {
+    seed = seed * 1103515245 + 12345;
+    c = static_cast<char>(seed >> 24);
+  }
+  return noise;
+}
+
 }  // namespace loftwick

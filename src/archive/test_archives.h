@@ -3,6 +3,7 @@
 // format's level-0 header with its members stored (-lh0-).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,5 +30,8 @@ std::string MakeArchive(TestArchiveFormat format, const std::vector<ArchiveMembe
 uint16_t LhaCrc16(const std::string& bytes);
 
 const char* FormatName(TestArchiveFormat format);
+
+// Bytes that neither pack nor hold a signature by chance, the same for the same seed.
+std::string Noise(size_t size, uint32_t seed);
 
 }  // namespace loftwick

@@ -241,17 +241,6 @@ std::string HandZip(const std::vector<HandEntry>& entries, const HandZipOptions&
   return file + EndRecord(entries.size(), central.size(), directory_offset, options);
 }
 
-// Bytes that do not pack, so that a member keeps its size.
-std::string Noise(size_t size) {
-  std::string noise(size, '\0');
-  uint32_t state = 12345;
-  for (char& c : noise) {
-    state = state * 1103515245 + 12345;
-    c = static_cast<char>(state >> 24);
-  }
-  return noise;
-}
-
 class ZipReadTest : public testing::Test {
  protected:
   ArchiveDescription ReadArchive(const std::string& bytes) {
@@ -287,7 +276,7 @@ TEST_F(ZipReadTest, LargeArchiveWithTheDescriptionLast) {
   // The start (for its format) and the last 2 KiB: the description's entry, the directory
   // and the end record.
   const std::string archive =
-      HandZip({Entry("DISK.IMG", Noise(1 << 20)), Entry("FILE_ID.DIZ", kDiz, 8)});
+      HandZip({Entry("DISK.IMG", Noise(1 << 20, 12345)), Entry("FILE_ID.DIZ", kDiz, 8)});
   EXPECT_EQ(ReadArchive(archive).text, kDizText);
   EXPECT_EQ(Reads(), (std::vector<std::string>{At(32, 0), At(2048, archive.size() - 2048)}));
 }
@@ -296,8 +285,8 @@ TEST_F(ZipReadTest, LargeArchiveWithTheDescriptionFirst) {
   // The start, the last 2 KiB with the directory, then the description's header and data
   // with one read.
   const std::string archive =
-      HandZip({Entry("FILE_ID.DIZ", kDiz), Entry("DISK.IMG", Noise(1 << 20)),
-               Entry("README.TXT", "Read me.\r\n"), Entry("GAME.EXE", Noise(3000), 8)});
+      HandZip({Entry("FILE_ID.DIZ", kDiz), Entry("DISK.IMG", Noise(1 << 20, 12345)),
+               Entry("README.TXT", "Read me.\r\n"), Entry("GAME.EXE", Noise(3000, 12345), 8)});
   EXPECT_EQ(ReadArchive(archive).text, kDizText);
   const size_t entry = 30 + 11 + kDiz.size();
   EXPECT_EQ(Reads(), (std::vector<std::string>{At(32, 0), At(2048, archive.size() - 2048),
@@ -310,7 +299,7 @@ TEST_F(ZipReadTest, ACommentPutsTheEndRecordFarFromTheEnd) {
   HandZipOptions options;
   options.comment = std::string(40000, 'c');
   const std::string archive =
-      HandZip({Entry("DISK.IMG", Noise(1 << 20)), Entry("FILE_ID.DIZ", kDiz)}, options);
+      HandZip({Entry("DISK.IMG", Noise(1 << 20, 12345)), Entry("FILE_ID.DIZ", kDiz)}, options);
   EXPECT_EQ(ReadArchive(archive).text, kDizText);
   EXPECT_LE(BytesRead(), 32 + 40000 + 22 + 4096u);
   EXPECT_LE(Reads().size(), 12u);
@@ -319,7 +308,7 @@ TEST_F(ZipReadTest, ACommentPutsTheEndRecordFarFromTheEnd) {
 TEST_F(ZipReadTest, AFileOfNoArchiveCostsLittle) {
   // A picture listed beside the archives: its start for its format, and its last 16 KiB
   // for the end record of a ZIP after a program's bytes.
-  const std::string picture = "GIF89a" + Noise(1 << 20);
+  const std::string picture = "GIF89a" + Noise(1 << 20, 12345);
   EXPECT_EQ(ReadArchive(picture).kind, Kind::kNone);
   EXPECT_LE(BytesRead(), 32 + 16384 + 8192u);
 }
@@ -327,7 +316,7 @@ TEST_F(ZipReadTest, AFileOfNoArchiveCostsLittle) {
 TEST_F(ZipReadTest, LargeTarGzIsReadFromItsStartOnly) {
   // No ZIP end record is looked for in a file that starts as gzip: its stream is read
   // from the start up to the description, never at its end.
-  std::vector<ArchiveMember> members = {{"FILE_ID.DIZ", kDiz}, {"DISK.IMG", Noise(1 << 20)}};
+  std::vector<ArchiveMember> members = {{"FILE_ID.DIZ", kDiz}, {"DISK.IMG", Noise(1 << 20, 12345)}};
   const std::string archive = MakeArchive(TestArchiveFormat::kTarGz, members);
   EXPECT_EQ(ReadArchive(archive).text, kDizText);
   EXPECT_LT(BytesRead(), archive.size() / 8);
@@ -351,7 +340,7 @@ struct HandCase {
 class HandZipTest : public ZipReadTest, public testing::WithParamInterface<HandCase> {};
 
 TEST_P(HandZipTest, GivesItsDescriptionOrNone) {
-  const std::string padding = Noise(9000);  // past the size read whole
+  const std::string padding = Noise(9000, 12345);  // past the size read whole
   std::vector<HandEntry> entries = GetParam().entries;
   entries.insert(entries.begin(), Entry("PROGRAM.EXE", padding));
   const ArchiveDescription description = ReadArchive(HandZip(entries, GetParam().options));
@@ -459,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ZipReadTest, EveryCutOfAHandMadeZipIsSafe) {
   const std::string whole =
-      HandZip({Entry("GAME.EXE", Noise(5000), 8), Entry("FILE_ID.DIZ", kDiz, 8),
+      HandZip({Entry("GAME.EXE", Noise(5000, 12345), 8), Entry("FILE_ID.DIZ", kDiz, 8),
                With(Entry("DESC.SDI", "sdi"), [](HandEntry& e) { e.zip64 = true; })},
               Options([](HandZipOptions& o) { o.zip64_end = true; }));
   for (size_t size = 0; size < whole.size(); size += 61) {
